@@ -1,0 +1,209 @@
+// The game's objects, the set-up of a game cycle, the four states with the fixed 20 ms
+// tick, and the drawing order of a frame.
+#include "app/game.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+#include "app/menu.h"
+#include "app/trace.h"
+#include "gfx/map_view.h"
+#include "platform/clock.h"
+#include "platform/resources.h"
+#include "world/elapsed.h"
+#include "world/highscores.h"
+#include "world/random.h"
+
+// Order of construction matters: the display is destroyed last.
+ScreenDevice screen;
+World world;
+TileAnimator tileAnimator;
+Keyboard keyboard;
+SoundClip eatSound;
+SoundClip startMusic;
+
+PlayerSprite player;
+Sprite tileSheet;
+Sprite sidebarImage;
+Sprite backdropImage;
+Sprite gameOverImage;
+GlyphTable glyphs;
+std::unique_ptr<GhostPack> ghostPack;
+std::string playerName;
+GameState gameState = StateHighscores;
+bool appActive = false;
+bool running = false;
+uint32_t tickBase = 0;
+GameWindow mainWindow;
+GameSettings settings;
+bool menuOpen = false;
+int64_t frameNumber = 0;
+int64_t tickNumber = 0;
+
+namespace {
+
+void LoadWorld()
+{
+    if (!world.Load(DataFilePath(), 200, 200))
+        std::fprintf(stderr, "vokra: the map has no floor tile to start on\n");
+}
+
+void StartNewPack()
+{
+    ghostPack = GhostPack::Create(GhostCount, screen.backBuffer.get(), tileSheet.surface, &world);
+    if (!ghostPack)
+        std::fprintf(stderr, "vokra: no free floor tile for the ghosts\n");
+}
+
+} // namespace
+
+bool InitGame(const GameWindow& window)
+{
+    screen.CreateFullScreen(window.video, 800, 600, 16);
+    keyboard.Create(window.keys);
+    SeedRandom(settings.seed ? *settings.seed : static_cast<uint32_t>(CalendarSeconds()));
+    sidebarImage.LoadImage(screen, ResSidebar, 200, 600);
+    tileSheet.LoadImage(screen, ResTileSheet, 600, 600);
+    backdropImage.LoadImage(screen, ResBackdrop, 800, 600);
+    player.Init(tileSheet.surface, 0, 0, 10, 10, 7, 0);
+    gameOverImage.LoadImage(screen, ResGameOver, 600, 70);
+    BuildGlyphTable(glyphs, tileSheet);
+    // The previous game's pack is only drawn again after a new one replaced it, but it
+    // must not keep pointing at the tile sheet that was just released.
+    if (ghostPack)
+        ghostPack->SetSheetSurface(tileSheet.surface);
+    LoadWorld();
+    tileAnimator.Init(5);
+    DefineGameAnimations(tileAnimator);
+    eatSound.LoadWave(ResEatSound);
+    startMusic.LoadWave(ResStartMusic);
+    startMusic.Play();
+    return true;
+}
+
+void ResetTimers() { tickBase = GetTickCount(); }
+
+std::string DataFilePath()
+{
+    if (!settings.dataFile.empty())
+        return settings.dataFile;
+    // Beside the executable; the path is kept whole, however long.
+    std::string exe(4096, '\0');
+    for (;;) {
+        const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size());
+        if (n < 0)
+            return "SFeld.dat";
+        if (static_cast<size_t>(n) < exe.size()) {
+            exe.resize(static_cast<size_t>(n));
+            break;
+        }
+        exe.resize(exe.size() * 2);
+    }
+    const size_t slash = exe.find_last_of('/');
+    return slash == std::string::npos ? "SFeld.dat" : exe.substr(0, slash + 1) + "SFeld.dat";
+}
+
+void RepointSheetUsers()
+{
+    player.Init(tileSheet.surface, 0, 0, 10, 10, 7, player.Score());
+    BuildGlyphTable(glyphs, tileSheet);
+    if (ghostPack)
+        ghostPack->SetSheetSurface(tileSheet.surface);
+}
+
+void UpdateFrame()
+{
+    const uint32_t now = GetTickCount();
+    keyboard.Poll();
+
+    switch (gameState) {
+    case StatePlaying: {
+        if (!appActive)
+            return;
+        tileAnimator.Update(now);
+        player.Animate(now);
+        while (ElapsedUnsigned(now, tickBase) >= TickMs) {
+            tickBase += TickMs;
+            const InputCode code = keyboard.currentCode;
+            world.MovePlayer(code);
+            player.Update(world, code, eatSound, backdropImage, tileSheet);
+            if (player.Score() > 10 && ghostPack)
+                ghostPack->Step();
+            ++tickNumber;
+            if (settings.trace)
+                settings.trace->Tick(frameNumber, tickNumber, world, ghostPack.get(),
+                                     player.Score());
+        }
+        if (ghostPack && ghostPack->TouchesPlayer())
+            gameState = StateGameOver;
+        break;
+    }
+    case StateHighscores: {
+        const InputCode c = keyboard.Read(now, 1);
+        if (CharacterOf(c) <= 30) {
+            world.ScrollHighscores(now);
+            break;
+        }
+        gameState = StateEnterName;
+        LoadWorld();
+        StartNewPack();
+        break;
+    }
+    case StateEnterName:
+        if (CharacterOf(keyboard.currentCode) == 13) {
+            gameState = StatePlaying;
+            ResetTimers();
+        } else {
+            EditName(playerName, keyboard.Read(now, 4));
+        }
+        break;
+    case StateGameOver: {
+        const InputCode c = keyboard.Read(now, 1);
+        if (CharacterOf(c) == 32) {
+            gameState = StateHighscores;
+            LoadWorld();
+            world.InsertHighscore(player.Score(), playerName);
+            player.score = 0;
+            InitGame(mainWindow);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void RenderFrame()
+{
+    constexpr int32_t spacing = 1;
+    switch (gameState) {
+    case StateHighscores:
+        backdropImage.Draw(screen, 0, 0, DDBLTFAST_NOCOLORKEY);
+        world.DrawHighscoreList(screen, glyphs);
+        break;
+    case StateEnterName:
+        backdropImage.Draw(screen, 0, 0, DDBLTFAST_NOCOLORKEY);
+        DrawTextCentred(glyphs, screen, RECT{0, 370, 800, 390}, "Enter Name", spacing);
+        DrawTextCentred(glyphs, screen, RECT{0, 400, 800, 420}, playerName, spacing);
+        break;
+    case StatePlaying:
+    case StateGameOver: {
+        RenderMapView(world, screen, tileSheet, backdropImage, tileAnimator);
+        player.Draw(screen, 290, 290, DDBLTFAST_SRCCOLORKEY);
+        sidebarImage.Draw(screen, 600, 0, DDBLTFAST_NOCOLORKEY);
+        if (ghostPack)
+            ghostPack->Draw(screen, tileSheet, tileAnimator);
+        DrawTextCentred(glyphs, screen, RECT{600, 145, 800, 170},
+                        std::to_string(player.Score()), spacing);
+        DrawTextCentred(glyphs, screen, RECT{605, 275, 795, 300}, playerName, spacing);
+        if (gameState == StateGameOver)
+            gameOverImage.Draw(screen, 0, 150, DDBLTFAST_SRCCOLORKEY);
+        break;
+    }
+    default:
+        break;
+    }
+    if (menuOpen)
+        DrawMenuOverlay(screen, glyphs);
+    screen.Present();
+}

@@ -1,0 +1,81 @@
+// The game's long-lived objects and the three operations the window shell drives the
+// game with: InitGame sets up a game cycle, UpdateFrame runs the rules of the current
+// state with the fixed 20 ms tick, RenderFrame draws the state and presents it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "gfx/font.h"
+#include "gfx/screen_device.h"
+#include "gfx/sprite.h"
+#include "input/keyboard.h"
+#include "sound/sound_clip.h"
+#include "world/ghosts.h"
+#include "world/player.h"
+#include "world/tile_animator.h"
+#include "world/world.h"
+
+class Video;
+class KeySource;
+class Trace;
+
+using GameState = int32_t;
+constexpr GameState StateHighscores = 0;
+constexpr GameState StateEnterName = 1;
+constexpr GameState StatePlaying = 2;
+constexpr GameState StateGameOver = 3;
+
+// What stands for the window handle: the display and the keys of the window.
+struct GameWindow
+{
+    Video* video = nullptr;
+    KeySource* keys = nullptr;
+};
+
+// Settings from the command line that the rules need.
+struct GameSettings
+{
+    std::optional<uint32_t> seed; // every game cycle seeds with this instead of the time
+    std::string dataFile;         // empty: "SFeld.dat" beside the executable
+    Trace* trace = nullptr;       // --trace: state changes and every tick
+};
+
+constexpr int32_t GhostCount = 40;
+constexpr uint32_t TickMs = 20;
+
+// Constructed in this order and destroyed in reverse; the display goes last.
+extern ScreenDevice screen;
+extern World world;
+extern TileAnimator tileAnimator;
+extern Keyboard keyboard;
+extern SoundClip eatSound;
+extern SoundClip startMusic;
+
+extern PlayerSprite player;
+extern Sprite tileSheet;
+extern Sprite sidebarImage;
+extern Sprite backdropImage;
+extern Sprite gameOverImage;
+extern GlyphTable glyphs;
+extern std::unique_ptr<GhostPack> ghostPack;
+extern std::string playerName;
+extern GameState gameState;
+extern bool appActive;
+extern bool running;
+extern uint32_t tickBase;
+extern GameWindow mainWindow;
+extern GameSettings settings;
+extern bool menuOpen;
+extern int64_t frameNumber; // 0-based, counted by the window shell
+extern int64_t tickNumber;  // game ticks since the program started
+
+bool InitGame(const GameWindow& window);
+void ResetTimers();
+std::string DataFilePath();
+void UpdateFrame();
+void RenderFrame();
+// Points every user of the tile sheet at its current surface.
+void RepointSheetUsers();

@@ -1,0 +1,103 @@
+// The entry point: reads the command line, sets up the platform (SDL2 or headless) and
+// runs the window shell.
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+#include "app/game.h"
+#include "app/options.h"
+#include "app/shell.h"
+#include "app/trace.h"
+#include "platform/audio.h"
+#include "platform/bitmap.h"
+#include "platform/clock.h"
+#include "platform/keys_script.h"
+#include "platform/input_sdl.h"
+#include "platform/video.h"
+
+namespace {
+
+int RunHeadless(const Options& options)
+{
+    std::vector<ScriptEvent> script;
+    if (!options.keysFile.empty()) {
+        std::vector<uint8_t> bytes;
+        if (!ReadWholeFile(options.keysFile, bytes)) {
+            std::fprintf(stderr, "vokra: cannot read the key script %s\n", options.keysFile.c_str());
+            return 2;
+        }
+        std::string error;
+        if (!ParseKeyScript(std::string(bytes.begin(), bytes.end()), script, error)) {
+            std::fprintf(stderr, "vokra: %s: %s\n", options.keysFile.c_str(), error.c_str());
+            return 2;
+        }
+    }
+    UseVirtualClock(1000000);
+    InstallAudio(CreateSilentAudio());
+    auto video = CreateHeadlessVideo();
+    ScriptKeys keys(std::move(script), options.frameMs);
+    keys.QueueActivation();
+
+    ShellOptions shell;
+    shell.maxFrames = options.frames >= 0 ? options.frames : 3600;
+    shell.screenshot = options.screenshotFile;
+    const int status = RunGame(ShellPlatform{video.get(), &keys, &keys}, shell);
+    InstallAudio(nullptr);
+    return status;
+}
+
+int RunWindowed(const Options& options)
+{
+    VideoOptions video;
+    video.windowed = options.windowed;
+    video.softwareRenderer = options.renderer == "software";
+    video.acceleratedRenderer = options.renderer == "accelerated";
+    auto display = CreateSdlVideo(video);
+    if (!display) {
+        std::fprintf(stderr, "vokra: cannot open a display; is DISPLAY or WAYLAND_DISPLAY set? "
+                             "(--headless runs without one)\n");
+        return 1;
+    }
+    InstallAudio(options.mute ? CreateSilentAudio() : CreateSdlAudio());
+    auto input = CreateSdlInput();
+    ShellOptions shell;
+    shell.maxFrames = options.frames;
+    shell.screenshot = options.screenshotFile;
+    const int status = RunGame(ShellPlatform{display.get(), input.get(), input.get()}, shell);
+    InstallAudio(nullptr);
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    std::string error;
+    if (!ParseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "vokra: %s\nTry 'vokra --help'.\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("vokra %s\n", VOKRA_VERSION);
+        return 0;
+    }
+
+    settings.seed = options.seed;
+    settings.dataFile = options.dataFile;
+    Trace trace;
+    if (!options.traceFile.empty()) {
+        if (!trace.Open(options.traceFile)) {
+            std::fprintf(stderr, "vokra: cannot write the trace %s\n", options.traceFile.c_str());
+            return 2;
+        }
+        settings.trace = &trace;
+    }
+    const int status = options.headless ? RunHeadless(options) : RunWindowed(options);
+    settings.trace = nullptr;
+    return status;
+}

@@ -1,0 +1,20 @@
+// The game menu ("Spiel" with "Beenden"), opened with F10 and drawn over the frame in
+// the game's own style. While it is open the game stands still, as it always did while
+// the window's menu was pulled down.
+#pragma once
+
+#include <cstdint>
+
+class ScreenDevice;
+struct GlyphTable;
+
+enum class MenuAction
+{
+    None,
+    Close,
+    Quit,
+};
+
+// What a key (a key code of platform/keys.h) does while the menu is open.
+MenuAction MenuKey(uint8_t key);
+void DrawMenuOverlay(ScreenDevice& screen, const GlyphTable& glyphs);

@@ -1,0 +1,125 @@
+// Parsing the command line, with every value checked.
+#include "app/options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+bool ParseUnsigned(const std::string& text, uint64_t max, uint64_t& value)
+{
+    if (text.empty() || text.size() > 20 || text[0] == '-' || text[0] == '+')
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || end == nullptr || *end != '\0' || v > max)
+        return false;
+    value = v;
+    return true;
+}
+
+} // namespace
+
+const char* UsageText()
+{
+    return "Usage: vokra [options]\n"
+           "\n"
+           "  --windowed          play in a window instead of full screen (Alt+Enter toggles)\n"
+           "  --renderer KIND     'software' or 'accelerated' (default: chosen per machine)\n"
+           "  --data FILE         the data file with map and highscores\n"
+           "                      (default: SFeld.dat beside the executable)\n"
+           "  --seed N            seed every game cycle with N instead of the time\n"
+           "  --mute              no sound\n"
+           "  --headless          no window and no sound; a virtual clock\n"
+           "  --frame-ms N        headless: milliseconds the clock moves per frame (default 16)\n"
+           "  --frames N          end after N frames (headless default: 3600)\n"
+           "  --keys FILE         headless: key script, lines 'FRAME down KEY' / 'FRAME up KEY'\n"
+           "  --trace FILE        write state changes and every game tick to FILE\n"
+           "  --screenshot FILE   at exit, write the last frame as an 800 x 600 BMP\n"
+           "  --help              show this help\n"
+           "  --version           show the version\n"
+           "\n"
+           "In the game: arrow keys or keypad 8/4/6/2 steer, F10 opens the menu, Escape quits.\n";
+}
+
+bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = "option " + arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        auto number = [&](uint64_t max, uint64_t& out) {
+            std::string text;
+            if (!value(text))
+                return false;
+            if (!ParseUnsigned(text, max, out)) {
+                error = "option " + arg + " needs a whole number from 0 to " +
+                        std::to_string(max) + ", got '" + text + "'";
+                return false;
+            }
+            return true;
+        };
+        uint64_t n = 0;
+        if (arg == "--windowed") {
+            o.windowed = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--mute") {
+            o.mute = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--renderer") {
+            if (!value(o.renderer))
+                return false;
+            if (o.renderer != "software" && o.renderer != "accelerated") {
+                error = "option --renderer takes 'software' or 'accelerated', got '" + o.renderer + "'";
+                return false;
+            }
+        } else if (arg == "--data") {
+            if (!value(o.dataFile))
+                return false;
+            if (o.dataFile.empty()) {
+                error = "option --data needs a file name";
+                return false;
+            }
+        } else if (arg == "--seed") {
+            if (!number(0xFFFFFFFFull, n))
+                return false;
+            o.seed = static_cast<uint32_t>(n);
+        } else if (arg == "--frame-ms") {
+            if (!number(60000, n))
+                return false;
+            o.frameMs = static_cast<uint32_t>(n);
+        } else if (arg == "--frames") {
+            if (!number(1ull << 40, n))
+                return false;
+            o.frames = static_cast<int64_t>(n);
+        } else if (arg == "--keys") {
+            if (!value(o.keysFile))
+                return false;
+        } else if (arg == "--trace") {
+            if (!value(o.traceFile))
+                return false;
+        } else if (arg == "--screenshot") {
+            if (!value(o.screenshotFile))
+                return false;
+        } else {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+    }
+    if (!o.keysFile.empty() && !o.headless) {
+        error = "option --keys needs --headless";
+        return false;
+    }
+    return true;
+}

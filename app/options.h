@@ -1,0 +1,27 @@
+// The command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct Options
+{
+    bool windowed = false;
+    bool headless = false;
+    bool mute = false;
+    bool help = false;
+    bool version = false;
+    std::string renderer; // "", "software" or "accelerated"
+    std::string dataFile;
+    std::optional<uint32_t> seed;
+    uint32_t frameMs = 16;
+    int64_t frames = -1;
+    std::string keysFile;
+    std::string traceFile;
+    std::string screenshotFile;
+};
+
+// False with a message in `error` for an unknown option or a bad value.
+bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error);
+const char* UsageText();

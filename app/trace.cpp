@@ -1,0 +1,39 @@
+// Writing the run trace.
+#include "app/trace.h"
+
+#include "world/ghosts.h"
+#include "world/world.h"
+
+Trace::~Trace()
+{
+    if (file != nullptr)
+        std::fclose(file);
+}
+
+bool Trace::Open(const std::string& path)
+{
+    file = std::fopen(path.c_str(), "w");
+    return file != nullptr;
+}
+
+void Trace::State(int64_t frame, int32_t state)
+{
+    if (file != nullptr)
+        std::fprintf(file, "state %lld %d\n", static_cast<long long>(frame), state);
+}
+
+void Trace::Tick(int64_t frame, int64_t tick, const World& world, const GhostPack* pack,
+                 int32_t score)
+{
+    if (file == nullptr)
+        return;
+    const int32_t vx = world.width > 0 ? world.viewX % world.PixelWidth() : world.viewX;
+    const int32_t vy = world.height > 0 ? world.viewY % world.PixelHeight() : world.viewY;
+    std::fprintf(file, "tick %lld %lld %d %d %d", static_cast<long long>(frame),
+                 static_cast<long long>(tick), vx, vy, score);
+    if (pack != nullptr) {
+        for (const auto& ghost : pack->ghosts)
+            std::fprintf(file, " %d %d %d", ghost->x, ghost->y, ghost->state);
+    }
+    std::fputc('\n', file);
+}

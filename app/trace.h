@@ -1,0 +1,29 @@
+// The run trace of --trace: a line for every change of the game state and one after
+// every game tick, so that a recorded key script can be checked to replay exactly.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class World;
+class GhostPack;
+
+class Trace
+{
+public:
+    Trace() = default;
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+    ~Trace();
+
+    bool Open(const std::string& path);
+    // "state FRAME STATE"
+    void State(int64_t frame, int32_t state);
+    // "tick FRAME N VIEWX VIEWY SCORE" and "X Y STATE" for every ghost slot from 0 up.
+    void Tick(int64_t frame, int64_t tick, const World& world, const GhostPack* pack,
+              int32_t score);
+
+private:
+    std::FILE* file = nullptr;
+};

@@ -1,0 +1,92 @@
+// The display with its two buffers; Present flips them and hands the frame to the video.
+#include "gfx/screen_device.h"
+
+#include <cstdlib>
+
+#include "gfx/sprite.h"
+#include "platform/bitmap.h"
+#include "platform/resources.h"
+#include "platform/video.h"
+
+ScreenDevice::~ScreenDevice() { Destroy(); }
+
+HRESULT ScreenDevice::CreateFullScreen(Video* win, int32_t width, int32_t height, int32_t)
+{
+    if (win == nullptr)
+        return E_FAIL;
+    // The game sets the display up again every cycle; a live display of the same size is
+    // kept, so the buffers keep their addresses and no mode switch flickers.
+    if (directDraw == win && backBuffer && backBuffer->Width() == width &&
+        backBuffer->Height() == height) {
+        backBuffer->Fill(0);
+        return S_OK;
+    }
+    Destroy();
+    if (!win->Open(width, height))
+        return E_FAIL;
+    directDraw = win;
+    frontBuffer = std::make_unique<Surface>(width, height);
+    backBuffer = std::make_unique<Surface>(width, height);
+    window = win;
+    return S_OK;
+}
+
+HRESULT ScreenDevice::Present()
+{
+    if (!frontBuffer && !backBuffer)
+        return E_POINTER;
+    if (!frontBuffer || !backBuffer || directDraw == nullptr)
+        return E_FAIL;
+    frontBuffer->SwapPixels(*backBuffer);
+    return directDraw->Present(*frontBuffer);
+}
+
+HRESULT ScreenDevice::Destroy()
+{
+    backBuffer.reset();
+    frontBuffer.reset();
+    if (directDraw != nullptr)
+        directDraw->Close();
+    directDraw = nullptr;
+    return S_OK;
+}
+
+HRESULT ScreenDevice::CreateSurfaceFromBitmap(std::unique_ptr<BitmapSurface>& out,
+                                              const std::string& name, int32_t, int32_t)
+{
+    if (directDraw == nullptr || name.empty())
+        return E_INVALIDARG;
+    out.reset();
+
+    std::unique_ptr<Surface> bitmap;
+    char* end = nullptr;
+    const long id = std::strtol(name.c_str(), &end, 10);
+    if (end != nullptr && *end == '\0') {
+        const Resource res = FindResource(static_cast<int>(id));
+        if (res)
+            bitmap = DecodeBmp(res.data, res.size);
+    }
+    if (!bitmap) {
+        std::vector<uint8_t> bytes;
+        if (ReadWholeFile(name, bytes))
+            bitmap = DecodeBmp(bytes.data(), bytes.size());
+    }
+    if (!bitmap)
+        return E_FAIL;
+
+    auto made = std::make_unique<BitmapSurface>();
+    const HRESULT created = made->Create(directDraw, bitmap->Width(), bitmap->Height());
+    if (Failed(created))
+        return created;
+    const HRESULT drawn = made->DrawBitmap(bitmap.get(), 0, 0, 0, 0);
+    out = std::move(made);
+    return drawn;
+}
+
+HRESULT ScreenDevice::BlitToBack(int32_t x, int32_t y, const BitmapSurface* surface,
+                                 const RECT& source, uint32_t flags)
+{
+    if (!backBuffer || surface == nullptr || !surface->surface)
+        return E_POINTER;
+    return backBuffer->BltFast(x, y, surface->surface.get(), source, flags);
+}

@@ -1,0 +1,42 @@
+// The screen device: the display with its front and back buffer. Every frame is drawn
+// into the back buffer and shown by Present, which flips the two buffers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/surface.h"
+
+class Video;
+class BitmapSurface;
+
+class ScreenDevice
+{
+public:
+    Video* directDraw = nullptr; // the display (owned by the window shell)
+    std::unique_ptr<Surface> frontBuffer; // the frame last shown
+    std::unique_ptr<Surface> backBuffer;  // where the next frame is drawn
+    Video* window = nullptr;
+
+    ScreenDevice() = default;
+    ScreenDevice(const ScreenDevice&) = delete;
+    ScreenDevice& operator=(const ScreenDevice&) = delete;
+    virtual ~ScreenDevice();
+
+    // Opens the display at width x height with a back buffer. A second call on a live
+    // device of the same size keeps its buffers (their addresses stay valid).
+    HRESULT CreateFullScreen(Video* window, int32_t width, int32_t height, int32_t bitsPerPixel);
+    // Flips the buffers and shows the new front buffer; E_POINTER when never created.
+    HRESULT Present();
+    HRESULT Destroy();
+
+    // A new surface holding bitmap resource `name` (a numeric id), or failing that the
+    // bitmap file of that name. E_INVALIDARG before CreateFullScreen.
+    HRESULT CreateSurfaceFromBitmap(std::unique_ptr<BitmapSurface>& out, const std::string& name,
+                                    int32_t width, int32_t height);
+    // Copies `source` of `surface` into the back buffer at (x, y); refused whole when it
+    // does not fit.
+    HRESULT BlitToBack(int32_t x, int32_t y, const BitmapSurface* surface, const RECT& source,
+                       uint32_t flags);
+};

@@ -1,0 +1,104 @@
+// Bitmap surfaces and sprites: loading, the colour key, and drawing whole or clipped.
+#include "gfx/sprite.h"
+
+#include <algorithm>
+#include <string>
+
+#include "gfx/screen_device.h"
+
+HRESULT BitmapSurface::Create(Video* directDraw, int32_t width, int32_t height)
+{
+    if (directDraw == nullptr || width <= 0 || height <= 0)
+        return E_INVALIDARG;
+    surface = std::make_unique<Surface>(width, height);
+    return S_OK;
+}
+
+HRESULT BitmapSurface::DrawBitmap(const Surface* bitmap, int32_t sx, int32_t sy, int32_t sw,
+                                  int32_t sh)
+{
+    if (bitmap == nullptr || !surface)
+        return E_INVALIDARG;
+    if (sw == 0)
+        sw = bitmap->Width();
+    if (sh == 0)
+        sh = bitmap->Height();
+    if (sx < 0 || sy < 0 || sw <= 0 || sh <= 0 || sx + sw > bitmap->Width() ||
+        sy + sh > bitmap->Height())
+        return E_INVALIDARG;
+    const int32_t w = surface->Width();
+    const int32_t h = surface->Height();
+    if (w == sw && h == sh && sx == 0 && sy == 0) {
+        std::copy(bitmap->Pixels(), bitmap->Pixels() + size_t(w) * h, surface->Pixels());
+        return S_OK;
+    }
+    // Stretched over the whole surface, nearest pixel.
+    for (int32_t y = 0; y < h; ++y) {
+        const uint16_t* src = bitmap->Row(sy + int32_t(int64_t(y) * sh / h));
+        uint16_t* dst = surface->Row(y);
+        for (int32_t x = 0; x < w; ++x)
+            dst[x] = src[sx + int32_t(int64_t(x) * sw / w)];
+    }
+    return S_OK;
+}
+
+HRESULT BitmapSurface::SetColorKey()
+{
+    if (!surface)
+        return E_POINTER;
+    surface->SetColorKeyFromTopLeft();
+    return S_OK;
+}
+
+void Sprite::Set(BitmapSurface* s, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    surface = s;
+    source = RECT{left, top, right, bottom};
+}
+
+void Sprite::LoadImage(ScreenDevice& screen, int id, int32_t width, int32_t height)
+{
+    source = RECT{0, 0, width, height};
+    // The surface loaded before is released: nothing leaks per game cycle or activation.
+    loaded.reset();
+    surface = nullptr;
+    std::unique_ptr<BitmapSurface> made;
+    screen.CreateSurfaceFromBitmap(made, std::to_string(id), width, height);
+    if (made) {
+        made->SetColorKey();
+        loaded = std::move(made);
+        surface = loaded.get();
+    }
+}
+
+void Sprite::SelectCell(int32_t cell)
+{
+    const int32_t left = (cell % SheetColumns) * 10;
+    const int32_t top = (cell / SheetColumns) * 10;
+    source = RECT{left, top, left + 10, top + 10};
+}
+
+HRESULT Sprite::Draw(ScreenDevice& screen, int32_t x, int32_t y, uint32_t flags) const
+{
+    return screen.BlitToBack(x, y, surface, source, flags);
+}
+
+void Sprite::DrawClipped(ScreenDevice& screen, const RECT& clip, int32_t x, int32_t y,
+                         uint32_t flags) const
+{
+    int32_t l = source.left, t = source.top, r = source.right, b = source.bottom;
+    if (y < clip.top) {
+        t += clip.top - y;
+        y = clip.top;
+    }
+    if (y + (b - t) > clip.bottom)
+        b = t + (clip.bottom - y);
+    if (x < clip.left) {
+        l += clip.left - x;
+        x = clip.left;
+    }
+    if (x + (r - l) > clip.right)
+        r = l + (clip.right - x);
+    if (b > t && r > l)
+        screen.BlitToBack(x, y, surface, RECT{l, t, r, b}, flags);
+}

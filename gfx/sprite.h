@@ -1,0 +1,53 @@
+// Surfaces made from bitmaps, and the sprite record through which everything is drawn:
+// a surface and a source rectangle, drawn whole, by 10 x 10 cell or cut to a rectangle.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/surface.h"
+
+class ScreenDevice;
+class Video;
+
+class BitmapSurface
+{
+public:
+    std::unique_ptr<Surface> surface;
+
+    HRESULT Create(Video* directDraw, int32_t width, int32_t height);
+    // Copies the bitmap's source rectangle onto the whole surface, scaled (nearest pixel).
+    // A source width or height of 0 means the bitmap's own.
+    HRESULT DrawBitmap(const Surface* bitmap, int32_t sx, int32_t sy, int32_t sw, int32_t sh);
+    // The stored value of the top-left pixel becomes the colour key.
+    HRESULT SetColorKey();
+    void Destroy() { surface.reset(); }
+};
+
+// The cell index addresses the 600 x 600 tile sheet by 10 x 10 cells, 60 to a row.
+constexpr int32_t SheetColumns = 60;
+constexpr int32_t CellCount = 3600;
+
+class Sprite
+{
+public:
+    BitmapSurface* surface = nullptr; // not owning; may point at another sprite's surface
+    RECT source{};
+
+    Sprite() = default;
+    Sprite(const Sprite&) = delete;
+    Sprite& operator=(const Sprite&) = delete;
+
+    void Set(BitmapSurface* s, int32_t left, int32_t top, int32_t right, int32_t bottom);
+    // Shows the whole bitmap `id` with its colour key set; the surface it loaded before is
+    // released. Without a display or the bitmap the sprite has no surface afterwards.
+    void LoadImage(ScreenDevice& screen, int id, int32_t width, int32_t height);
+    void SelectCell(int32_t cell);
+    int32_t Width() const { return source.right - source.left; }
+    HRESULT Draw(ScreenDevice& screen, int32_t x, int32_t y, uint32_t flags) const;
+    void DrawClipped(ScreenDevice& screen, const RECT& clip, int32_t x, int32_t y,
+                     uint32_t flags) const;
+
+private:
+    std::unique_ptr<BitmapSurface> loaded; // the surface LoadImage made, if any
+};

@@ -1,0 +1,38 @@
+// The silent output (headless runs, --mute, no audio device), and the current output.
+#include "platform/audio.h"
+
+namespace {
+
+class SilentAudio final : public Audio
+{
+public:
+    int LoadClip(const uint8_t* wave, size_t size) override
+    {
+        return wave != nullptr && size > 0 ? next++ : -1;
+    }
+    void FreeClip(int) override {}
+    void Play(int) override {}
+    void StopAll() override {}
+
+private:
+    int next = 0;
+};
+
+std::unique_ptr<Audio>& Installed()
+{
+    static std::unique_ptr<Audio> audio;
+    return audio;
+}
+
+} // namespace
+
+std::unique_ptr<Audio> CreateSilentAudio() { return std::make_unique<SilentAudio>(); }
+
+Audio& CurrentAudio()
+{
+    static SilentAudio fallback;
+    Audio* audio = Installed().get();
+    return audio != nullptr ? *audio : fallback;
+}
+
+void InstallAudio(std::unique_ptr<Audio> audio) { Installed() = std::move(audio); }

@@ -1,0 +1,21 @@
+// Uncompressed 24-bit BMP files: decoded into RGB565 surfaces, and written from them
+// (screenshots). The decoder checks every size against the bytes it was given.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/surface.h"
+
+// Decodes a 24-bit uncompressed BMP (bottom-up or top-down). Null on anything else,
+// with the reason in `error` when it is given.
+std::unique_ptr<Surface> DecodeBmp(const uint8_t* data, size_t size, std::string* error = nullptr);
+
+// Reads a whole file; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
+
+// Encodes 24-bit BMP bytes of a surface (each pixel expanded from RGB565).
+std::vector<uint8_t> EncodeBmp(const Surface& surface);

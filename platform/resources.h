@@ -1,0 +1,23 @@
+// The pictures, sounds and icon built into the executable, found by their ids.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr int ResTileSheet = 107;
+constexpr int ResGameOver = 108;
+constexpr int ResSidebar = 109;
+constexpr int ResBackdrop = 110;
+constexpr int ResIcon = 118;
+constexpr int ResEatSound = 120;
+constexpr int ResStartMusic = 122;
+
+struct Resource
+{
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    explicit operator bool() const { return data != nullptr && size > 0; }
+};
+
+// The embedded bytes of resource `id`; empty when there is none.
+Resource FindResource(int id);

@@ -1,0 +1,77 @@
+// The rectangle copy with its refuse-whole contract, and the colour key rule.
+#include "platform/surface.h"
+
+#include <algorithm>
+#include <cstring>
+
+void Rgb565ToRgb888(uint16_t pixel, uint8_t& r, uint8_t& g, uint8_t& b)
+{
+    const unsigned r5 = (pixel >> 11) & 0x1F;
+    const unsigned g6 = (pixel >> 5) & 0x3F;
+    const unsigned b5 = pixel & 0x1F;
+    r = static_cast<uint8_t>((r5 << 3) | (r5 >> 2));
+    g = static_cast<uint8_t>((g6 << 2) | (g6 >> 4));
+    b = static_cast<uint8_t>((b5 << 3) | (b5 >> 2));
+}
+
+Surface::Surface(int32_t w, int32_t h)
+    : width(std::max(w, 0)), height(std::max(h, 0)),
+      pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0)
+{
+}
+
+uint16_t Surface::PixelAt(int32_t x, int32_t y) const
+{
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return 0;
+    return pixels[static_cast<size_t>(y) * width + x];
+}
+
+void Surface::Fill(uint16_t value) { std::fill(pixels.begin(), pixels.end(), value); }
+
+HRESULT Surface::BltFast(int32_t x, int32_t y, const Surface* from, const RECT& source,
+                         uint32_t flags)
+{
+    if (from == nullptr)
+        return E_POINTER;
+    // 64-bit arithmetic so that hostile rectangles cannot overflow the checks.
+    const int64_t w = int64_t(source.right) - source.left;
+    const int64_t h = int64_t(source.bottom) - source.top;
+    if (w <= 0 || h <= 0)
+        return DDERR_INVALIDRECT;
+    if (source.left < 0 || source.top < 0 || source.right > from->width ||
+        source.bottom > from->height)
+        return DDERR_INVALIDRECT;
+    if (x < 0 || y < 0 || int64_t(x) + w > width || int64_t(y) + h > height)
+        return DDERR_INVALIDRECT;
+
+    const bool keyed = (flags & DDBLTFAST_SRCCOLORKEY) != 0 && from->colorKey <= 0xFFFFu;
+    const uint16_t key = static_cast<uint16_t>(from->colorKey);
+    // A copy within one surface downwards must walk the rows from the bottom.
+    const bool bottomUp = from == this && y > source.top;
+    for (int64_t i = 0; i < h; ++i) {
+        const int64_t row = bottomUp ? h - 1 - i : i;
+        const uint16_t* src = from->Row(static_cast<int32_t>(source.top + row)) + source.left;
+        uint16_t* dst = Row(static_cast<int32_t>(y + row)) + x;
+        if (!keyed) {
+            std::memmove(dst, src, static_cast<size_t>(w) * sizeof(uint16_t));
+            continue;
+        }
+        for (int64_t col = 0; col < w; ++col) {
+            if (src[col] != key)
+                dst[col] = src[col];
+        }
+    }
+    return S_OK;
+}
+
+void Surface::SetColorKeyFromTopLeft()
+{
+    colorKey = pixels.empty() ? 0xFFFFFFFFu : pixels[0];
+}
+
+void Surface::SwapPixels(Surface& other)
+{
+    if (other.width == width && other.height == height)
+        pixels.swap(other.pixels);
+}

@@ -1,0 +1,65 @@
+// RGB565 pixel buffers in plain memory and the rectangle copy every picture goes through.
+// The copy never clips: a rectangle that does not lie wholly inside the source, or that
+// would not fit the target at (x, y), is refused whole and nothing is written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/result.h"
+
+struct RECT
+{
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+constexpr uint32_t DDBLTFAST_NOCOLORKEY = 0;
+constexpr uint32_t DDBLTFAST_SRCCOLORKEY = 1;
+
+// Converts 8-bit channels to the 5-6-5 layout the game draws in.
+constexpr uint16_t Rgb565(uint8_t r, uint8_t g, uint8_t b)
+{
+    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+// Expands a 5-6-5 pixel back to 8-bit channels (bit replication), for screenshots.
+void Rgb565ToRgb888(uint16_t pixel, uint8_t& r, uint8_t& g, uint8_t& b);
+
+class Surface
+{
+public:
+    Surface(int32_t width, int32_t height);
+
+    int32_t Width() const { return width; }
+    int32_t Height() const { return height; }
+    uint16_t* Pixels() { return pixels.data(); }
+    const uint16_t* Pixels() const { return pixels.data(); }
+    uint16_t* Row(int32_t y) { return pixels.data() + static_cast<size_t>(y) * width; }
+    const uint16_t* Row(int32_t y) const { return pixels.data() + static_cast<size_t>(y) * width; }
+
+    // Pixel at (x, y), or 0 outside the surface.
+    uint16_t PixelAt(int32_t x, int32_t y) const;
+    void Fill(uint16_t value);
+
+    // Copies `source` of `from` to (x, y) here. Flag DDBLTFAST_SRCCOLORKEY skips pixels
+    // equal to `from`'s colour key. Refused with DDERR_INVALIDRECT when either rectangle
+    // does not fit, with E_POINTER when `from` is null.
+    HRESULT BltFast(int32_t x, int32_t y, const Surface* from, const RECT& source, uint32_t flags);
+
+    // The colour key: the stored value of the top-left pixel (0xFFFFFFFF when empty).
+    void SetColorKeyFromTopLeft();
+    uint32_t ColorKey() const { return colorKey; }
+
+    // Swaps the pixel memory of two surfaces of the same size: the flip of the display.
+    void SwapPixels(Surface& other);
+
+private:
+    int32_t width;
+    int32_t height;
+    uint32_t colorKey = 0xFFFFFFFFu;
+    std::vector<uint16_t> pixels;
+};

@@ -1,0 +1,32 @@
+// The display: shows 800 x 600 RGB565 frames in a window, full screen or headless.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/surface.h"
+
+class Video
+{
+public:
+    virtual ~Video() = default;
+    // Opens the display at the logical size; false when there is none to open.
+    virtual bool Open(int32_t width, int32_t height) = 0;
+    virtual void Close() = 0;
+    // Uploads the frame and shows it, paced near the display's refresh rate.
+    virtual HRESULT Present(const Surface& frame) = 0;
+    virtual void ToggleFullscreen() {}
+    virtual void SetCursorVisible(bool) {}
+};
+
+struct VideoOptions
+{
+    bool windowed = false;
+    bool softwareRenderer = false; // force the plain software framebuffer path
+    bool acceleratedRenderer = false; // force SDL's GL/GPU renderer
+};
+
+// Starts SDL video with a window titled "Vokra"; null when no display can be opened.
+std::unique_ptr<Video> CreateSdlVideo(const VideoOptions& options);
+// Accepts every frame and shows nothing: the headless runner and the tests.
+std::unique_ptr<Video> CreateHeadlessVideo();

@@ -1,0 +1,29 @@
+// Sound clips on the current audio output; every failure leaves the clip silent.
+#include "sound/sound_clip.h"
+
+#include "platform/audio.h"
+
+HRESULT SoundClip::LoadWave(int id)
+{
+    Destroy();
+    const Resource wave = FindResource(id);
+    if (!wave)
+        return E_FAIL;
+    segment = CurrentAudio().LoadClip(wave.data, wave.size);
+    return segment >= 0 ? S_OK : E_FAIL;
+}
+
+HRESULT SoundClip::Play()
+{
+    if (segment < 0)
+        return E_POINTER;
+    CurrentAudio().Play(segment);
+    return S_OK;
+}
+
+void SoundClip::Destroy()
+{
+    if (segment >= 0)
+        CurrentAudio().FreeClip(segment);
+    segment = -1;
+}

@@ -1,0 +1,24 @@
+// A sound clip: one embedded WAVE resource, played fire-and-forget on its own channel.
+#pragma once
+
+#include "platform/result.h"
+#include "platform/resources.h"
+
+class SoundClip
+{
+public:
+    SoundClip() = default;
+    SoundClip(const SoundClip&) = delete;
+    SoundClip& operator=(const SoundClip&) = delete;
+    ~SoundClip() { Destroy(); }
+
+    // Loads WAVE resource `id`, replacing the clip loaded before.
+    HRESULT LoadWave(int id = ResEatSound);
+    // Starts the clip (again, from its beginning); nothing before a successful load.
+    HRESULT Play();
+    void Destroy();
+    bool Loaded() const { return segment >= 0; }
+
+private:
+    int segment = -1; // the audio output's handle of the loaded clip
+};

@@ -1,0 +1,88 @@
+// The remap table, the animation steps and the changed-picture flags.
+#include "world/tile_animator.h"
+
+#include <cstddef>
+
+#include "world/elapsed.h"
+
+namespace {
+bool InSheet(int32_t cell) { return cell >= 0 && cell < 3600; }
+} // namespace
+
+void TileAnimator::Init(int32_t count)
+{
+    animationCount = count > 0 ? count : 0;
+    for (int32_t c = 0; c < 3600; ++c)
+        remap[c] = static_cast<int16_t>(c);
+    cellDrawn.fill(0);
+    // The animations of an earlier run are released here, not left behind.
+    animations.assign(static_cast<size_t>(animationCount), TileAnimation{});
+}
+
+void TileAnimator::Define(int32_t index, int32_t frameCount, int32_t rate)
+{
+    if (index < 0 || index >= animationCount)
+        return;
+    TileAnimation& a = animations[index];
+    a.rate = rate > 0 ? rate : 1;
+    a.frameCount = frameCount > 0 ? frameCount : 0;
+    // Slots hold cell 0 until SetFrame fills them.
+    a.cells.assign(static_cast<size_t>(a.frameCount), 0);
+    a.lastStep = 0;
+}
+
+void TileAnimator::SetFrame(int32_t index, int32_t slot, int32_t cell)
+{
+    if (index < 0 || index >= animationCount || !InSheet(cell))
+        return;
+    TileAnimation& a = animations[index];
+    if (slot >= 0 && slot < a.frameCount)
+        a.cells[slot] = cell;
+}
+
+void TileAnimator::Update(uint32_t now)
+{
+    for (TileAnimation& a : animations) {
+        if (a.frameCount <= 0 || ElapsedSigned(now, a.lastStep) < 1000 / a.rate)
+            continue;
+        a.lastStep = static_cast<int32_t>(now);
+        const int16_t first = remap[a.cells[0]];
+        for (int32_t k = 0; k + 1 < a.frameCount; ++k) {
+            remap[a.cells[k]] = remap[a.cells[k + 1]];
+            cellDrawn[a.cells[k]] = 0;
+        }
+        remap[a.cells[a.frameCount - 1]] = first;
+        cellDrawn[a.cells[a.frameCount - 1]] = 0;
+    }
+}
+
+int32_t TileAnimator::Resolve(int32_t cell) const
+{
+    return InSheet(cell) ? remap[cell] : cell;
+}
+
+bool TileAnimator::IsDrawn(int32_t cell) const { return !InSheet(cell) || cellDrawn[cell] != 0; }
+
+void TileAnimator::Destroy()
+{
+    animations.clear();
+    animationCount = 0;
+}
+
+void DefineGameAnimations(TileAnimator& animator)
+{
+    animator.Define(0, 16, 8);
+    for (int32_t i = 0; i < 16; ++i)
+        animator.SetFrame(0, i, 960 + i);
+    animator.Define(1, 10, 5);
+    animator.Define(2, 10, 5);
+    animator.Define(3, 10, 5);
+    for (int32_t i = 0; i < 10; ++i) {
+        animator.SetFrame(1, i, 1621 + 2 * i);
+        animator.SetFrame(2, i, 1680 + 2 * i);
+        animator.SetFrame(3, i, 1681 + 2 * i);
+    }
+    animator.Define(4, 35, 10);
+    for (int32_t i = 0; i < 35; ++i)
+        animator.SetFrame(4, i, 60 + i);
+}

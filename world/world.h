@@ -1,0 +1,65 @@
+// The level: a wrapping grid of tile values, the view origin over it (which fixes where
+// the player is), the ghosts' occupancy grid, the scroll-cache origin of the map view,
+// and the highscore table with its scroll position, all loaded from the data file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "world/data_file.h"
+
+class ScreenDevice;
+struct GlyphTable;
+
+class World
+{
+public:
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t cellCount = 0;
+    std::string dataFilePath; // kept whole, however long
+    int32_t viewX = 0;
+    int32_t viewY = 0;
+    std::vector<int32_t> tiles;
+    std::vector<int32_t> occupancy;
+    int32_t scrollTime = 0;
+    int32_t scrollOffset = 0;
+    int32_t cacheX = -100;
+    int32_t cacheY = -100;
+    HighscoreTable highscores{};
+    // The file at dataFilePath could not be used; it is moved aside before a save
+    // replaces it, so nothing the player had is lost.
+    bool dataFileDamaged = false;
+
+    // A fresh map of w x h tiles of 660, default table, view and cache reset.
+    void Reset(int32_t w, int32_t h);
+    // Loads the map and table from `path` (or the default map) and draws a start position.
+    // Returns false only when no start position can exist (no floor tile at all).
+    bool Load(const std::string& path, int32_t defaultWidth, int32_t defaultHeight);
+    // Writes map and table to dataFilePath; false (and a message on stderr) on failure.
+    bool Save();
+
+    int32_t TileAt(int32_t x, int32_t y) const;
+    void SetTile(int32_t x, int32_t y, int32_t value);
+    static bool IsPassable(int32_t value) { return value >= 600 && value < 900; }
+    bool IsPassableAt(int32_t x, int32_t y) const;
+
+    int32_t PixelWidth() const { return width * 10; }
+    int32_t PixelHeight() const { return height * 10; }
+
+    // The player (world/player.cpp): one pixel per tick with corner sliding.
+    void MovePlayer(int32_t code);
+
+    // Ghost occupancy (world/ghosts.cpp); pixel arguments are a ghost box's top-left.
+    void MarkGhost(int32_t px, int32_t py);
+    void ClearGhost(int32_t px, int32_t py);
+    int32_t GhostCountAt(int32_t px, int32_t py) const;
+
+    // The highscore table (world/highscores.cpp).
+    void InsertHighscore(int32_t score, const std::string& name);
+    void ScrollHighscores(uint32_t now);
+    void DrawHighscoreList(ScreenDevice& screen, const GlyphTable& glyphs) const;
+
+    DataFile ToDataFile() const;
+};
