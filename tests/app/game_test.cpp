@@ -1,0 +1,178 @@
+// The game states and the tick loop, driven frame by frame on the virtual clock.
+#include <gtest/gtest.h>
+
+#include "app/game.h"
+#include "app/shell.h"
+#include "platform/clock.h"
+#include "platform/keys.h"
+#include "platform/video.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class HeldKeys : public KeySource
+{
+public:
+    uint8_t keys[256] = {};
+    bool ReadKeys(uint8_t state[KeyCount]) override
+    {
+        for (int i = 0; i < KeyCount; ++i)
+            state[i] = keys[i];
+        return true;
+    }
+};
+
+constexpr uint8_t KeyA = 0x1E;
+
+class GameStates : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UseVirtualClock(1000000);
+        video = CreateHeadlessVideo();
+        settings = GameSettings{};
+        settings.seed = 99;
+        settings.dataFile = dir.File("SFeld.dat");
+        playerName.clear();
+        player.score = 0;
+        mainWindow = GameWindow{video.get(), &keys};
+        InitGame(mainWindow);
+        gameState = StateHighscores;
+        ActivateApp(true);
+    }
+    void TearDown() override
+    {
+        ghostPack.reset();
+        screen.Destroy();
+        settings = GameSettings{};
+    }
+
+    // One frame as the window shell runs it, then the clock moves on.
+    void Frame(uint32_t ms = 16)
+    {
+        UpdateFrame();
+        RenderFrame();
+        AdvanceVirtualClock(ms);
+    }
+    void Press(uint8_t k) { keys.keys[k] = 0x80; }
+    void Release(uint8_t k) { keys.keys[k] = 0; }
+
+    TempDir dir;
+    std::unique_ptr<Video> video;
+    HeldKeys keys;
+};
+
+} // namespace
+
+TEST_F(GameStates, OnlyAPrintableKeyStartsAGame)
+{
+    const uint8_t ignored[] = {key::Left, key::Enter, key::Backspace, key::Escape};
+    for (uint8_t k : ignored) {
+        Press(k);
+        Frame();
+        Release(k);
+        Frame();
+        EXPECT_EQ(gameState, StateHighscores) << int(k);
+    }
+    const uint8_t starters[] = {KeyA, key::Digit1, key::Space};
+    for (uint8_t k : starters) {
+        gameState = StateHighscores;
+        Frame(2000);
+        const int32_t offset = world.scrollOffset;
+        Press(k);
+        Frame();
+        Release(k);
+        EXPECT_EQ(gameState, StateEnterName) << int(k);
+        EXPECT_EQ(world.scrollOffset, 0) << "a fresh world, and no scroll in that frame";
+        (void)offset;
+    }
+}
+
+TEST_F(GameStates, TheListScrollsWhileWaiting)
+{
+    Frame();
+    Frame();
+    Frame();
+    EXPECT_EQ(world.scrollOffset, 3);
+}
+
+TEST_F(GameStates, EnterStartsPlayAndRestartsTheTickClock)
+{
+    Press(KeyA);
+    Frame();
+    Release(KeyA);
+    ASSERT_EQ(gameState, StateEnterName);
+    Frame(5000);
+    Press(key::Enter);
+    const uint32_t now = GetTickCount();
+    Frame();
+    Release(key::Enter);
+    EXPECT_EQ(gameState, StatePlaying);
+    EXPECT_EQ(tickBase, now);
+}
+
+TEST_F(GameStates, TicksRunEveryTwentyMillisecondsAndNotWhileInactive)
+{
+    gameState = StatePlaying;
+    ResetTimers();
+    const int64_t start = tickNumber;
+    Frame(16); // t=0: none due
+    Frame(16); // t=16
+    EXPECT_EQ(tickNumber - start, 0);
+    Frame(100); // t=32: one due
+    EXPECT_EQ(tickNumber - start, 1);
+    Frame(16); // t=132: five more due
+    EXPECT_EQ(tickNumber - start, 6);
+
+    ActivateApp(false);
+    Frame(5000);
+    Frame(5000);
+    EXPECT_EQ(tickNumber - start, 6) << "nothing runs while inactive";
+    ActivateApp(true);
+    Frame(16); // the clock restarted here
+    Frame(16);
+    EXPECT_EQ(tickNumber - start, 6) << "no burst after activation";
+    Frame(16);
+    EXPECT_EQ(tickNumber - start, 7);
+}
+
+TEST_F(GameStates, TicksKeepRunningAcrossTheClockWrap)
+{
+    UseVirtualClock(0xFFFFFFF0u);
+    gameState = StatePlaying;
+    ResetTimers();
+    const int64_t start = tickNumber;
+    Frame(40); // now = ...FFF0
+    Frame(16); // now = 0x18 after the wrap: 40 ms since the base, two ticks
+    EXPECT_EQ(tickNumber - start, 2);
+}
+
+TEST_F(GameStates, SpaceLeavesGameOverAndStartsANewCycle)
+{
+    gameState = StateGameOver;
+    player.score = 5;
+    Frame();
+    EXPECT_EQ(gameState, StateGameOver);
+    Press(key::Space);
+    Frame();
+    Release(key::Space);
+    EXPECT_EQ(gameState, StateHighscores);
+    EXPECT_EQ(player.score, 0);
+    EXPECT_NE(tileSheet.surface, nullptr);
+    EXPECT_EQ(player.surface, tileSheet.surface);
+}
+
+TEST_F(GameStates, ActivationReloadsThePicturesAndInvalidatesTheCache)
+{
+    BitmapSurface* before = tileSheet.surface;
+    world.cacheX = 50;
+    player.score = 7;
+    ActivateApp(true);
+    EXPECT_EQ(world.cacheX, -1);
+    EXPECT_NE(tileSheet.surface, nullptr);
+    EXPECT_EQ(player.surface, tileSheet.surface);
+    EXPECT_EQ(player.score, 7);
+    EXPECT_EQ(glyphs.glyphs['A'].surface, tileSheet.surface);
+    (void)before;
+}

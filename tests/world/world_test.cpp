@@ -1,0 +1,258 @@
+// The world map and its data file: loading, saving byte for byte, wrapping, and every
+// kind of damaged file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "support/temp_dir.h"
+#include "world/random.h"
+#include "world/world.h"
+
+namespace {
+
+std::vector<uint8_t> MakeFile(int32_t w, int32_t h, int32_t tile, int entries)
+{
+    std::vector<uint8_t> bytes;
+    PutInt32LE(bytes, w);
+    PutInt32LE(bytes, h);
+    for (int64_t i = 0; i < int64_t(w) * h; ++i)
+        PutInt32LE(bytes, tile + int32_t(i % 7) * 2);
+    for (int i = 0; i < entries; ++i) {
+        PutInt32LE(bytes, 5000 - i);
+        for (int k = 0; k < 20; ++k)
+            bytes.push_back(static_cast<uint8_t>('a' + (i + k) % 26));
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST(World, FirstStartWithoutDataFile)
+{
+    TempDir dir;
+    World world;
+    SeedRandom(7);
+    ASSERT_TRUE(world.Load(dir.File("SFeld.dat"), 200, 200));
+    EXPECT_EQ(world.width, 200);
+    EXPECT_EQ(world.height, 200);
+    EXPECT_EQ(world.cellCount, 40000);
+    EXPECT_EQ(world.tiles.size(), 40000u);
+    EXPECT_TRUE(std::all_of(world.tiles.begin(), world.tiles.end(), [](int32_t v) { return v == 660; }));
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(world.highscores[i].score, 10000 - 100 * i);
+        EXPECT_EQ(world.highscores[i].Name(), "Unbekannt");
+    }
+    EXPECT_EQ(world.viewX % 10, 0);
+    EXPECT_EQ(world.viewY % 10, 0);
+    EXPECT_LE(world.viewX, 1990);
+    EXPECT_LE(world.viewY, 1990);
+    EXPECT_EQ(world.cacheX, -100);
+    EXPECT_FALSE(world.dataFileDamaged);
+}
+
+TEST(World, StartPositionDrawsFromTheSharedGenerator)
+{
+    TempDir dir;
+    World world;
+    SeedRandom(12345);
+    world.Load(dir.File("none.dat"), 200, 200);
+    SeedRandom(12345);
+    const int32_t x = Rand() % 200 * 10;
+    const int32_t y = Rand() % 200 * 10;
+    EXPECT_EQ(world.viewX, x);
+    EXPECT_EQ(world.viewY, y);
+}
+
+TEST(World, TileAtWrapsEachAxis)
+{
+    World world;
+    world.Reset(200, 200);
+    world.SetTile(0, 5, 601);
+    world.SetTile(30, 29, 603);
+    EXPECT_EQ(world.TileAt(200, 5), 601);
+    EXPECT_EQ(world.TileAt(230, 229), 603);
+    world.SetTile(430, 229, 605);
+    EXPECT_EQ(world.TileAt(30, 29), 605);
+}
+
+TEST(World, IsPassable)
+{
+    const struct
+    {
+        int32_t value;
+        bool passable;
+    } cases[] = {{599, false}, {600, true}, {660, true}, {899, true}, {900, false},
+                 {-1, false},  {-600, false}, {INT32_MIN, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(World::IsPassable(c.value), c.passable) << c.value;
+}
+
+TEST(World, RandomGeneratorSequence)
+{
+    // The classic constants: state * 214013 + 2531011, result bits 16..30.
+    SeedRandom(1);
+    const int expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358};
+    for (int e : expected)
+        EXPECT_EQ(Rand(), e);
+    SeedRandom(0);
+    EXPECT_EQ(Rand(), 38);
+}
+
+TEST(DataFile, SaveAndLoadRoundTripByteForByte)
+{
+    const struct
+    {
+        int32_t w, h;
+        size_t size;
+    } sizes[] = {{200, 200, 162408}, {100, 300, 122408}, {1, 1, 2412}};
+    for (const auto& s : sizes) {
+        TempDir dir;
+        const std::string path = dir.File("SFeld.dat");
+        const std::vector<uint8_t> original = MakeFile(s.w, s.h, 600, 100);
+        ASSERT_EQ(original.size(), s.size);
+        WriteBytes(path, original);
+
+        World world;
+        SeedRandom(3);
+        ASSERT_TRUE(world.Load(path, 200, 200));
+        EXPECT_EQ(world.width, s.w);
+        EXPECT_EQ(world.height, s.h);
+        EXPECT_EQ(world.highscores[3].score, 4997);
+        EXPECT_EQ(world.highscores[3].Name().size(), 20u); // a full field has no terminator
+        EXPECT_LT(world.viewX, s.w * 10);
+        EXPECT_LT(world.viewY, s.h * 10);
+        ASSERT_TRUE(world.Save());
+        EXPECT_EQ(ReadBytes(path), original) << s.w << " x " << s.h;
+    }
+}
+
+TEST(DataFile, OtherSizesWrapByTheirOwnWidthAndHeight)
+{
+    World world;
+    world.Reset(100, 300);
+    world.SetTile(99, 299, 700);
+    EXPECT_EQ(world.TileAt(199, 599), 700);
+    EXPECT_EQ(world.TileAt(99, 299 + 300 * 5), 700);
+    EXPECT_TRUE(world.IsPassableAt(99, 299));
+}
+
+TEST(DataFile, DamagedFilesPlayTheDefaultMapAndAreKept)
+{
+    std::vector<uint8_t> noFloor = MakeFile(4, 4, 900, 100);
+    std::vector<uint8_t> shortGrid = MakeFile(200, 200, 600, 0);
+    shortGrid.resize(8 + 4 * 100);
+    const struct
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"shorter than the sizes", {200, 0, 0, 0, 200, 0}},
+        {"width zero", MakeFile(0, 200, 600, 100)},
+        {"height zero", MakeFile(200, 0, 600, 100)},
+        {"negative width", [] { std::vector<uint8_t> b; PutInt32LE(b, -5); PutInt32LE(b, 10); return b; }()},
+        {"negative height", [] { std::vector<uint8_t> b; PutInt32LE(b, 10); PutInt32LE(b, INT32_MIN); return b; }()},
+        {"too large", [] { std::vector<uint8_t> b; PutInt32LE(b, 4097); PutInt32LE(b, 1); b.resize(100000); return b; }()},
+        {"huge product", [] { std::vector<uint8_t> b; PutInt32LE(b, 65536); PutInt32LE(b, 65536); return b; }()},
+        {"more than the file holds", shortGrid},
+        {"no floor tile", noFloor},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.File("SFeld.dat");
+        WriteBytes(path, c.bytes);
+        World world;
+        SeedRandom(1);
+        ASSERT_TRUE(world.Load(path, 200, 200)) << c.what;
+        EXPECT_TRUE(world.dataFileDamaged) << c.what;
+        EXPECT_EQ(world.width, 200) << c.what;
+        EXPECT_EQ(world.height, 200) << c.what;
+        EXPECT_EQ(world.TileAt(17, 33), 660) << c.what;
+        EXPECT_EQ(world.highscores[0].score, 10000) << c.what;
+        EXPECT_EQ(ReadBytes(path), c.bytes) << "loading must not touch the file: " << c.what;
+
+        // The first save moves the damaged file aside instead of losing it.
+        world.InsertHighscore(20000, "Ada");
+        world.Save();
+        EXPECT_EQ(ReadBytes(path + ".damaged"), c.bytes) << c.what;
+        EXPECT_EQ(ReadBytes(path).size(), 162408u) << c.what;
+    }
+}
+
+TEST(DataFile, FileEndingInTheTableKeepsDefaultsForTheRest)
+{
+    TempDir dir;
+    const std::string path = dir.File("SFeld.dat");
+    std::vector<uint8_t> bytes = MakeFile(10, 10, 600, 100);
+    bytes.resize(8 + 400 + 24 * 3 + 10); // three whole entries and part of a fourth
+    WriteBytes(path, bytes);
+    World world;
+    ASSERT_TRUE(world.Load(path, 200, 200));
+    EXPECT_FALSE(world.dataFileDamaged);
+    EXPECT_EQ(world.width, 10);
+    EXPECT_EQ(world.highscores[2].score, 4998);
+    EXPECT_EQ(world.highscores[3].score, 9700);
+    EXPECT_EQ(world.highscores[3].Name(), "Unbekannt");
+}
+
+TEST(DataFile, SaveReplacesThroughATemporaryFile)
+{
+    TempDir dir;
+    const std::string path = dir.File("SFeld.dat");
+    World world;
+    world.Load(path, 200, 200);
+    ASSERT_TRUE(world.Save());
+    EXPECT_EQ(ReadBytes(path).size(), 162408u);
+    // Nothing but the data file is left in the directory.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+}
+
+TEST(DataFile, SaveIntoAnUnwritableDirectoryFailsAndKeepsTheOldFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root can write anywhere";
+    TempDir dir;
+    const std::string path = dir.File("SFeld.dat");
+    World world;
+    world.Load(path, 200, 200);
+    ASSERT_TRUE(world.Save());
+    const std::vector<uint8_t> before = ReadBytes(path);
+    chmod(dir.Path().c_str(), 0500);
+    world.highscores[0].score = 123;
+    EXPECT_FALSE(world.Save());
+    chmod(dir.Path().c_str(), 0700);
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+TEST(DataFile, SaveToAMissingDirectoryFails)
+{
+    TempDir dir;
+    World world;
+    world.Load(dir.File("no/such/dir/SFeld.dat"), 200, 200);
+    EXPECT_FALSE(world.Save());
+}
+
+TEST(DataFile, LongPathsAreKeptWhole)
+{
+    TempDir dir;
+    std::string deep = dir.Path();
+    for (int i = 0; i < 12; ++i) {
+        deep += "/" + std::string(40, char('a' + i));
+        std::filesystem::create_directory(deep);
+    }
+    const std::string path = deep + "/SFeld.dat";
+    ASSERT_GT(path.size(), 400u);
+    World world;
+    world.Load(path, 200, 200);
+    EXPECT_EQ(world.dataFilePath, path);
+    ASSERT_TRUE(world.Save());
+    EXPECT_EQ(ReadBytes(path).size(), 162408u);
+}
