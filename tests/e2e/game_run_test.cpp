@@ -1,0 +1,239 @@
+// The real game binary, headless: its command line, its screenshots, its traces and
+// the data file it leaves behind after whole game cycles.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/bitmap.h"
+#include "platform/resources.h"
+#include "tests/e2e/run_game.h"
+#include "world/data_file.h"
+
+namespace {
+
+const std::string ShippedLevel = std::string(VOKRA_SOURCE_DIR) + "/res/SFeld.dat";
+
+// Until a level is shipped the game plays its default map.
+void CopyShippedLevel(const TempDir& dir)
+{
+    if (std::filesystem::exists(ShippedLevel))
+        std::filesystem::copy_file(ShippedLevel, dir.File("SFeld.dat"));
+}
+
+TEST(CommandLine, HelpListsEveryOption)
+{
+    TempDir dir;
+    const GameRun run = RunGame(dir, {"--help"});
+    EXPECT_EQ(run.status, 0);
+    for (const char* option : {"--windowed", "--renderer", "--data", "--seed", "--mute",
+                               "--headless", "--frame-ms", "--frames", "--keys", "--trace",
+                               "--screenshot", "--help", "--version"})
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+TEST(CommandLine, VersionPrintsTheVersion)
+{
+    TempDir dir;
+    const GameRun run = RunGame(dir, {"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find(VOKRA_VERSION), std::string::npos);
+}
+
+TEST(CommandLine, BadArgumentsAndScriptsAreRefusedWithAReason)
+{
+    TempDir dir;
+    WriteText(dir.File("bad.keys"), "# steer\n0 down Left\n12 sideways Left\n");
+    WriteText(dir.File("nokey.keys"), "3 down NoSuchKey\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected; // part of the message on stderr
+    } cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"--frames"}, "--frames"},
+        {{"--headless", "--frames", "ten"}, "--frames"},
+        {{"--headless", "--seed", "-3"}, "--seed"},
+        {{"--renderer", "crayon"}, "crayon"},
+        {{"--keys", dir.File("bad.keys")}, "--headless"},
+        {{"--headless", "--keys", dir.File("bad.keys")}, "line 3"},
+        {{"--headless", "--keys", dir.File("nokey.keys")}, "NoSuchKey"},
+        {{"--headless", "--keys", dir.File("missing.keys")}, "missing.keys"},
+    };
+    for (const auto& c : cases) {
+        const GameRun run = RunGame(dir, c.args);
+        EXPECT_EQ(run.status, 2) << c.args[0];
+        EXPECT_NE(run.err.find(c.expected), std::string::npos)
+            << "stderr was: " << run.err;
+    }
+}
+
+TEST(HeadlessRun, TheFirstScreenIsTheBackdrop)
+{
+    TempDir dir;
+    CopyShippedLevel(dir);
+    const GameRun run = RunGame(dir, {"--headless", "--frames", "120", "--data",
+                                      dir.File("SFeld.dat"), "--screenshot", dir.File("shot.bmp")});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const std::vector<uint8_t> shotBytes = ReadBytes(dir.File("shot.bmp"));
+    std::string error;
+    const auto shot = DecodeBmp(shotBytes.data(), shotBytes.size(), &error);
+    ASSERT_TRUE(shot) << error;
+    ASSERT_EQ(shot->Width(), 800);
+    ASSERT_EQ(shot->Height(), 600);
+    const Resource res = FindResource(ResBackdrop);
+    const auto backdrop = DecodeBmp(res.data, res.size);
+    ASSERT_TRUE(backdrop);
+    // Above the list panel nothing is drawn over the backdrop.
+    int differing = 0;
+    for (int y = 0; y < 260; ++y)
+        for (int x = 0; x < 800; ++x)
+            differing += shot->PixelAt(x, y) != backdrop->PixelAt(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST(HeadlessRun, ALetterThenEnterStartsTheGame)
+{
+    TempDir dir;
+    CopyShippedLevel(dir);
+    WriteText(dir.File("start.keys"), "10 down Q\n12 up Q\n40 down Return\n42 up Return\n");
+    const GameRun run = RunGame(dir, {"--headless", "--frames", "200", "--seed", "7", "--data",
+                                      dir.File("SFeld.dat"), "--keys", dir.File("start.keys"),
+                                      "--trace", dir.File("trace.txt")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto states = StateLines(ReadText(dir.File("trace.txt")));
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0], "state 10 1");
+    EXPECT_EQ(states[1], "state 40 2");
+}
+
+// A table of low scores over the shipped map, so that a short game enters it.
+DataFile LowTableFile()
+{
+    DataFile file;
+    std::string message;
+    EXPECT_EQ(DecodeDataFile(ReadBytes(ShippedLevel), file, message), DataFileStatus::Ok);
+    for (int i = 0; i < HighscoreCount; ++i) {
+        file.highscores[i].score = 200 - 2 * i;
+        file.highscores[i].SetName("Platz " + std::to_string(i + 1));
+    }
+    return file;
+}
+
+// Start, type a name, then run in a square until the ghosts catch the player.
+std::string GameScript()
+{
+    std::string s = "5 down A\n7 up A\n";
+    s += "20 down Z\n22 up Z\n40 down E\n42 up E\n60 down D\n62 up D\n";
+    s += "80 down Return\n82 up Return\n";
+    const char* turns[] = {"Right", "Down", "Left", "Up", "Right", "Up", "Left", "Down"};
+    long frame = 90;
+    for (int lap = 0; lap < 12; ++lap) {
+        for (const char* key : turns) {
+            s += std::to_string(frame) + " down " + key + "\n";
+            frame += 70;
+            s += std::to_string(frame) + " up " + key + "\n";
+        }
+    }
+    return s;
+}
+
+int LastScore(const std::string& trace)
+{
+    int score = -1;
+    for (const auto& line : Lines(trace)) {
+        long frame = 0, tick = 0;
+        int vx = 0, vy = 0, s = 0;
+        if (std::sscanf(line.c_str(), "tick %ld %ld %d %d %d", &frame, &tick, &vx, &vy, &s) == 5)
+            score = s;
+    }
+    return score;
+}
+
+class GameCycle : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(ShippedLevel))
+            GTEST_SKIP() << "no shipped level";
+        original = LowTableFile();
+        WriteBytes(dir.File("SFeld.dat"), EncodeDataFile(original));
+        // A first run finds the frame where the game ends.
+        WriteText(dir.File("play.keys"), GameScript());
+        const GameRun run = RunGame(dir, {"--headless", "--frames", "30000", "--seed", "4242",
+                                          "--data", dir.File("SFeld.dat"), "--keys",
+                                          dir.File("play.keys"), "--trace", dir.File("probe.txt")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        gameOver = FirstFrameOfState(ReadText(dir.File("probe.txt")), 3);
+        ASSERT_GT(gameOver, 0) << "the ghosts never caught the player";
+        WriteText(dir.File("cycle.keys"), GameScript() + std::to_string(gameOver + 30) +
+                                              " down Space\n" + std::to_string(gameOver + 32) +
+                                              " up Space\n");
+    }
+
+    GameRun PlayCycle(const std::string& trace, const std::string& env = "")
+    {
+        return RunGame(dir,
+                       {"--headless", "--frames", std::to_string(gameOver + 400), "--seed", "4242",
+                        "--data", dir.File("SFeld.dat"), "--keys", dir.File("cycle.keys"),
+                        "--trace", dir.File(trace), "--screenshot", dir.File("list.bmp")},
+                       env);
+    }
+
+    TempDir dir;
+    DataFile original;
+    long gameOver = -1;
+};
+
+TEST_F(GameCycle, TheScoreEntersTheTableAndTheRestOfTheFileIsUnchanged)
+{
+    const GameRun run = PlayCycle("trace.txt");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string trace = ReadText(dir.File("trace.txt"));
+    const auto states = StateLines(trace);
+    ASSERT_EQ(states.size(), 4u);
+    EXPECT_EQ(states[2], "state " + std::to_string(gameOver) + " 3");
+    EXPECT_EQ(states[3], "state " + std::to_string(gameOver + 30) + " 0");
+
+    const int score = LastScore(trace);
+    ASSERT_GT(score, 10) << "the ghosts only move after the eleventh pellet";
+    DataFile expected = original;
+    auto& table = expected.highscores;
+    const auto place = std::find_if(table.begin(), table.end(),
+                                    [&](const HighscoreEntry& e) { return e.score < score; });
+    if (place != table.end()) {
+        std::move_backward(place, table.end() - 1, table.end());
+        place->score = score;
+        place->SetName("ZED");
+    }
+    EXPECT_EQ(ReadBytes(dir.File("SFeld.dat")), EncodeDataFile(expected));
+}
+
+TEST_F(GameCycle, TheSameSeedAndScriptReplayExactly)
+{
+    const std::vector<uint8_t> start = ReadBytes(dir.File("SFeld.dat"));
+    ASSERT_EQ(PlayCycle("first.txt").status, 0);
+    const std::vector<uint8_t> afterFirst = ReadBytes(dir.File("SFeld.dat"));
+    const std::vector<uint8_t> firstShot = ReadBytes(dir.File("list.bmp"));
+    WriteBytes(dir.File("SFeld.dat"), start);
+    ASSERT_EQ(PlayCycle("second.txt").status, 0);
+    EXPECT_EQ(ReadText(dir.File("first.txt")), ReadText(dir.File("second.txt")));
+    EXPECT_EQ(ReadBytes(dir.File("SFeld.dat")), afterFirst);
+    EXPECT_EQ(ReadBytes(dir.File("list.bmp")), firstShot);
+}
+
+TEST_F(GameCycle, ACrashWhileSavingLeavesTheOldTable)
+{
+    const std::vector<uint8_t> before = ReadBytes(dir.File("SFeld.dat"));
+    const GameRun run = PlayCycle("trace.txt", "VOKRA_TEST_CRASH_IN_SAVE=1");
+    EXPECT_EQ(run.status, 86) << "the save was not interrupted";
+    EXPECT_EQ(ReadBytes(dir.File("SFeld.dat")), before);
+    // The next start reads the old table and plays on.
+    const GameRun next = RunGame(dir, {"--headless", "--frames", "10", "--data",
+                                       dir.File("SFeld.dat")});
+    EXPECT_EQ(next.status, 0);
+    EXPECT_EQ(next.err.find("damaged"), std::string::npos) << next.err;
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+// Runs the real game binary headless and collects what it left behind.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+struct GameRun {
+    int status = -1; // exit status, or -1 when the game did not exit normally
+    std::string out;
+    std::string err;
+};
+
+inline std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::string Quoted(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// `env` is prefixed to the command line, e.g. "VOKRA_TEST_CRASH_IN_SAVE=1".
+inline GameRun RunGame(const TempDir& dir, const std::vector<std::string>& args,
+                       const std::string& env = "")
+{
+    std::string command = env.empty() ? "" : env + " ";
+    command += Quoted(VOKRA_BINARY);
+    for (const auto& a : args)
+        command += " " + Quoted(a);
+    command += " >" + Quoted(dir.File("stdout.txt")) + " 2>" + Quoted(dir.File("stderr.txt"));
+    const int raw = std::system(command.c_str());
+    GameRun run;
+    if (raw != -1 && WIFEXITED(raw))
+        run.status = WEXITSTATUS(raw);
+    run.out = ReadText(dir.File("stdout.txt"));
+    run.err = ReadText(dir.File("stderr.txt"));
+    return run;
+}
+
+inline std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+inline std::vector<std::string> StateLines(const std::string& trace)
+{
+    std::vector<std::string> states;
+    for (const auto& line : Lines(trace))
+        if (line.rfind("state ", 0) == 0)
+            states.push_back(line);
+    return states;
+}
+
+// The frame of the first "state FRAME S" line, or -1.
+inline long FirstFrameOfState(const std::string& trace, int state)
+{
+    for (const auto& line : StateLines(trace)) {
+        long frame = 0;
+        int s = 0;
+        if (std::sscanf(line.c_str(), "state %ld %d", &frame, &s) == 2 && s == state)
+            return frame;
+    }
+    return -1;
+}
