@@ -7,7 +7,7 @@
 class SoundClip
 {
 public:
-    SoundClip() = default;
+    SoundClip();
     SoundClip(const SoundClip&) = delete;
     SoundClip& operator=(const SoundClip&) = delete;
     ~SoundClip() { Destroy(); }
