@@ -58,7 +58,10 @@ constexpr Try FollowTable[9][4] = {
     {{Left, 6}, {Down, 8}, {Right, 1}, {Up, 3}},
 };
 
-int32_t Sign(int32_t v) { return (v > 0) - (v < 0); }
+int32_t Sign(int32_t v)
+{
+    return (v > 0) - (v < 0);
+}
 
 // The state a blocked chase turns into, by the distances' signs and the coin.
 int32_t BlockedState(int32_t dx, int32_t dy, bool coin)
@@ -320,12 +323,17 @@ BoxCells CellsOf(const World& world, int32_t px, int32_t py)
 {
     const int32_t pw = world.PixelWidth();
     const int32_t ph = world.PixelHeight();
-    px = WrapInto(px, pw);
-    py = WrapInto(py, ph);
+    // Ghosts always pass a box inside the world; anything else is wrapped first.
+    if (px < 0 || px >= pw)
+        px = WrapInto(px, pw);
+    if (py < 0 || py >= ph)
+        py = WrapInto(py, ph);
+    const int32_t right = px + 9 < pw ? px + 9 : px + 9 - pw;
+    const int32_t bottom = py + 9 < ph ? py + 9 : py + 9 - ph;
     const size_t c0 = static_cast<size_t>(px / 10);
-    const size_t c1 = static_cast<size_t>(((px + 9) % pw) / 10);
+    const size_t c1 = static_cast<size_t>(right / 10);
     const size_t r0 = static_cast<size_t>(py / 10) * world.width;
-    const size_t r1 = static_cast<size_t>(((py + 9) % ph) / 10) * world.width;
+    const size_t r1 = static_cast<size_t>(bottom / 10) * world.width;
     return BoxCells{{r0 + c0, r0 + c1, r1 + c0, r1 + c1}};
 }
 

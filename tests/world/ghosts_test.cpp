@@ -163,11 +163,19 @@ TEST(GhostDistance, ShortestWayRoundTheRing)
         int32_t dx; // player's x minus the ghost's, before wrapping
         int32_t expected;
     } cases[] = {
-        {200, 200, 0, 0},        {200, 200, 5, 5},        {200, 200, -5, -5},
-        {200, 200, 1000, 1000},  {200, 200, -1000, -1000}, {200, 200, 1001, -999},
-        {200, 200, -1001, 999},  {200, 200, 1999, -1},    {200, 200, -1999, 1},
+        {200, 200, 0, 0},
+        {200, 200, 5, 5},
+        {200, 200, -5, -5},
+        {200, 200, 1000, 1000},
+        {200, 200, -1000, -1000},
+        {200, 200, 1001, -999},
+        {200, 200, -1001, 999},
+        {200, 200, 1999, -1},
+        {200, 200, -1999, 1},
         // Another size uses its own half.
-        {60, 50, 300, 300},      {60, 50, 301, -299},     {60, 50, -301, 299},
+        {60, 50, 300, 300},
+        {60, 50, 301, -299},
+        {60, 50, -301, 299},
         {60, 50, -300, -300},
     };
     for (const auto& c : cases) {
@@ -200,13 +208,62 @@ TEST(GhostChase, LargerAxisFirstThenTheOther)
         int32_t gx, gy, px, py;
         int32_t ex, ey;
     } cases[] = {
-        {"x is farther", {"......", "......", "......", "......", "......"}, 20, 20, 50, 30, 21, 20},
-        {"x is farther, to the left", {"......", "......", "......", "......", "......"}, 20, 20, 0, 30, 19, 20},
-        {"y is farther, up", {"......", "......", "......", "......", "......"}, 20, 30, 30, 10, 20, 29},
-        {"a tie goes vertically", {"......", "......", "......", "......", "......"}, 20, 20, 30, 30, 20, 21},
-        {"the shorter way is across the edge", {"......", "......", "......", "......", "......"}, 10, 20, 50, 20, 9, 20},
-        {"x blocked, falls back to y", {"......", "......", "...#..", "......", "......"}, 20, 20, 50, 30, 20, 21},
-        {"y blocked, falls back to x", {"......", "......", "......", "..#...", "......"}, 20, 20, 30, 40, 21, 20},
+        {"x is farther",
+         {"......", "......", "......", "......", "......"},
+         20,
+         20,
+         50,
+         30,
+         21,
+         20},
+        {"x is farther, to the left",
+         {"......", "......", "......", "......", "......"},
+         20,
+         20,
+         0,
+         30,
+         19,
+         20},
+        {"y is farther, up",
+         {"......", "......", "......", "......", "......"},
+         20,
+         30,
+         30,
+         10,
+         20,
+         29},
+        {"a tie goes vertically",
+         {"......", "......", "......", "......", "......"},
+         20,
+         20,
+         30,
+         30,
+         20,
+         21},
+        {"the shorter way is across the edge",
+         {"......", "......", "......", "......", "......"},
+         10,
+         20,
+         50,
+         20,
+         9,
+         20},
+        {"x blocked, falls back to y",
+         {"......", "......", "...#..", "......", "......"},
+         20,
+         20,
+         50,
+         30,
+         20,
+         21},
+        {"y blocked, falls back to x",
+         {"......", "......", "......", "..#...", "......"},
+         20,
+         20,
+         30,
+         40,
+         21,
+         20},
     };
     for (const auto& c : cases) {
         World world;
@@ -233,10 +290,10 @@ TEST(GhostChase, BlockedChaseChoosesTheWallFollowingState)
     {
         int32_t dx, dy, heads, tails;
     } cases[] = {
-        {30, 10, 1, 2},  {30, 0, 3, 4},   {30, -10, 5, 6},  {-30, 10, 2, 1},
-        {-30, -10, 6, 5}, {-30, 0, 8, 7}, {10, 30, 4, 3},   {10, -30, 3, 4},
-        {20, -20, 3, 4}, {-10, 30, 8, 7}, {-10, -30, 7, 8}, {-20, -20, 7, 8},
-        {0, 30, 2, 1},   {0, -30, 5, 6},  {0, 0, 5, 6},     {20, 20, 4, 3},
+        {30, 10, 1, 2},   {30, 0, 3, 4},   {30, -10, 5, 6},  {-30, 10, 2, 1},
+        {-30, -10, 6, 5}, {-30, 0, 8, 7},  {10, 30, 4, 3},   {10, -30, 3, 4},
+        {20, -20, 3, 4},  {-10, 30, 8, 7}, {-10, -30, 7, 8}, {-20, -20, 7, 8},
+        {0, 30, 2, 1},    {0, -30, 5, 6},  {0, 0, 5, 6},     {20, 20, 4, 3},
     };
     for (const auto& c : cases) {
         std::set<bool> coins;
@@ -327,8 +384,8 @@ TEST(GhostFollow, EveryRowInOrder)
             const int first = Rand();
             SeedRandom(3);
             ghost->Step();
-            const std::string what =
-                "state " + std::to_string(state) + ", first " + std::to_string(blocked) + " blocked";
+            const std::string what = "state " + std::to_string(state) + ", first " +
+                                     std::to_string(blocked) + " blocked";
             if (blocked == 4) {
                 EXPECT_EQ(ghost->state, state) << what;
                 EXPECT_EQ(ghost->x, 20) << what;
@@ -358,9 +415,7 @@ TEST(GhostFollow, OscillationGuardReturnsToTheChase)
         {1, 6, D, 1, true},  // down blocked, right goes through: 1 after 6
         {2, 5, D, 2, true},  // down blocked, left goes through: 2 after 5
         {1, 5, D, 1, false}, // 1 after 5 is no swing
-        {2, 6, D, 2, false},
-        {6, 6, U, 6, false},
-        {4, 5, R, 4, false}, // ends in 4
+        {2, 6, D, 2, false}, {6, 6, U, 6, false}, {4, 5, R, 4, false}, // ends in 4
     };
     for (const auto& c : cases) {
         World world;
@@ -445,7 +500,7 @@ TEST(GhostPack, TouchWithinNinePixelsOnBothAxes)
         int32_t dx, dy;
         bool touches;
     } cases[] = {
-        {0, 0, true},   {9, 0, true},    {-9, 0, true},  {0, 9, true},  {9, 9, true},
+        {0, 0, true},   {9, 0, true},    {-9, 0, true},   {0, 9, true},   {9, 9, true},
         {-9, -9, true}, {10, 0, false},  {-10, 0, false}, {0, 10, false}, {0, -10, false},
         {9, 10, false}, {10, 10, false}, {500, 3, false},
     };

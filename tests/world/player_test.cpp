@@ -98,37 +98,39 @@ struct Sheet
 
 TEST(PlayerMove, ProbesAndCornerSliding)
 {
-    ExpectMoves(Junctions, {
-        // Aligned: both probes open, blocked, or only one open (slide across).
-        {"left, open", 30, 10, DirLeft, 29, 10},
-        {"right, open", 30, 10, DirRight, 31, 10},
-        {"left, wall", 10, 10, DirLeft, 10, 10},
-        {"left, only the top row open: slide up", 30, 14, DirLeft, 30, 13},
-        {"left, only the bottom row open: slide down", 30, 24, DirLeft, 30, 25},
-        {"right, only the top row open: slide up", 10, 14, DirRight, 10, 13},
-        {"right, both rows open", 30, 14, DirRight, 31, 14},
-        {"right, neither row open", 60, 14, DirRight, 60, 14},
-        {"up, open", 30, 20, DirUp, 30, 19},
-        {"up, only the left column open: slide left", 14, 30, DirUp, 13, 30},
-        {"up, only the right column open: slide right", 24, 30, DirUp, 25, 30},
-        {"up, neither column open", 34, 10, DirUp, 34, 10},
-        {"down, both columns open", 34, 10, DirDown, 34, 11},
-        {"down, only the left column open: slide left", 14, 10, DirDown, 13, 10},
-        {"down, only the right column open: slide right", 24, 10, DirDown, 25, 10},
-        {"down, neither column open", 10, 30, DirDown, 10, 30},
-        // Between tiles along the motion nothing is probed.
-        {"left between tiles", 34, 10, DirLeft, 33, 10},
-        {"right between tiles", 14, 10, DirRight, 15, 10},
-        {"down between tiles", 10, 14, DirDown, 10, 15},
-        {"up between tiles", 10, 26, DirUp, 10, 25},
-        // The first direction bit in the order left, right, up, down wins.
-        {"left before up, even when left is blocked", 10, 20, DirLeft | DirUp, 10, 20},
-        {"left before everything", 30, 10, DirLeft | DirRight | DirUp | DirDown, 29, 10},
-        {"right before down", 30, 10, DirRight | DirDown, 31, 10},
-        {"up before down", 30, 20, DirUp | DirDown, 30, 19},
-        {"no direction", 30, 10, 0, 30, 10},
-        {"a character alone", 30, 10, 'a', 30, 10},
-    });
+    ExpectMoves(
+        Junctions,
+        {
+            // Aligned: both probes open, blocked, or only one open (slide across).
+            {"left, open", 30, 10, DirLeft, 29, 10},
+            {"right, open", 30, 10, DirRight, 31, 10},
+            {"left, wall", 10, 10, DirLeft, 10, 10},
+            {"left, only the top row open: slide up", 30, 14, DirLeft, 30, 13},
+            {"left, only the bottom row open: slide down", 30, 24, DirLeft, 30, 25},
+            {"right, only the top row open: slide up", 10, 14, DirRight, 10, 13},
+            {"right, both rows open", 30, 14, DirRight, 31, 14},
+            {"right, neither row open", 60, 14, DirRight, 60, 14},
+            {"up, open", 30, 20, DirUp, 30, 19},
+            {"up, only the left column open: slide left", 14, 30, DirUp, 13, 30},
+            {"up, only the right column open: slide right", 24, 30, DirUp, 25, 30},
+            {"up, neither column open", 34, 10, DirUp, 34, 10},
+            {"down, both columns open", 34, 10, DirDown, 34, 11},
+            {"down, only the left column open: slide left", 14, 10, DirDown, 13, 10},
+            {"down, only the right column open: slide right", 24, 10, DirDown, 25, 10},
+            {"down, neither column open", 10, 30, DirDown, 10, 30},
+            // Between tiles along the motion nothing is probed.
+            {"left between tiles", 34, 10, DirLeft, 33, 10},
+            {"right between tiles", 14, 10, DirRight, 15, 10},
+            {"down between tiles", 10, 14, DirDown, 10, 15},
+            {"up between tiles", 10, 26, DirUp, 10, 25},
+            // The first direction bit in the order left, right, up, down wins.
+            {"left before up, even when left is blocked", 10, 20, DirLeft | DirUp, 10, 20},
+            {"left before everything", 30, 10, DirLeft | DirRight | DirUp | DirDown, 29, 10},
+            {"right before down", 30, 10, DirRight | DirDown, 31, 10},
+            {"up before down", 30, 20, DirUp | DirDown, 30, 19},
+            {"no direction", 30, 10, 0, 30, 10},
+            {"a character alone", 30, 10, 'a', 30, 10},
+        });
 }
 
 TEST(PlayerMove, HoldingAKeyAtAJunctionSteersIntoTheCorridor)
@@ -148,18 +150,18 @@ TEST(PlayerMove, TheBoxNeverCoversAWall)
 {
     World world;
     BuildMap(world, {
-        "##########",
-        "#....#...#",
-        "#.##.#.#.#",
-        "#........#",
-        "#.#.##.#.#",
-        "#...#....#",
-        "##########",
-    });
+                        "##########",
+                        "#....#...#",
+                        "#.##.#.#.#",
+                        "#........#",
+                        "#.#.##.#.#",
+                        "#...#....#",
+                        "##########",
+                    });
     PlacePlayer(world, 10, 10);
     std::mt19937 random(17);
-    const InputCode codes[] = {DirLeft, DirRight, DirUp, DirDown, DirLeft | DirDown,
-                               DirRight | DirUp, 0};
+    const InputCode codes[] = {DirLeft,           DirRight,         DirUp, DirDown,
+                               DirLeft | DirDown, DirRight | DirUp, 0};
     for (int tick = 0; tick < 20000; ++tick) {
         world.MovePlayer(codes[random() % 7]);
         ASSERT_TRUE(BoxOnFloor(world)) << "tick " << tick;
@@ -175,21 +177,18 @@ TEST(PlayerMove, WrapsAcrossTheWorldEdgeBothWays)
 {
     //  6 x 5 tiles: 60 x 50 pixels.
     const std::vector<std::string> map = {
-        "......",
-        "#.....",
-        "......",
-        ".....#",
-        "..#...",
+        "......", "#.....", "......", ".....#", "..#...",
     };
-    ExpectMoves(map, {
-        {"left from x 0", 0, 20, DirLeft, 59, 20},
-        {"right from the last pixel", 59, 20, DirRight, 0, 20},
-        {"right: the probe wraps onto a wall in column 0", 50, 10, DirRight, 50, 10},
-        {"left: the probe wraps onto a wall in the last column", 0, 30, DirLeft, 0, 30},
-        {"up from y 0", 30, 0, DirUp, 30, 49},
-        {"down from the last pixel", 30, 49, DirDown, 30, 0},
-        {"up: the probe wraps onto a wall in the last row", 20, 0, DirUp, 20, 0},
-    });
+    ExpectMoves(map,
+                {
+                    {"left from x 0", 0, 20, DirLeft, 59, 20},
+                    {"right from the last pixel", 59, 20, DirRight, 0, 20},
+                    {"right: the probe wraps onto a wall in column 0", 50, 10, DirRight, 50, 10},
+                    {"left: the probe wraps onto a wall in the last column", 0, 30, DirLeft, 0, 30},
+                    {"up from y 0", 30, 0, DirUp, 30, 49},
+                    {"down from the last pixel", 30, 49, DirDown, 30, 0},
+                    {"up: the probe wraps onto a wall in the last row", 20, 0, DirUp, 20, 0},
+                });
 
     World world;
     BuildMap(world, map);
@@ -251,7 +250,7 @@ TEST(PlayerEat, OddTilesAndValuesOutsideTheSheetAreNoPellets)
     {
         int32_t tile;
         bool eaten;
-    } cases[] = {{660, true}, {600, true}, {898, true}, {661, false}, {701, false},
+    } cases[] = {{660, true},  {600, true},   {898, true}, {661, false},      {701, false},
                  {899, false}, {4000, false}, {-2, false}, {INT32_MIN, false}};
     for (const auto& c : cases) {
         World world;
@@ -326,7 +325,7 @@ TEST(PlayerSprite, RowFollowsTheKeyAndTheSourceIsTheFrame)
     {
         InputCode code;
         int32_t frame;
-    } cases[] = {{DirLeft, 24}, {DirRight, 3}, {DirUp, 10}, {DirDown, 17},
+    } cases[] = {{DirLeft, 24},         {DirRight, 3},           {DirUp, 10}, {DirDown, 17},
                  {DirUp | DirLeft, 24}, {DirDown | DirRight, 3}, {0, 3}};
     World world;
     BuildMap(world, {"###", "#.#", "###"}); // boxed in: every move is blocked

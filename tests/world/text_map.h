@@ -21,7 +21,10 @@ inline void BuildMap(World& world, const std::vector<std::string>& rows)
     }
 }
 
-inline int32_t Wrap(int32_t v, int32_t size) { return ((v % size) + size) % size; }
+inline int32_t Wrap(int32_t v, int32_t size)
+{
+    return ((v % size) + size) % size;
+}
 
 // Puts the player's box with its top-left at world pixel (px, py).
 inline void PlacePlayer(World& world, int32_t px, int32_t py)
@@ -30,5 +33,11 @@ inline void PlacePlayer(World& world, int32_t px, int32_t py)
     world.viewY = Wrap(py - 290, world.PixelHeight());
 }
 
-inline int32_t PlayerX(const World& world) { return (world.viewX + 290) % world.PixelWidth(); }
-inline int32_t PlayerY(const World& world) { return (world.viewY + 290) % world.PixelHeight(); }
+inline int32_t PlayerX(const World& world)
+{
+    return (world.viewX + 290) % world.PixelWidth();
+}
+inline int32_t PlayerY(const World& world)
+{
+    return (world.viewY + 290) % world.PixelHeight();
+}
