@@ -29,16 +29,25 @@ public:
     int32_t lastState = 0;
     int32_t earlierState = 0;
 
-    // Picks a face and a free floor tile from the shared random generator.
+    // Picks a face, then a free floor tile, from the shared random generator (x before y
+    // for every attempt). On a map without a free floor tile the ghost stays unplaced at
+    // (0, 0) instead of drawing for ever; GhostPack::Create refuses such maps.
     Ghost(Surface* backBuffer, BitmapSurface* sheetSurface, World* world);
 
+    // One pixel right (> 0) or left (< 0), or down / up; false when a wall or another
+    // ghost is in the way, and for direction 0, which leaves the grid untouched.
     bool StepX(int32_t direction);
     bool StepY(int32_t direction);
+    // Shortest signed distance along the wrapping axis to the player, positive when the
+    // player lies towards increasing x (y); half the world's size keeps its sign.
     int32_t DistX(int32_t fromX) const;
     int32_t DistX() const { return DistX(x); }
     int32_t DistY(int32_t fromY) const;
     int32_t DistY() const { return DistY(y); }
+    // One tick of the pursuit: chase, or follow the wall until no farther than where the
+    // chase got stuck. At most one pixel.
     void Step();
+    // Into the map view, clipped to it, and as a dot on the sidebar's radar.
     void Draw(ScreenDevice& screen, Sprite& sheetSprite, const TileAnimator& animator) const;
     void SetSheetSurface(BitmapSurface* surface) { sheetSurface = surface; }
 };
@@ -52,11 +61,18 @@ public:
     std::vector<std::unique_ptr<Ghost>> ghosts; // visited from the last slot to the first
     World* world = nullptr;
 
-    // Null when the world has no floor tile to place a ghost on.
+    // Null, with a message on stderr, when the world has no free floor tile for a ghost.
+    // Ghosts are made from the last slot to the first.
     static std::unique_ptr<GhostPack> Create(int32_t count, Surface* backBuffer,
                                              BitmapSurface* sheetSurface, World* world);
+    // Every ghost one step, last slot first; each sees the marks of those before it.
     void Step();
+    // A ghost's box overlaps the player's by at least a pixel on both axes.
     bool TouchesPlayer() const;
+    // Last slot first, so slot 0 ends up on top.
     void Draw(ScreenDevice& screen, Sprite& sheetSprite, const TileAnimator& animator) const;
     void SetSheetSurface(BitmapSurface* surface);
 };
+
+// Whether a ghost could be placed at all: a floor tile whose aligned box is unmarked.
+bool HasFreeFloorTile(const World& world);

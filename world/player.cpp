@@ -1,16 +1,197 @@
-// Placeholder: the player's movement and eating.
+// The player: one pixel per tick with corner sliding, eating the pellet under it, and
+// the ping-pong mouth. Moving the player moves the world's view origin.
 #include "world/player.h"
 
+#include "sound/sound_clip.h"
+#include "world/elapsed.h"
 #include "world/world.h"
+
+namespace {
+
+constexpr int32_t PlayerRows = 4; // facing right, up, down, left
+constexpr int32_t AnimationStepMs = 50;
+
+// The four directions in the order the game looks at them; the first bit set wins.
+enum class Heading
+{
+    None,
+    Left,
+    Right,
+    Up,
+    Down
+};
+
+Heading HeadingOf(InputCode code)
+{
+    if (code & DirLeft)
+        return Heading::Left;
+    if (code & DirRight)
+        return Heading::Right;
+    if (code & DirUp)
+        return Heading::Up;
+    if (code & DirDown)
+        return Heading::Down;
+    return Heading::None;
+}
+
+// Animation row of the sheet for each heading.
+int32_t RowOf(Heading heading)
+{
+    switch (heading) {
+    case Heading::Left:
+        return 3;
+    case Heading::Right:
+        return 0;
+    case Heading::Up:
+        return 1;
+    case Heading::Down:
+        return 2;
+    case Heading::None:
+        break;
+    }
+    return -1;
+}
+
+int32_t WrapInto(int64_t value, int32_t size)
+{
+    const int64_t r = value % size;
+    return static_cast<int32_t>(r < 0 ? r + size : r);
+}
+
+} // namespace
 
 void PlayerSprite::Init(BitmapSurface* s, int32_t left, int32_t top, int32_t right, int32_t bottom,
                         int32_t rowFrames, int32_t startScore)
 {
     Set(s, left, top, right, bottom);
-    framesPerRow = rowFrames;
+    // A row needs two frames to ping-pong; anything less would let the frame run away.
+    framesPerRow = rowFrames >= 2 ? rowFrames : 2;
     step = 1;
     score = startScore;
+    if (frame < 0 || frame >= PlayerRows * framesPerRow)
+        frame = 0;
+    // Step +1 on the open-mouth column would walk into the next row's picture; the
+    // mouth turns back instead, as it would have without the reset.
+    if (frame % framesPerRow == framesPerRow - 1)
+        step = -1;
 }
-void PlayerSprite::Animate(uint32_t) {}
-void PlayerSprite::Update(World&, InputCode, SoundClip&, Sprite&, Sprite&) {}
-void World::MovePlayer(int32_t) {}
+
+void PlayerSprite::Animate(uint32_t now)
+{
+    if (ElapsedSigned(now, lastStepTime) < AnimationStepMs)
+        return;
+    lastStepTime = static_cast<int32_t>(now);
+    frame += step;
+    const int32_t column = frame % framesPerRow;
+    if (column == framesPerRow - 1 || column == 0)
+        step = -step;
+}
+
+void PlayerSprite::Update(World& world, InputCode code, SoundClip& eatSound, Sprite& cacheImage,
+                          Sprite& tileSheet)
+{
+    // The row follows the key even when the move was blocked; the column stays.
+    const int32_t row = RowOf(HeadingOf(code));
+    if (row >= 0)
+        frame = frame % framesPerRow + row * framesPerRow;
+    SelectCell(frame);
+
+    if (world.width <= 0 || world.height <= 0)
+        return;
+
+    // Eat only while the box's corner is within 2 pixels of a tile corner on both axes;
+    // the tile eaten is the one whose corner that is.
+    int32_t ex = world.viewX;
+    int32_t ey = world.viewY;
+    if (ex % 10 > 7)
+        ex += 2;
+    if (ey % 10 > 7)
+        ey += 2;
+    if (ex % 10 > 2 || ey % 10 > 2)
+        return;
+
+    const int32_t tx = (ex + 290) / 10;
+    const int32_t ty = (ey + 290) / 10;
+    const int32_t v = world.TileAt(tx, ty);
+    const int32_t e = (v & 0x7FFE) | 1;
+    // Odd tiles are eaten already; a value outside the sheet is no pellet either.
+    if (v == e || v < 0 || v >= CellCount)
+        return;
+
+    eatSound.Play();
+    ++score;
+    world.SetTile(tx, ty, e);
+
+    // Patch the eaten cell straight into the scroll cache, where the map view keeps this
+    // tile, so the next frame shows it without a full redraw. The cache wraps with the
+    // world's own pixel size. A place outside the cached view is refused by the copy.
+    if (cacheImage.surface == nullptr || !cacheImage.surface->surface ||
+        tileSheet.surface == nullptr || !tileSheet.surface->surface)
+        return;
+    const int32_t left = (e % SheetColumns) * 10;
+    const int32_t top = (e / SheetColumns) * 10;
+    const int32_t cx = WrapInto(int64_t(tx) * 10 - world.cacheX, world.PixelWidth());
+    const int32_t cy = WrapInto(int64_t(ty) * 10 - world.cacheY, world.PixelHeight());
+    cacheImage.surface->surface->BltFast(cx, cy, tileSheet.surface->surface.get(),
+                                         RECT{left, top, left + 10, top + 10},
+                                         DDBLTFAST_NOCOLORKEY);
+}
+
+void World::MovePlayer(int32_t code)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    // The origin only ever grows: one pixel back adds the world's size minus one, and the
+    // map view reduces it once per frame.
+    const int32_t backX = PixelWidth() - 1;
+    const int32_t backY = PixelHeight() - 1;
+    const int32_t cL = (viewX + 290) / 10;
+    const int32_t cR = (viewX + 299) / 10;
+    const int32_t rT = (viewY + 290) / 10;
+    const int32_t rB = (viewY + 299) / 10;
+    const auto floorAt = [this](int32_t c, int32_t r) { return IsPassable(TileAt(c, r)); };
+
+    // Between tiles the box only moves on inside tiles already tested. At a tile edge the
+    // two tiles ahead decide; when only one is open the box slides across towards it,
+    // which steers the player into side corridors without pixel-exact timing.
+    switch (HeadingOf(code)) {
+    case Heading::Left:
+    case Heading::Right: {
+        const bool left = HeadingOf(code) == Heading::Left;
+        if (viewX % 10 != 0) {
+            viewX += left ? backX : 1;
+            return;
+        }
+        const int32_t c = left ? cL - 1 : cL + 1;
+        const bool a = floorAt(c, rT);
+        const bool b = floorAt(c, rB);
+        if (a && b)
+            viewX += left ? backX : 1;
+        else if (a)
+            viewY += backY;
+        else if (b)
+            viewY += 1;
+        return;
+    }
+    case Heading::Up:
+    case Heading::Down: {
+        const bool up = HeadingOf(code) == Heading::Up;
+        if (viewY % 10 != 0) {
+            viewY += up ? backY : 1;
+            return;
+        }
+        const int32_t r = up ? rT - 1 : rT + 1;
+        const bool a = floorAt(cL, r);
+        const bool b = floorAt(cR, r);
+        if (a && b)
+            viewY += up ? backY : 1;
+        else if (a)
+            viewX += backX;
+        else if (b)
+            viewX += 1;
+        return;
+    }
+    case Heading::None:
+        return;
+    }
+}
