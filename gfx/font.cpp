@@ -138,7 +138,10 @@ const Sprite* GlyphOf(const GlyphTable& glyphs, char c)
 // positions inside it lets the blit's own arithmetic (position plus width) never overflow.
 constexpr int64_t FarOff = int64_t(1) << 30;
 
-bool WithinReach(int64_t v) { return v > -FarOff && v < FarOff; }
+bool WithinReach(int64_t v)
+{
+    return v > -FarOff && v < FarOff;
+}
 
 int32_t ClampToInt32(int64_t v)
 {
@@ -193,9 +196,8 @@ void DrawText(const GlyphTable& glyphs, ScreenDevice& screen, const std::string&
               int32_t y, int32_t spacing)
 {
     // Unclipped: a glyph that would reach past the back buffer is refused whole.
-    WalkText(glyphs, text, x, y, spacing, [&](const Sprite& g, int32_t at) {
-        g.Draw(screen, at, y, DDBLTFAST_SRCCOLORKEY);
-    });
+    WalkText(glyphs, text, x, y, spacing,
+             [&](const Sprite& g, int32_t at) { g.Draw(screen, at, y, DDBLTFAST_SRCCOLORKEY); });
 }
 
 void DrawTextClipped(const GlyphTable& glyphs, ScreenDevice& screen, const RECT& clip,
