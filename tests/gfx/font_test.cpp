@@ -166,6 +166,8 @@ TEST_F(Font, CentringOnTheScreensOfTheGame)
         // The height 22 does not fit 20: -2 / 2 truncates to -1.
         {"Enter Name", {0, 370, 800, 390}, 172, 314, 369},
         {"0", {600, 145, 800, 170}, 21, 689, 146},
+        // A height of 21: -1 / 2 truncates to 0, not down to -1.
+        {"0", {600, 100, 800, 121}, 21, 689, 100},
         // Wider than its rectangle: starts at the left edge and runs on past the right.
         {"Enter Name", {100, 0, 120, 30}, 172, 100, 4},
     };
