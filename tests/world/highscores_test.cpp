@@ -1,0 +1,360 @@
+// The highscore table: name entry, inserting and saving a score, the scroll of the list
+// and drawing it into the backdrop's panel.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gfx/font.h"
+#include "gfx/screen_device.h"
+#include "platform/video.h"
+#include "support/temp_dir.h"
+#include "world/highscores.h"
+#include "world/random.h"
+#include "world/world.h"
+
+namespace {
+
+std::vector<std::string> FilesIn(const std::string& dir)
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            const std::string n = e->d_name;
+            if (n != "." && n != "..")
+                names.push_back(n);
+        }
+        closedir(d);
+    }
+    return names;
+}
+
+// The 20 name bytes of entry i as the file holds them.
+std::string NameBytesInFile(const std::vector<uint8_t>& file, int32_t w, int32_t h, int i)
+{
+    const size_t at = 8 + 4 * size_t(w) * h + 24 * size_t(i) + 4;
+    return std::string(file.begin() + long(at), file.begin() + long(at) + 20);
+}
+
+class Highscores : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SeedRandom(3);
+        path = dir.File("SFeld.dat");
+        ASSERT_TRUE(world.Load(path, 200, 200)); // no file yet: the default table
+    }
+    TempDir dir;
+    std::string path;
+    World world;
+};
+
+} // namespace
+
+TEST(EditName, TypingBackspaceAndTheLimit)
+{
+    struct Case
+    {
+        std::string before;
+        InputCode code;
+        std::string after;
+    };
+    const std::string twenty(20, 'x');
+    const Case cases[] = {
+        {"", 'a', "a"},
+        {"An", ' ', "An "},
+        {"An", '!', "An!"},
+        {"An", 'a' | DirLeft, "Ana"}, // the direction bits are not the character
+        {"An", 0, "An"},              // no new key this frame
+        {"An", DirUp, "An"},          // a direction alone
+        {"An", 31, "An"},             // control values are not typed
+        {"An", 13, "An"},
+        {"An", 10, "A"},                    // Backspace
+        {"", 10, ""},                       // Backspace on nothing
+        {twenty, 10, std::string(19, 'x')}, // Backspace at the limit
+        {twenty, 'y', twenty},              // a 21st character is ignored
+        {std::string(19, 'x'), 'y', std::string(19, 'x') + "y"},
+        {"An", 0x10A, "A"}, // only the low byte counts
+    };
+    for (const Case& k : cases) {
+        std::string name = k.before;
+        EditName(name, k.code);
+        EXPECT_EQ(name, k.after) << '"' << k.before << "\" + " << k.code;
+    }
+}
+
+TEST_F(Highscores, WhereAScoreEntersTheDefaultTable)
+{
+    struct Case
+    {
+        int32_t score;
+        int place; // -1: does not enter
+    };
+    const Case cases[] = {{100, -1}, {0, -1},    {-5, -1},   {101, 99},     {150, 99},
+                          {9950, 1}, {10000, 1}, {10001, 0}, {INT32_MAX, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.score);
+        world.highscores = DefaultHighscores();
+        const HighscoreTable before = world.highscores;
+        world.InsertHighscore(k.score, "Neu");
+        if (k.place < 0) {
+            for (int i = 0; i < 100; ++i) {
+                EXPECT_EQ(world.highscores[i].score, before[i].score);
+                EXPECT_EQ(world.highscores[i].Name(), before[i].Name());
+            }
+            continue;
+        }
+        EXPECT_EQ(world.highscores[k.place].score, k.score);
+        EXPECT_EQ(world.highscores[k.place].Name(), "Neu");
+        for (int i = 0; i < 100; ++i) {
+            if (i == k.place)
+                continue;
+            // Above the new entry nothing moves; below it everything moves down one place.
+            const HighscoreEntry& was = before[i < k.place ? i : i - 1];
+            EXPECT_EQ(world.highscores[i].score, was.score) << i;
+            EXPECT_EQ(world.highscores[i].Name(), was.Name()) << i;
+        }
+    }
+}
+
+TEST_F(Highscores, AmongEqualScoresTheNewestStandsLowest)
+{
+    world.InsertHighscore(5000, "erster");
+    world.InsertHighscore(5000, "zweiter");
+    EXPECT_EQ(world.highscores[50].Name(), "Unbekannt");
+    EXPECT_EQ(world.highscores[51].Name(), "erster");
+    EXPECT_EQ(world.highscores[52].Name(), "zweiter");
+    EXPECT_EQ(world.highscores[53].score, 4900);
+}
+
+TEST_F(Highscores, ATwentyCharacterNameIsStoredAndSavedWhole)
+{
+    const std::string name = "ABCDEFGHIJKLMNOPQRST";
+    ASSERT_EQ(name.size(), 20u);
+    world.InsertHighscore(9950, name);
+    EXPECT_EQ(world.highscores[1].Name(), name);
+    EXPECT_EQ(world.highscores[0].Name(), "Unbekannt");
+    EXPECT_EQ(world.highscores[2].Name(), "Unbekannt");
+    EXPECT_EQ(world.highscores[2].score, 9900);
+
+    const std::vector<uint8_t> file = ReadBytes(path);
+    ASSERT_EQ(file.size(), 162408u);
+    EXPECT_EQ(NameBytesInFile(file, 200, 200, 1), name) << "no terminating zero in the field";
+    EXPECT_EQ(NameBytesInFile(file, 200, 200, 2), std::string("Unbekannt") + std::string(11, '\0'));
+
+    World again;
+    ASSERT_TRUE(again.Load(path, 200, 200));
+    EXPECT_EQ(again.highscores[1].Name(), name);
+    EXPECT_EQ(again.highscores[1].score, 9950);
+    EXPECT_EQ(again.highscores[0].score, 10000);
+    EXPECT_EQ(again.highscores[2].Name(), "Unbekannt");
+}
+
+TEST_F(Highscores, ALongerNameIsCutToTheField)
+{
+    world.InsertHighscore(9950, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_EQ(world.highscores[1].Name(), "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(world.highscores[2].Name(), "Unbekannt");
+}
+
+TEST_F(Highscores, AnEmptyNameIsStoredEmpty)
+{
+    world.InsertHighscore(10001, "");
+    EXPECT_EQ(world.highscores[0].Name(), "");
+    EXPECT_EQ(world.highscores[0].score, 10001);
+    World again;
+    ASSERT_TRUE(again.Load(path, 200, 200));
+    EXPECT_EQ(again.highscores[0].Name(), "");
+    EXPECT_EQ(again.highscores[1].score, 10000);
+}
+
+TEST_F(Highscores, SavingKeepsTheStoredMap)
+{
+    // A map of its own size on disk; the game reloads it before inserting, so the
+    // eaten pellets of the game never reach the file.
+    World map;
+    map.Reset(30, 20);
+    map.dataFilePath = path;
+    map.SetTile(3, 4, 1234);
+    ASSERT_TRUE(map.Save());
+
+    ASSERT_TRUE(world.Load(path, 200, 200));
+    world.InsertHighscore(777, "Karte");
+    const std::vector<uint8_t> file = ReadBytes(path);
+    EXPECT_EQ(file.size(), 8u + 4 * 600 + 2400);
+    World again;
+    ASSERT_TRUE(again.Load(path, 200, 200));
+    EXPECT_EQ(again.width, 30);
+    EXPECT_EQ(again.TileAt(3, 4), 1234);
+    EXPECT_EQ(again.highscores[93].Name(), "Karte");
+}
+
+TEST_F(Highscores, AScoreThatDoesNotEnterLeavesTheFileAlone)
+{
+    // Without a file, nothing is created.
+    world.InsertHighscore(100, "Niemand");
+    EXPECT_TRUE(FilesIn(dir.Path()).empty());
+
+    world.InsertHighscore(200, "Jemand"); // enters last and creates the file
+    ASSERT_TRUE(world.Load(path, 200, 200));
+    ASSERT_EQ(world.highscores[99].score, 200);
+    const std::vector<uint8_t> before = ReadBytes(path);
+    ASSERT_FALSE(before.empty());
+    world.InsertHighscore(100, "Niemand");
+    world.InsertHighscore(200, "Gleich"); // equal to the lowest: does not enter
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"SFeld.dat"});
+}
+
+TEST_F(Highscores, TheListScrollsOnePixelPerStep)
+{
+    struct Step
+    {
+        uint32_t now;
+        int32_t offset;
+    };
+    // From a fresh load (last step at 0): due at once, then at most every 6 ms,
+    // by exactly one pixel however long the gap.
+    const Step steps[] = {{1000, 1}, {1003, 1}, {1005, 1},  {1006, 2},
+                          {1011, 2}, {1012, 3}, {90000, 4}, {90001, 4}};
+    for (const Step& s : steps) {
+        world.ScrollHighscores(s.now);
+        EXPECT_EQ(world.scrollOffset, s.offset) << s.now;
+    }
+}
+
+TEST_F(Highscores, TheListStartsOverAfterItsLastOffset)
+{
+    struct Case
+    {
+        int32_t from, to;
+    };
+    const Case cases[] = {{2815, 2816}, {2816, 0}, {0, 1},         {-1, 0},
+                          {-100, 0},    {5000, 0}, {INT32_MAX, 0}, {INT32_MIN, 0}};
+    for (const Case& k : cases) {
+        world.scrollOffset = k.from;
+        world.scrollTime = 0;
+        world.ScrollHighscores(100000);
+        EXPECT_EQ(world.scrollOffset, k.to) << k.from;
+    }
+    // One whole pass takes 2817 steps.
+    world.scrollOffset = 0;
+    uint32_t now = 200000;
+    for (int i = 0; i < 2817; ++i, now += 6)
+        world.ScrollHighscores(now);
+    EXPECT_EQ(world.scrollOffset, 0);
+}
+
+TEST_F(Highscores, TheListTimerSurvivesTheClockWrap)
+{
+    world.scrollTime = static_cast<int32_t>(0xFFFFFFFCu);
+    world.ScrollHighscores(1); // 5 ms later, across the wrap
+    EXPECT_EQ(world.scrollOffset, 0);
+    world.ScrollHighscores(2);
+    EXPECT_EQ(world.scrollOffset, 1);
+}
+
+// Drawing the list into the panel, on a synthetic sheet whose font pixels are all
+// visible, so any glyph pixel shows up on the back buffer.
+class HighscoreList : public Highscores
+{
+protected:
+    void SetUp() override
+    {
+        Highscores::SetUp();
+        video = CreateHeadlessVideo();
+        ASSERT_EQ(screen.CreateFullScreen(video.get(), 800, 600, 16), S_OK);
+        ASSERT_EQ(sheetSurface.Create(video.get(), 600, 600), S_OK);
+        sheetSurface.surface->Fill(0x1234);
+        sheetSurface.surface->Row(0)[0] = 0; // the key
+        sheetSurface.SetColorKey();
+        sheet.Set(&sheetSurface, 0, 0, 600, 600);
+        BuildGlyphTable(glyphs, sheet);
+        screen.backBuffer->Fill(0);
+    }
+    // Drawn pixels of the back buffer, inside the panel and outside it.
+    void Count(size_t& inside, size_t& outside) const
+    {
+        inside = outside = 0;
+        for (int32_t y = 0; y < 600; ++y)
+            for (int32_t x = 0; x < 800; ++x) {
+                if (screen.backBuffer->Row(y)[x] == 0)
+                    continue;
+                const bool in = x >= 100 && x < 700 && y >= 287 && y < 533;
+                (in ? inside : outside) += 1;
+            }
+    }
+    bool RowHasInk(int32_t y, int32_t fromX, int32_t toX) const
+    {
+        for (int32_t x = fromX; x < toX; ++x)
+            if (screen.backBuffer->Row(y)[x] != 0)
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<Video> video;
+    ScreenDevice screen;
+    BitmapSurface sheetSurface;
+    Sprite sheet;
+    GlyphTable glyphs;
+};
+
+TEST_F(HighscoreList, TheFirstAndTheLastOffsetShowAnEmptyPanel)
+{
+    for (int32_t offset : {0, 2816}) {
+        screen.backBuffer->Fill(0);
+        world.scrollOffset = offset;
+        world.DrawHighscoreList(screen, glyphs);
+        size_t inside, outside;
+        Count(inside, outside);
+        EXPECT_EQ(inside + outside, 0u) << offset;
+    }
+}
+
+TEST_F(HighscoreList, RowsAreDrawnOnlyInsideThePanel)
+{
+    world.scrollOffset = 320; // row 0 at y 280, crossing the panel's top edge
+    world.DrawHighscoreList(screen, glyphs);
+    size_t inside, outside;
+    Count(inside, outside);
+    EXPECT_GT(inside, 0u);
+    EXPECT_EQ(outside, 0u);
+    // Place, score and name start at their columns.
+    EXPECT_TRUE(RowHasInk(287, 200, 201));
+    EXPECT_TRUE(RowHasInk(287, 280, 281));
+    EXPECT_TRUE(RowHasInk(287, 380, 381));
+    EXPECT_FALSE(RowHasInk(287, 100, 200));
+}
+
+TEST_F(HighscoreList, NamesFromTheFileMayHoldAnyByte)
+{
+    // A file whose names use every byte value and fill the field without a zero.
+    for (int i = 0; i < 100; ++i)
+        for (int k = 0; k < 20; ++k)
+            world.highscores[i].name[k] = static_cast<char>((i * 20 + k) % 256);
+    ASSERT_TRUE(world.Save());
+    World loaded;
+    ASSERT_TRUE(loaded.Load(path, 200, 200));
+    for (int32_t offset = 0; offset <= 2816; offset += 7) {
+        loaded.scrollOffset = offset;
+        loaded.DrawHighscoreList(screen, glyphs);
+    }
+    size_t inside, outside;
+    Count(inside, outside);
+    EXPECT_EQ(outside, 0u);
+    EXPECT_LE(loaded.highscores[99].Name().size(), 20u);
+}
+
+TEST_F(HighscoreList, AnEmptyNameIsListedAsNothing)
+{
+    world.InsertHighscore(10001, "");
+    world.scrollOffset = 300; // row 0 at y 300, inside the panel
+    world.DrawHighscoreList(screen, glyphs);
+    EXPECT_TRUE(RowHasInk(305, 200, 280));
+    EXPECT_FALSE(RowHasInk(305, 380, 700));
+    EXPECT_TRUE(RowHasInk(330, 380, 700)) << "the next row's name is there";
+}
