@@ -17,11 +17,23 @@ namespace {
 constexpr int32_t TileSize = 10;
 constexpr RECT ViewClip{0, 0, MapViewSize, MapViewSize};
 
-// Remainder in 0..size-1 also for negative values (size > 0).
+// Remainder in 0..size-1 also for negative values (size > 0). Most values the view
+// asks for already lie in the world or just past its edge, so they skip the division.
 int32_t Wrap(int64_t value, int32_t size)
 {
+    if (value >= 0 && value < size)
+        return static_cast<int32_t>(value);
+    if (value >= size && value < 2 * int64_t(size))
+        return static_cast<int32_t>(value - size);
     const int64_t r = value % size;
     return static_cast<int32_t>(r < 0 ? r + size : r);
+}
+
+// The tile value at (tx, ty) of the wrapping map, for any tile coordinates.
+int32_t TileValue(const World& world, int64_t tx, int64_t ty)
+{
+    return world
+        .tiles[static_cast<size_t>(Wrap(ty, world.height)) * world.width + Wrap(tx, world.width)];
 }
 
 // A map the view can be drawn from; a world that was never loaded has none.
@@ -103,8 +115,8 @@ int32_t TileCellShown(const TileAnimator& animator, int32_t value)
     return animator.Resolve(value);
 }
 
-void DrawTile(const World& world, ScreenDevice& screen, Sprite& sheet,
-              const TileAnimator& animator, int32_t tx, int32_t ty)
+void DrawTile(const World& world, ScreenDevice& screen, Sprite& sheet, const TileAnimator& animator,
+              int32_t tx, int32_t ty)
 {
     if (!HasMap(world))
         return;
@@ -113,8 +125,7 @@ void DrawTile(const World& world, ScreenDevice& screen, Sprite& sheet,
     // Far outside the view nothing would be drawn; this also keeps the positions in range.
     if (x <= -TileSize || y <= -TileSize || x >= MapViewSize || y >= MapViewSize)
         return;
-    const int32_t value = world.TileAt(Wrap(tx, world.width), Wrap(ty, world.height));
-    sheet.SelectCell(TileCellShown(animator, value));
+    sheet.SelectCell(TileCellShown(animator, TileValue(world, tx, ty)));
     sheet.DrawClipped(screen, ViewClip, static_cast<int32_t>(x), static_cast<int32_t>(y),
                       DDBLTFAST_NOCOLORKEY);
 }
@@ -190,13 +201,17 @@ HRESULT RenderMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite&
         }
 
         // The tiles whose picture changed. The flag looked at is that of the cell shown,
-        // which an animation step marks for every cell of its list.
+        // which an animation step marks for every cell of its list. The scan visits all
+        // 3721 tiles every frame, so it walks the rows of the grid without dividing.
         for (int32_t j = 0; j < MapViewTiles; ++j) {
             const int32_t ty = ty0 + j;
-            for (int32_t i = 0; i < MapViewTiles; ++i) {
-                const int32_t tx = tx0 + i;
-                if (!animator.IsDrawn(TileCellShown(animator, world.TileAt(tx, ty))))
-                    DrawTile(world, screen, sheet, animator, tx, ty);
+            const int32_t* row = &world.tiles[size_t(Wrap(ty, world.height)) * world.width];
+            int32_t column = tx0; // tx0 lies in the world: the origin was just reduced
+            for (int32_t i = 0; i < MapViewTiles; ++i, ++column) {
+                if (column == world.width)
+                    column = 0;
+                if (!animator.IsDrawn(TileCellShown(animator, row[column])))
+                    DrawTile(world, screen, sheet, animator, tx0 + i, ty);
             }
         }
         animator.MarkAllDrawn();
@@ -208,8 +223,8 @@ HRESULT RenderMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite&
     }
     world.cacheX = world.viewX;
     world.cacheY = world.viewY;
-    const HRESULT stored = cached->BltFast(0, 0, screen.backBuffer.get(), ViewClip,
-                                           DDBLTFAST_NOCOLORKEY);
+    const HRESULT stored =
+        cached->BltFast(0, 0, screen.backBuffer.get(), ViewClip, DDBLTFAST_NOCOLORKEY);
     // A cache that did not take the view must not be shifted next frame.
     if (Failed(stored))
         world.cacheX = -1;
@@ -225,7 +240,7 @@ void PatchCacheTile(const World& world, Sprite& cacheImage, const Sprite& tileSh
         return;
     const int32_t pixelWidth = world.PixelWidth();
     const int32_t pixelHeight = world.PixelHeight();
-    const int32_t value = world.TileAt(Wrap(tx, world.width), Wrap(ty, world.height));
+    const int32_t value = TileValue(world, tx, ty);
     const int32_t cell = value >= 0 && value < CellCount ? value : PlainWallCell;
     // Where the tile lies relative to the cache origin, on the world's own ring; a tile
     // cut by the cache's left or top edge starts up to 9 pixels before it.

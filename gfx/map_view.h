@@ -25,8 +25,8 @@ constexpr int32_t PlainWallCell = 900;
 HRESULT RenderMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
                       TileAnimator& animator);
 // Draws tile (tx, ty), which may lie beyond the world's edge, at its view position.
-void DrawTile(const World& world, ScreenDevice& screen, Sprite& sheet,
-              const TileAnimator& animator, int32_t tx, int32_t ty);
+void DrawTile(const World& world, ScreenDevice& screen, Sprite& sheet, const TileAnimator& animator,
+              int32_t tx, int32_t ty);
 // The cell drawn for a tile value: a value outside the sheet shows a plain wall.
 int32_t TileCellShown(const TileAnimator& animator, int32_t value);
 // Copies the picture of tile (tx, ty)'s current value straight into the scroll cache,

@@ -36,7 +36,10 @@ std::unique_ptr<Surface> MakeSheet()
     return sheet;
 }
 
-int32_t Mod(int64_t v, int32_t m) { return static_cast<int32_t>(((v % m) + m) % m); }
+int32_t Mod(int64_t v, int32_t m)
+{
+    return static_cast<int32_t>(((v % m) + m) % m);
+}
 
 // Every view pixel straight from the world: which tile lies under it, which cell that
 // tile shows now, which pixel of that cell.
@@ -44,11 +47,15 @@ Surface Reference(const World& world, const TileAnimator& animator)
 {
     Surface out(600, 600);
     const int32_t pw = world.width * 10, ph = world.height * 10;
+    std::vector<int32_t> wxs(600);
+    for (int32_t px = 0; px < 600; ++px)
+        wxs[px] = Mod(int64_t(world.viewX) + px, pw);
     for (int32_t py = 0; py < 600; ++py) {
         const int32_t wy = Mod(int64_t(world.viewY) + py, ph);
+        const int32_t* row = &world.tiles[size_t(wy / 10) * world.width];
         for (int32_t px = 0; px < 600; ++px) {
-            const int32_t wx = Mod(int64_t(world.viewX) + px, pw);
-            const int32_t v = world.tiles[size_t(wy / 10) * world.width + wx / 10];
+            const int32_t wx = wxs[px];
+            const int32_t v = row[wx / 10];
             const int32_t cell = v >= 0 && v < 3600 ? animator.remap[v] : 900;
             out.Row(py)[px] = SheetPixel(cell, wx % 10, wy % 10);
         }
@@ -56,14 +63,21 @@ Surface Reference(const World& world, const TileAnimator& animator)
     return out;
 }
 
-std::string FirstMismatch(const Surface& got, const Surface& want, int32_t size = 600)
+// Compares the view's 600 x 600 square of two surfaces.
+std::string FirstMismatch(const Surface& got, const Surface& want)
 {
+    constexpr int32_t size = 600;
+    if (got.Width() < size || got.Height() < size || want.Width() < size || want.Height() < size)
+        return "a surface smaller than the view";
     int count = 0;
     std::ostringstream first;
-    for (int32_t y = 0; y < size; ++y)
+    for (int32_t y = 0; y < size; ++y) {
+        const uint16_t* a = got.Row(y);
+        const uint16_t* b = want.Row(y);
         for (int32_t x = 0; x < size; ++x)
-            if (got.PixelAt(x, y) != want.PixelAt(x, y) && count++ == 0)
+            if (a[x] != b[x] && count++ == 0)
                 first << "first at (" << x << ", " << y << ")";
+    }
     if (count == 0)
         return "";
     return std::to_string(count) + " pixels differ, " + first.str();
@@ -162,6 +176,11 @@ struct Size
     int32_t height;
 };
 
+void PrintTo(const Size& size, std::ostream* os)
+{
+    *os << size.width << "x" << size.height;
+}
+
 class MapViewScroll : public ::testing::TestWithParam<Size>
 {
 };
@@ -183,10 +202,10 @@ TEST_P(MapViewScroll, MatchesThePlainRendererAfterMovesEveryWay)
     rig.world.viewX = pw - 25;
     rig.world.viewY = ph - 17;
     const Walk walks[] = {
-        {0, 0, 2, 16},    {1, 0, 40, 16},  {0, 1, 30, 16},  {-1, 0, 60, 20}, {0, -1, 45, 20},
-        {1, 1, 12, 16},   {-1, 1, 12, 16}, {1, -1, 12, 16}, {-1, -1, 25, 16}, {3, 0, 10, 60},
-        {0, -4, 8, 80},   {7, 7, 4, 140},  {-10, -10, 3, 0}, {10, 10, 3, 200}, {-9, 6, 3, 0},
-        {0, 0, 3, 100},   {2, -3, 15, 50},
+        {0, 0, 2, 16},  {1, 0, 40, 16},  {0, 1, 30, 16},   {-1, 0, 60, 20},  {0, -1, 45, 20},
+        {1, 1, 12, 16}, {-1, 1, 12, 16}, {1, -1, 12, 16},  {-1, -1, 25, 16}, {3, 0, 10, 60},
+        {0, -4, 8, 80}, {7, 7, 4, 140},  {-10, -10, 3, 0}, {10, 10, 3, 200}, {-9, 6, 3, 0},
+        {0, 0, 3, 100}, {2, -3, 15, 50},
     };
     int frame = 0;
     for (const Walk& w : walks) {
@@ -392,8 +411,8 @@ TEST(MapView, PatchReachesEveryPlaceTheTileShows)
         int32_t viewX, viewY, tx, ty;
     };
     const Case cases[] = {
-        {{25, 13}, 7, 3, 4, 2},     {{25, 13}, 243, 127, 24, 12}, {{200, 200}, 1993, 5, 199, 0},
-        {{200, 200}, 1, 1, 0, 0},   {{200, 200}, 1404, 0, 200, 59}, {{100, 300}, 995, 2996, 99, 299},
+        {{25, 13}, 7, 3, 4, 2},   {{25, 13}, 243, 127, 24, 12},   {{200, 200}, 1993, 5, 199, 0},
+        {{200, 200}, 1, 1, 0, 0}, {{200, 200}, 1404, 0, 200, 59}, {{100, 300}, 995, 2996, 99, 299},
     };
     for (const Case& c : cases) {
         MapViewRig rig(c.size.width, c.size.height);
@@ -456,7 +475,7 @@ TEST(MapView, MoveBeyondTheStripsIsDrawnWhole)
 {
     // After a stall the view can move farther than two tiles cover; the frame must not
     // keep stale back-buffer pixels, which the cache would then carry on.
-    const int32_t moves[][2] = {{11, 0}, {0, 11}, {-21, 0}, {0, -25}, {300, 0},
+    const int32_t moves[][2] = {{11, 0},  {0, 11},    {-21, 0},  {0, -25}, {300, 0},
                                 {0, 599}, {600, 600}, {-999, 3}, {1000, 0}};
     for (const auto& m : moves) {
         MapViewRig rig(200, 200);
@@ -501,12 +520,10 @@ TEST(MapView, NothingToDrawOnOrFromIsRefused)
 {
     MapViewRig rig(200, 200);
     rig.screen.backBuffer.reset();
-    EXPECT_EQ(RenderMapView(rig.world, rig.screen, rig.sheet, rig.cache, rig.animator),
-              E_POINTER);
+    EXPECT_EQ(RenderMapView(rig.world, rig.screen, rig.sheet, rig.cache, rig.animator), E_POINTER);
     World empty;
     MapViewRig other(10, 10);
-    EXPECT_EQ(RenderMapView(empty, other.screen, other.sheet, other.cache, other.animator),
-              E_FAIL);
+    EXPECT_EQ(RenderMapView(empty, other.screen, other.sheet, other.cache, other.animator), E_FAIL);
     DrawTile(empty, other.screen, other.sheet, other.animator, 3, 3);
     PatchCacheTile(empty, other.cache, other.sheet, 3, 3);
 }
