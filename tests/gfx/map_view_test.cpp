@@ -306,6 +306,22 @@ TEST(MapView, FirstFrameOnATileCornerLeavesTheSidebarAlone)
     EXPECT_TRUE(rig.SidebarUntouched());
 }
 
+TEST(MapView, OnlyACachedFrameMarksThePicturesDrawn)
+{
+    MapViewRig rig(200, 200);
+    rig.FillVaried();
+    rig.Frame(); // a full redraw leaves the flags: the next frame scans them
+    for (uint8_t flag : rig.animator.cellDrawn)
+        ASSERT_EQ(flag, 0);
+    rig.Frame();
+    for (uint8_t flag : rig.animator.cellDrawn)
+        ASSERT_EQ(flag, 1);
+    rig.Frame(1000); // every animation steps; the cached frame marks all cells again
+    EXPECT_EQ(rig.ViewMismatch(), "");
+    for (uint8_t flag : rig.animator.cellDrawn)
+        ASSERT_EQ(flag, 1);
+}
+
 TEST(MapView, AnimatedTilesChangeOnlyTheirCells)
 {
     MapViewRig rig(200, 200);
