@@ -12,12 +12,26 @@ class ScreenDevice;
 class Sprite;
 class TileAnimator;
 
-// Draws the view into the back buffer and brings the cache (the surface of `cache`)
-// up to date; reduces the world's view origin into the world.
+// The view is 600 x 600 pixels; 61 x 61 tiles cover it at any pixel offset.
+constexpr int32_t MapViewSize = 600;
+constexpr int32_t MapViewTiles = 61;
+// What a tile value outside the sheet shows: the plain red brick wall.
+constexpr int32_t PlainWallCell = 900;
+
+// Draws the view into the back buffer and brings the cache (the surface of `cache`, at
+// least 600 x 600) up to date; reduces the world's view origin into the world. Without a
+// usable cache every tile is drawn each frame. Returns the result of the copy into the
+// cache (S_OK when the view was drawn and cached).
 HRESULT RenderMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
                       TileAnimator& animator);
 // Draws tile (tx, ty), which may lie beyond the world's edge, at its view position.
-void DrawTile(const World& world, ScreenDevice& screen, Sprite& sheet,
-              const TileAnimator& animator, int32_t tx, int32_t ty);
+void DrawTile(const World& world, ScreenDevice& screen, Sprite& sheet, const TileAnimator& animator,
+              int32_t tx, int32_t ty);
 // The cell drawn for a tile value: a value outside the sheet shows a plain wall.
 int32_t TileCellShown(const TileAnimator& animator, int32_t value);
+// Copies the picture of tile (tx, ty)'s current value straight into the scroll cache,
+// wherever (and however often) the tile shows in it, cut to the cached 600 x 600. The
+// player calls it after eating, so the next frame shows the eaten floor without a full
+// redraw. Does nothing while the cache is invalid: the next frame redraws it all.
+void PatchCacheTile(const World& world, Sprite& cacheImage, const Sprite& tileSheet, int32_t tx,
+                    int32_t ty);

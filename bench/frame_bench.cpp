@@ -1,0 +1,87 @@
+// One whole frame of play, as the window shell runs it: UpdateFrame (the ticks of 16 ms,
+// the player, the ghosts) and RenderFrame (map view, player, sidebar, ghosts, text), on
+// the headless display, whose Present only swaps the buffers and shows nothing.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "app/game.h"
+#include "app/shell.h"
+#include "platform/clock.h"
+#include "platform/keys.h"
+#include "platform/video.h"
+
+namespace {
+
+class HeldKeys : public KeySource
+{
+public:
+    uint8_t keys[KeyCount] = {};
+    bool ReadKeys(uint8_t state[KeyCount]) override
+    {
+        for (int i = 0; i < KeyCount; ++i)
+            state[i] = keys[i];
+        return true;
+    }
+};
+
+void Frame(uint32_t ms)
+{
+    UpdateFrame();
+    RenderFrame();
+    AdvanceVirtualClock(ms);
+}
+
+// Runs the game from the highscore list into play on the default open field.
+bool StartPlaying(HeldKeys& keys)
+{
+    keys.keys[key::A] = 0x80;
+    Frame(16);
+    keys.keys[key::A] = 0;
+    Frame(16);
+    keys.keys[key::Enter] = 0x80;
+    Frame(16);
+    keys.keys[key::Enter] = 0;
+    return gameState == StatePlaying;
+}
+
+void BM_PlayFrame(benchmark::State& state)
+{
+    UseVirtualClock(1000000);
+    auto video = CreateHeadlessVideo();
+    HeldKeys keys;
+    settings = GameSettings{};
+    settings.seed = 7;
+    // No data file: the game plays its default field and never saves during play.
+    settings.dataFile = "/nonexistent-vokra-bench-" + std::to_string(getpid()) + "/SFeld.dat";
+    mainWindow = GameWindow{video.get(), &keys};
+    InitGame(mainWindow);
+    gameState = StateHighscores;
+    ActivateApp(true);
+    if (!StartPlaying(keys)) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    // Steer in a square so the view keeps scrolling; 16 ms frames run 0 or 1 ticks.
+    const uint8_t turns[] = {key::Right, key::Down, key::Left, key::Up};
+    int64_t frames = 0;
+    for (auto _ : state) {
+        if (frames % 60 == 0) {
+            for (uint8_t k : turns)
+                keys.keys[k] = 0;
+            keys.keys[turns[(frames / 60) % 4]] = 0x80;
+        }
+        Frame(16);
+        ++frames;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["playing"] = gameState == StatePlaying ? 1 : 0;
+    ghostPack.reset();
+    screen.Destroy();
+    settings = GameSettings{};
+}
+BENCHMARK(BM_PlayFrame);
+
+} // namespace
