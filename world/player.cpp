@@ -2,6 +2,7 @@
 // the ping-pong mouth. Moving the player moves the world's view origin.
 #include "world/player.h"
 
+#include "gfx/map_view.h"
 #include "sound/sound_clip.h"
 #include "world/elapsed.h"
 #include "world/world.h"
@@ -50,12 +51,6 @@ int32_t RowOf(Heading heading)
         break;
     }
     return -1;
-}
-
-int32_t WrapInto(int64_t value, int32_t size)
-{
-    const int64_t r = value % size;
-    return static_cast<int32_t>(r < 0 ? r + size : r);
 }
 
 } // namespace
@@ -122,19 +117,8 @@ void PlayerSprite::Update(World& world, InputCode code, SoundClip& eatSound, Spr
     ++score;
     world.SetTile(tx, ty, e);
 
-    // Patch the eaten cell straight into the scroll cache, where the map view keeps this
-    // tile, so the next frame shows it without a full redraw. The cache wraps with the
-    // world's own pixel size. A place outside the cached view is refused by the copy.
-    if (cacheImage.surface == nullptr || !cacheImage.surface->surface ||
-        tileSheet.surface == nullptr || !tileSheet.surface->surface)
-        return;
-    const int32_t left = (e % SheetColumns) * 10;
-    const int32_t top = (e / SheetColumns) * 10;
-    const int32_t cx = WrapInto(int64_t(tx) * 10 - world.cacheX, world.PixelWidth());
-    const int32_t cy = WrapInto(int64_t(ty) * 10 - world.cacheY, world.PixelHeight());
-    cacheImage.surface->surface->BltFast(cx, cy, tileSheet.surface->surface.get(),
-                                         RECT{left, top, left + 10, top + 10},
-                                         DDBLTFAST_NOCOLORKEY);
+    // The next frame shows the eaten tile from the scroll cache without a redraw.
+    PatchCacheTile(world, cacheImage, tileSheet, tx, ty);
 }
 
 void World::MovePlayer(int32_t code)
