@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-double Clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+double Clamp01(double v)
+{
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 double SmoothStep(double e0, double e1, double x)
 {
@@ -18,13 +21,24 @@ uint8_t Channel(double v)
     const double r = std::floor(v + 0.5);
     return static_cast<uint8_t>(r < 0 ? 0 : (r > 255 ? 255 : r));
 }
-uint16_t To565(Rgb c) { return static_cast<uint16_t>(((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3)); }
+uint16_t To565(Rgb c)
+{
+    return static_cast<uint16_t>(((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3));
+}
 } // namespace
 
-Rgb ToRgb(Colour c) { return Rgb{Channel(c.r), Channel(c.g), Channel(c.b)}; }
-Colour ToColour(Rgb c) { return Colour{double(c.r), double(c.g), double(c.b)}; }
+Rgb ToRgb(Colour c)
+{
+    return Rgb{Channel(c.r), Channel(c.g), Channel(c.b)};
+}
+Colour ToColour(Rgb c)
+{
+    return Colour{double(c.r), double(c.g), double(c.b)};
+}
 
-Image::Image(int w, int h, Rgb fill) : width(w), height(h), pixels(static_cast<size_t>(w) * h, fill) {}
+Image::Image(int w, int h, Rgb fill) : width(w), height(h), pixels(static_cast<size_t>(w) * h, fill)
+{
+}
 
 void Image::FillRect(int x0, int y0, int w, int h, Rgb c)
 {
@@ -53,8 +67,8 @@ void OutlineFigure(Image& image, int x0, int y0, int w, int h, Rgb outline)
     };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (!isFigure(x, y) &&
-                (isFigure(x - 1, y) || isFigure(x + 1, y) || isFigure(x, y - 1) || isFigure(x, y + 1)))
+            if (!isFigure(x, y) && (isFigure(x - 1, y) || isFigure(x + 1, y) ||
+                                    isFigure(x, y - 1) || isFigure(x, y + 1)))
                 image.Set(x0 + x, y0 + y, outline);
 }
 

@@ -9,9 +9,18 @@ struct Colour
 {
     double r = 0, g = 0, b = 0;
 };
-inline Colour operator+(Colour a, Colour b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-inline Colour operator*(Colour a, double k) { return {a.r * k, a.g * k, a.b * k}; }
-inline Colour Mix(Colour a, Colour b, double t) { return a * (1 - t) + b * t; }
+inline Colour operator+(Colour a, Colour b)
+{
+    return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+inline Colour operator*(Colour a, double k)
+{
+    return {a.r * k, a.g * k, a.b * k};
+}
+inline Colour Mix(Colour a, Colour b, double t)
+{
+    return a * (1 - t) + b * t;
+}
 double Clamp01(double v);
 double SmoothStep(double e0, double e1, double x);
 
@@ -57,7 +66,8 @@ struct Mask
     std::vector<double> a;
     double At(int x, int y) const
     {
-        return x < 0 || y < 0 || x >= width || y >= height ? 0.0 : a[static_cast<size_t>(y) * width + x];
+        return x < 0 || y < 0 || x >= width || y >= height ? 0.0
+                                                           : a[static_cast<size_t>(y) * width + x];
     }
     double& Ref(int x, int y) { return a[static_cast<size_t>(y) * width + x]; }
 };
@@ -66,8 +76,7 @@ struct Mask
 // a point in pixel units of the rectangle whether it belongs to the figure and its
 // colour. A pixel is figure when at least half its samples are; it then takes their
 // mean colour. The rest of the rectangle is left as it was.
-template <class Shade>
-void DrawFigure(Image& image, int x0, int y0, int w, int h, Shade shade)
+template <class Shade> void DrawFigure(Image& image, int x0, int y0, int w, int h, Shade shade)
 {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {

@@ -8,8 +8,14 @@
 #include FT_FREETYPE_H
 
 namespace {
-FT_Library Lib(void* p) { return static_cast<FT_Library>(p); }
-FT_Face Face(void* p) { return static_cast<FT_Face>(p); }
+FT_Library Lib(void* p)
+{
+    return static_cast<FT_Library>(p);
+}
+FT_Face Face(void* p)
+{
+    return static_cast<FT_Face>(p);
+}
 } // namespace
 
 Lettering::~Lettering()
@@ -37,8 +43,8 @@ bool Lettering::Open(const std::string& fontPath, std::string& error)
     return true;
 }
 
-void Lettering::Render(Mask& mask, const std::string& text, double em, double sx, double sy, double penX,
-                       double baseline) const
+void Lettering::Render(Mask& mask, const std::string& text, double em, double sx, double sy,
+                       double penX, double baseline) const
 {
     FT_Face f = Face(face);
     FT_Set_Char_Size(f, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72);

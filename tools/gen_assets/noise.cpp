@@ -15,9 +15,15 @@ uint32_t Mix32(uint32_t h)
     return h;
 }
 
-double Fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+double Fade(double t)
+{
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
 
-int Wrap(int v, int period) { return ((v % period) + period) % period; }
+int Wrap(int v, int period)
+{
+    return ((v % period) + period) % period;
+}
 
 // sin on [-pi/2, pi/2] by its Taylor series; the error there is far below 1e-9.
 double SinCore(double x)
@@ -45,11 +51,15 @@ double DetSin(double x)
     return SinCore(x);
 }
 
-double DetCos(double x) { return DetSin(x + kPi / 2); }
+double DetCos(double x)
+{
+    return DetSin(x + kPi / 2);
+}
 
 double Lattice(int x, int y, uint32_t seed)
 {
-    const uint32_t h = Mix32(static_cast<uint32_t>(x) * 0x9E3779B1U ^ Mix32(static_cast<uint32_t>(y) + seed * 0x85EBCA77U));
+    const uint32_t h = Mix32(static_cast<uint32_t>(x) * 0x9E3779B1U ^
+                             Mix32(static_cast<uint32_t>(y) + seed * 0x85EBCA77U));
     return (h >> 8) / 16777216.0;
 }
 
@@ -138,7 +148,8 @@ double DetAtan2(double y, double x)
     const double z = swap ? ax / ay : ay / ax; // in [0, 1]
     // atan on [0, 1] by a polynomial, accurate to about 1e-5.
     const double z2 = z * z;
-    double a = z * (0.9998660 + z2 * (-0.3302995 + z2 * (0.1801410 + z2 * (-0.0851330 + z2 * 0.0208351))));
+    double a =
+        z * (0.9998660 + z2 * (-0.3302995 + z2 * (0.1801410 + z2 * (-0.0851330 + z2 * 0.0208351))));
     if (swap)
         a = kPi / 2 - a;
     if (x < 0)

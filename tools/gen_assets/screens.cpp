@@ -8,26 +8,31 @@ namespace {
 
 // Renders `text` with its ink `height` pixels high at its natural width (times
 // `stretch`), centred on `centreX` with its top at `top`.
-void RenderCentred(const Lettering& font, Mask& mask, const std::string& text, int centreX, int top, int height,
-                   double stretch)
+void RenderCentred(const Lettering& font, Mask& mask, const std::string& text, int centreX, int top,
+                   int height, double stretch)
 {
     const InkBox ref = font.Measure(text, 100, 1, 1);
-    const int w = static_cast<int>(std::floor((ref.right - ref.left) * double(height) / (ref.bottom - ref.top) * stretch + 0.5));
+    const int w = static_cast<int>(std::floor(
+        (ref.right - ref.left) * double(height) / (ref.bottom - ref.top) * stretch + 0.5));
     font.RenderFitted(mask, text, centreX - w / 2, top, w, height);
 }
 
-void Letter(Image& image, const Lettering& font, const std::string& text, int x, int y, int w, int h, int shadow)
+void Letter(Image& image, const Lettering& font, const std::string& text, int x, int y, int w,
+            int h, int shadow)
 {
     Mask mask(image.Width(), image.Height());
     font.RenderFitted(mask, text, x, y, w - shadow, h - shadow);
-    PaintLettering(image, mask, 0, 0, y, y + h - shadow, LetterStyle{GreenToOrange, Colour{22, 4, 4}, shadow, false});
+    PaintLettering(image, mask, 0, 0, y, y + h - shadow,
+                   LetterStyle{GreenToOrange, Colour{22, 4, 4}, shadow, false});
 }
 
-void Label(Image& image, const Lettering& font, const std::string& text, int centreX, int y, int h, int shadow)
+void Label(Image& image, const Lettering& font, const std::string& text, int centreX, int y, int h,
+           int shadow)
 {
     Mask mask(image.Width(), image.Height());
     RenderCentred(font, mask, text, centreX, y, h - shadow, 1.1);
-    PaintLettering(image, mask, 0, 0, y, y + h - shadow, LetterStyle{GreenToOrange, Colour{22, 4, 4}, shadow, false});
+    PaintLettering(image, mask, 0, 0, y, y + h - shadow,
+                   LetterStyle{GreenToOrange, Colour{22, 4, 4}, shadow, false});
 }
 
 Colour GlossRed(double t)
@@ -37,7 +42,10 @@ Colour GlossRed(double t)
     return Mix(Colour{230, 30, 25}, Colour{120, 4, 8}, Clamp01((t - 0.46) / 0.54));
 }
 
-Colour White(double t) { return Mix(Colour{255, 255, 255}, Colour{205, 205, 215}, Clamp01(t)); }
+Colour White(double t)
+{
+    return Mix(Colour{255, 255, 255}, Colour{205, 205, 215}, Clamp01(t));
+}
 
 // Darkens a horizontal band with soft edges so text written there reads well.
 void CalmBand(Image& image, int x0, int x1, int y0, int y1)
@@ -46,7 +54,7 @@ void CalmBand(Image& image, int x0, int x1, int y0, int y1)
         for (int x = x0; x < x1; ++x) {
             const double inY = SmoothStep(y0 - 4, y0, y) * (1 - SmoothStep(y1, y1 + 4, y));
             const double inX = SmoothStep(x0 - 1, x0 + 6, x) * (1 - SmoothStep(x1 - 7, x1, x));
-            image.Set(x, y, ToColour(image.Get(x, y)) * (1 - 0.35 * inY * inX));
+            image.Set(x, y, ToColour(image.Get(x, y)) * (1 - 0.22 * inY * inX));
         }
 }
 
@@ -57,7 +65,7 @@ Image BuildSidebar(const Lettering& font)
     Image image(200, 600);
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 200; ++x) {
-            Colour c = SwirlRed(x, y, 38, 109);
+            Colour c = SwirlRed(x, y, 60, 109);
             // A bevel round the upper zone frames it against the map view and the radar.
             if (x < 2 || y < 2)
                 c = Mix(c, Colour{255, 140, 120}, 0.35);
@@ -78,7 +86,8 @@ Image BuildSidebar(const Lettering& font)
             const double dx = x + 0.5 - 100, dy = y + 0.5 - 500;
             const double angle = DetAtan2(dy, dx);
             const double r = std::sqrt(dx * dx + dy * dy);
-            const double ray = 0.5 + 0.5 * DetSin(angle * 16 + 2.5 * Fbm(x / 25.0, y / 25.0, 64, 3, 400));
+            const double ray =
+                0.5 + 0.5 * DetSin(angle * 16 + 2.5 * Fbm(x / 25.0, y / 25.0, 64, 3, 400));
             const double fade = Clamp01(1 - r / 150);
             const double n = Fbm(x / 6.0, y / 6.0, 64, 3, 401);
             Colour c = Mix(Colour{14, 44, 18}, Colour{34, 100, 40}, ray * (0.35 + 0.65 * fade));
@@ -100,7 +109,7 @@ Image BuildBackdrop(const Lettering& font)
     Image image(800, 600);
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x)
-            image.Set(x, y, SwirlRed(x, y, 64, 110));
+            image.Set(x, y, SwirlRed(x, y, 90, 110));
     Letter(image, font, "Vokra", 212, 63, 393, 70, 4);
     Letter(image, font, "Highscore", 265, 209, 270, 43, 3);
 
@@ -119,7 +128,7 @@ Image BuildBackdrop(const Lettering& font)
             } else if (lit < 1) {
                 c = Mix(Colour{255, 90, 70}, Colour{170, 28, 24}, lit);
             } else {
-                c = SwirlRed(x * 1.3 + 500, y * 1.3, 50, 111) * 0.5;
+                c = Mix(SwirlRed(x + 500, y, 80, 111), Colour{60, 14, 14}, 0.4) * 0.55;
             }
             image.Set(x, y, c);
         }

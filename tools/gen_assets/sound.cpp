@@ -46,7 +46,10 @@ double NoteHz(int midi)
     return f;
 }
 
-double Cube(double v) { return v * v * v; }
+double Cube(double v)
+{
+    return v * v * v;
+}
 
 struct Note
 {
@@ -77,11 +80,14 @@ double Triangle(double phase)
 }
 
 // Attack, decay to a sustain level and release, `t` seconds into a note of `length`.
-double Envelope(double t, double length, double attack, double decay, double sustain, double release)
+double Envelope(double t, double length, double attack, double decay, double sustain,
+                double release)
 {
     if (t < 0 || t > length + release)
         return 0;
-    double level = t < attack ? t / attack : (t < attack + decay ? 1 - (1 - sustain) * (t - attack) / decay : sustain);
+    double level = t < attack
+                       ? t / attack
+                       : (t < attack + decay ? 1 - (1 - sustain) * (t - attack) / decay : sustain);
     if (t > length)
         level *= 1 - (t - length) / release;
     return level;
@@ -126,7 +132,8 @@ void AddKick(std::vector<double>& mix, double start, double gain)
     }
 }
 
-void AddNoise(std::vector<double>& mix, double start, double length, double gain, bool bright, Rng& rng)
+void AddNoise(std::vector<double>& mix, double start, double length, double gain, bool bright,
+              Rng& rng)
 {
     const int first = static_cast<int>(start * kRate);
     const int count = static_cast<int>(length * kRate);
@@ -156,10 +163,13 @@ std::vector<uint8_t> BuildEatSound()
         phase += hz / rate;
         phase -= std::floor(phase);
         // Quick attack, loud through the first 50 ms, then a fade to silence.
-        double env = t < 0.004 ? t / 0.004 : (t < 0.05 ? 1 - 0.25 * (t - 0.004) / 0.046 : 0.75 * Cube(1 - (t - 0.05) / (length - 0.05)));
+        double env = t < 0.004 ? t / 0.004
+                               : (t < 0.05 ? 1 - 0.25 * (t - 0.004) / 0.046
+                                           : 0.75 * Cube(1 - (t - 0.05) / (length - 0.05)));
         if (i == count - 1)
             env = 0;
-        const double s = 0.08 * env * (DetSin(2 * kPi * phase) * 0.92 + 0.08 * DetSin(4 * kPi * phase));
+        const double s =
+            0.08 * env * (DetSin(2 * kPi * phase) * 0.92 + 0.08 * DetSin(4 * kPi * phase));
         const long v = std::lround(s * 32767);
         PutU16(data, static_cast<uint32_t>(static_cast<uint16_t>(static_cast<int16_t>(v))));
     }

@@ -20,7 +20,10 @@ Colour Ramp(const Colour* stops, int count, double t)
 }
 
 // Fractal noise on the 30-pixel torus: four lattice cells across at the base octave.
-double N(double x, double y, uint32_t seed, int octaves = 4) { return Fbm(x / 7.5, y / 7.5, 4, octaves, seed); }
+double N(double x, double y, uint32_t seed, int octaves = 4)
+{
+    return Fbm(x / 7.5, y / 7.5, 4, octaves, seed);
+}
 
 // Domain warp: the point pushed along two noise fields.
 void Warp(double& x, double& y, double amount, uint32_t seed)
@@ -31,7 +34,10 @@ void Warp(double& x, double& y, double amount, uint32_t seed)
     y += amount * wy;
 }
 
-double Wave(double t) { return 0.5 + 0.5 * DetSin(2 * kPi * t); }
+double Wave(double t)
+{
+    return 0.5 + 0.5 * DetSin(2 * kPi * t);
+}
 
 Colour Camouflage(double x, double y)
 {
@@ -123,7 +129,8 @@ Colour Ice(double x, double y)
 {
     const Cells c = Worley(x / 7.5, y / 7.5, 4, 101);
     const double crack = 1 - SmoothStep(0.0, 0.08, c.f2 - c.f1);
-    Colour base = Mix(Colour{160, 210, 235}, Colour{230, 248, 255}, c.id * 0.6 + 0.4 * N(x, y, 102));
+    Colour base =
+        Mix(Colour{160, 210, 235}, Colour{230, 248, 255}, c.id * 0.6 + 0.4 * N(x, y, 102));
     return Mix(base, Colour{90, 140, 180}, crack);
 }
 
@@ -148,7 +155,8 @@ Colour Planks(double x, double y)
     const int plank = static_cast<int>(y / 5);
     const double offset = Lattice(plank, 0, 131) * 30;
     const double grain = Wave((y + 1.5 * Fbm((x + offset) / 7.5, y / 2.5, 4, 3, 132)) / 1.6);
-    Colour c = Mix(Colour{130, 80, 40}, Colour{180, 120, 65}, grain) * (0.85 + 0.25 * Lattice(plank, 1, 133));
+    Colour c = Mix(Colour{130, 80, 40}, Colour{180, 120, 65}, grain) *
+               (0.85 + 0.25 * Lattice(plank, 1, 133));
     const double py = std::fmod(y, 5.0);
     if (py < 0.5)
         c = Mix(c, Colour{230, 190, 140}, 0.4);
@@ -187,7 +195,8 @@ Colour Cobbles(double x, double y)
 {
     const Cells c = Worley(x / 5.0, y / 5.0, 6, 171);
     const double edge = SmoothStep(0.05, 0.25, c.f2 - c.f1);
-    const Colour stone = Mix(Colour{110, 100, 90}, Colour{175, 165, 150}, c.id) * (0.85 + 0.25 * N(x, y, 172));
+    const Colour stone =
+        Mix(Colour{110, 100, 90}, Colour{175, 165, 150}, c.id) * (0.85 + 0.25 * N(x, y, 172));
     return Mix(Colour{55, 50, 45}, stone * (0.75 + 0.3 * edge), edge);
 }
 
@@ -227,7 +236,8 @@ Colour Scales(double x, double y)
     const double sx = std::fmod(x + (static_cast<int>(row) % 2) * 2.5, 5.0) - 2.5;
     const double sy = std::fmod(y, 5.0);
     const double d = std::sqrt(sx * sx + sy * sy) / 5.0;
-    return Mix(Colour{40, 120, 90}, Colour{150, 220, 140}, Clamp01(1 - d)) * (0.85 + 0.2 * N(x, y, 211));
+    return Mix(Colour{40, 120, 90}, Colour{150, 220, 140}, Clamp01(1 - d)) *
+           (0.85 + 0.2 * N(x, y, 211));
 }
 
 Colour Blocks(double x, double y)
@@ -237,7 +247,8 @@ Colour Blocks(double x, double y)
     const double sx = x + (by % 2) * 7.5;
     const int bx = static_cast<int>(sx / 15) % 2;
     const double px = std::fmod(sx, 15.0), py = std::fmod(y, 7.5);
-    Colour c = Colour{150, 140, 120} * (0.8 + 0.25 * Lattice(bx, by, 221)) * (0.85 + 0.25 * N(x, y, 222));
+    Colour c =
+        Colour{150, 140, 120} * (0.8 + 0.25 * Lattice(bx, by, 221)) * (0.85 + 0.25 * N(x, y, 222));
     if (px < 1 || py < 1)
         c = Mix(c, Colour{235, 225, 200}, 0.4);
     else if (px > 14 || py > 6.5)
@@ -255,7 +266,8 @@ Colour Leopard(double x, double y)
 {
     // 20 x 20 pixels: the lattice repeats every 4 cells of 5 pixels.
     const Cells c = Worley(x / 5.0, y / 5.0, 4, 241);
-    const Colour fur = Mix(Colour{210, 160, 70}, Colour{240, 200, 110}, Fbm(x / 5, y / 5, 4, 3, 242));
+    const Colour fur =
+        Mix(Colour{210, 160, 70}, Colour{240, 200, 110}, Fbm(x / 5, y / 5, 4, 3, 242));
     const double ring = SmoothStep(0.22, 0.3, c.f1) * (1 - SmoothStep(0.4, 0.48, c.f1));
     const double core = 1 - SmoothStep(0.18, 0.24, c.f1);
     Colour col = Mix(fur, Colour{60, 35, 15}, ring);
@@ -277,8 +289,9 @@ void PaintTexture(Image& sheet, int x0, int y0, int size, const Texture& tex)
 
 void DrawTextures(Image& sheet)
 {
-    const Texture row[20] = {Camouflage, Water, Rings,   Metal,  Tiger,   Gold,  Swirl,   Marble, Sand,    Ice,
-                             Lava,       Moss,  Planks, Granite, Rust,   Jade,  Cobbles, Clouds, Crystal, Ceramic};
+    const Texture row[20] = {Camouflage, Water, Rings,   Metal,  Tiger,   Gold,   Swirl,
+                             Marble,     Sand,  Ice,     Lava,   Moss,    Planks, Granite,
+                             Rust,       Jade,  Cobbles, Clouds, Crystal, Ceramic};
     for (int i = 0; i < 20; ++i)
         PaintTexture(sheet, i * 30, 190, 30, row[i]);
     const Texture extra[3] = {Scales, Blocks, Bark};
@@ -292,13 +305,13 @@ Colour SwirlRed(double x, double y, double scale, uint32_t seed)
     // Not tiled: sampled on a torus far larger than any screen.
     const double u = x / scale, v = y / scale;
     const int period = 64;
-    const double wx = Fbm(u, v, period, 4, seed) - 0.5;
-    const double wy = Fbm(u + 5.2, v + 1.3, period, 4, seed + 1) - 0.5;
+    const double wx = Fbm(u, v, period, 3, seed) - 0.5;
+    const double wy = Fbm(u + 5.2, v + 1.3, period, 3, seed + 1) - 0.5;
     const double qx = u + 3.0 * wx, qy = v + 3.0 * wy;
-    const double w2x = Fbm(qx, qy, period, 4, seed + 2) - 0.5;
-    const double w2y = Fbm(qx + 1.7, qy + 9.2, period, 4, seed + 3) - 0.5;
-    const double n = Fbm(u + 4.0 * w2x, v + 4.0 * w2y, period, 5, seed + 4);
-    const double swirl = 0.5 + 0.5 * DetSin(n * 14);
-    const Colour stops[4] = {{46, 10, 12}, {92, 18, 20}, {150, 34, 30}, {196, 70, 50}};
-    return Ramp(stops, 4, swirl * 0.7 + (n - 0.5) * 0.8);
+    const double w2x = Fbm(qx, qy, period, 3, seed + 2) - 0.5;
+    const double w2y = Fbm(qx + 1.7, qy + 9.2, period, 3, seed + 3) - 0.5;
+    const double n = Fbm(u + 4.0 * w2x, v + 4.0 * w2y, period, 4, seed + 4);
+    const double swirl = 0.5 + 0.5 * DetSin(n * 9);
+    const Colour stops[4] = {{52, 12, 14}, {90, 20, 22}, {134, 32, 28}, {176, 62, 46}};
+    return Ramp(stops, 4, swirl * 0.6 + (n - 0.5) * 0.7 + 0.05);
 }

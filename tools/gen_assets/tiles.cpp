@@ -10,8 +10,14 @@ namespace {
 
 using CellShader = std::function<Colour(double u, double v)>;
 
-int CellX(int cell) { return (cell % 60) * kCell; }
-int CellY(int cell) { return (cell / 60) * kCell; }
+int CellX(int cell)
+{
+    return (cell % 60) * kCell;
+}
+int CellY(int cell)
+{
+    return (cell / 60) * kCell;
+}
 
 // Fills a cell with the mean of 4 x 4 samples of `shade`, for smooth edges.
 void PaintCell(Image& sheet, int cell, const CellShader& shade)
@@ -51,7 +57,13 @@ Colour FloorStone(double u, double v, uint32_t seed, Colour dark, Colour light)
 
 using FloorFn = std::function<Colour(double, double)>;
 
-enum class Pellet { GreenDot, PinkDiamond, CreamRing, RedDot };
+enum class Pellet
+{
+    GreenDot,
+    PinkDiamond,
+    CreamRing,
+    RedDot
+};
 
 // Draws the pellet of an even floor cell over its floor, with a soft shadow below right.
 void DrawPellet(Image& sheet, int x0, int y0, Pellet kind)
@@ -78,7 +90,8 @@ void DrawPellet(Image& sheet, int x0, int y0, Pellet kind)
     case Pellet::PinkDiamond: {
         const int rows[4][2] = {{4, 5}, {3, 6}, {3, 6}, {4, 5}};
         for (int r = 0; r < 4; ++r) {
-            sheet.Set(x0 + rows[r][1] + 1, y0 + 3 + r, ToColour(sheet.Get(x0 + rows[r][1] + 1, y0 + 3 + r)) * 0.55);
+            sheet.Set(x0 + rows[r][1] + 1, y0 + 3 + r,
+                      ToColour(sheet.Get(x0 + rows[r][1] + 1, y0 + 3 + r)) * 0.55);
         }
         shadow(4, 7);
         shadow(5, 7);
@@ -119,7 +132,8 @@ void DrawFloorPair(Image& sheet, int evenCell, const FloorFn& floor, Pellet pell
 
 // ---- walls ----
 
-void DrawBricks(Image& sheet, int cell, uint32_t seed, Colour brick, Colour mortar, int jointTop, int jointBottom)
+void DrawBricks(Image& sheet, int cell, uint32_t seed, Colour brick, Colour mortar, int jointTop,
+                int jointBottom)
 {
     const int x0 = CellX(cell), y0 = CellY(cell);
     for (int y = 0; y < kCell; ++y)
@@ -148,7 +162,8 @@ void DrawBricks(Image& sheet, int cell, uint32_t seed, Colour brick, Colour mort
 
 Colour FlameRamp(double t)
 {
-    const Colour stops[6] = {{90, 20, 12}, {180, 35, 10}, {240, 90, 15}, {255, 160, 30}, {255, 225, 90}, {255, 250, 200}};
+    const Colour stops[6] = {{90, 20, 12},   {180, 35, 10},  {240, 90, 15},
+                             {255, 160, 30}, {255, 225, 90}, {255, 250, 200}};
     t = Clamp01(t) * 5;
     const int i = t >= 5 ? 4 : static_cast<int>(t);
     return Mix(stops[i], stops[i + 1], t - i);
@@ -176,11 +191,21 @@ void DrawStripes(Image& sheet, int cell, int variant)
         const Colour pale{150, 190, 255};
         double s;
         switch (variant) {
-        case 0: s = std::fmod(u + v, 5.0); break;
-        case 1: s = std::fmod(u + 10 - v, 5.0); break;
-        case 2: s = std::fmod(u + v, 2.5) * 2; break;
-        case 3: s = std::fmod(u + v, 10.0) / 2; break;
-        default: s = std::fmin(std::fmod(u + v, 5.0), std::fmod(u + 10 - v, 5.0)); break;
+        case 0:
+            s = std::fmod(u + v, 5.0);
+            break;
+        case 1:
+            s = std::fmod(u + 10 - v, 5.0);
+            break;
+        case 2:
+            s = std::fmod(u + v, 2.5) * 2;
+            break;
+        case 3:
+            s = std::fmod(u + v, 10.0) / 2;
+            break;
+        default:
+            s = std::fmin(std::fmod(u + v, 5.0), std::fmod(u + 10 - v, 5.0));
+            break;
         }
         const double stripe = SmoothStep(0.0, 0.6, s) * (1 - SmoothStep(1.4, 2.0, s));
         const double n = Fbm(u / 2.5, v / 2.5, 4, 2, 976 + variant);
@@ -191,7 +216,7 @@ void DrawStripes(Image& sheet, int cell, int variant)
 
 Colour Hue(int i)
 {
-    const Colour hues[7] = {{220, 40, 40}, {50, 190, 60}, {50, 90, 220}, {240, 200, 40},
+    const Colour hues[7] = {{220, 40, 40},  {50, 190, 60},  {50, 90, 220}, {240, 200, 40},
                             {160, 60, 200}, {40, 190, 200}, {240, 120, 30}};
     return hues[i % 7];
 }
@@ -211,7 +236,8 @@ void DrawBall(Image& sheet, int cell, Colour colour)
             const double sx = u - 5.8, sy = v - 5.8;
             return sx * sx + sy * sy < 4.3 * 4.3 ? backing * 0.6 : backing;
         }
-        const double nx = dx / 4.3, ny = dy / 4.3, nz = std::sqrt(std::fmax(0.0, 1 - nx * nx - ny * ny));
+        const double nx = dx / 4.3, ny = dy / 4.3,
+                     nz = std::sqrt(std::fmax(0.0, 1 - nx * nx - ny * ny));
         const double light = std::fmax(0.0, -0.55 * nx - 0.62 * ny + 0.56 * nz);
         Colour c = colour * (0.35 + 0.8 * light);
         double spec = Clamp01(light * 1.05);
@@ -276,15 +302,24 @@ void DrawBlocks(Image& sheet)
 Colour PipeBand(int across, Colour background)
 {
     switch (across) {
-    case 1: return Colour{30, 80, 35};
-    case 2: return Colour{120, 225, 120};
-    case 3: return Colour{50, 165, 65};
-    case 4: return Colour{140, 30, 30};
-    case 5: return Colour{95, 15, 20};
-    case 6: return Colour{90, 140, 240};
-    case 7: return Colour{40, 70, 180};
-    case 8: return Colour{20, 30, 90};
-    default: return background;
+    case 1:
+        return Colour{30, 80, 35};
+    case 2:
+        return Colour{120, 225, 120};
+    case 3:
+        return Colour{50, 165, 65};
+    case 4:
+        return Colour{140, 30, 30};
+    case 5:
+        return Colour{95, 15, 20};
+    case 6:
+        return Colour{90, 140, 240};
+    case 7:
+        return Colour{40, 70, 180};
+    case 8:
+        return Colour{20, 30, 90};
+    default:
+        return background;
     }
 }
 
@@ -344,10 +379,19 @@ void DrawPipeEnd(Image& sheet, int cell, int from)
         // Canonical picture: the pipe enters from the right and the arrow points left.
         double cu = u, cv = v;
         switch (from) {
-        case 1: cu = 10 - v; cv = u; break; // transposed "from left": pipe from the top
-        case 2: cu = 10 - u; break;
-        case 3: cu = v; cv = u; break; // transposed: pipe from the bottom
-        default: break;
+        case 1:
+            cu = 10 - v;
+            cv = u;
+            break; // transposed "from left": pipe from the top
+        case 2:
+            cu = 10 - u;
+            break;
+        case 3:
+            cu = v;
+            cv = u;
+            break; // transposed: pipe from the bottom
+        default:
+            break;
         }
         const bool upright = from == 1 || from == 3;
         const int px = static_cast<int>(u), py = static_cast<int>(v);
@@ -371,41 +415,48 @@ void DrawPipeEnd(Image& sheet, int cell, int from)
 void DrawFloors(Image& sheet)
 {
     const Colour greyDark{70, 72, 78}, greyLight{112, 112, 118};
-    DrawFloorPair(sheet, 600, [&](double u, double v) { return FloorStone(u, v, 600, greyDark, greyLight); },
-                  Pellet::GreenDot);
-    DrawFloorPair(sheet, 602,
-                  [&](double u, double v) {
-                      return FloorStone(u, v, 602, Colour{78, 74, 76}, Colour{118, 114, 112});
-                  },
-                  Pellet::PinkDiamond);
-    DrawFloorPair(sheet, 660,
-                  [&](double u, double v) {
-                      return FloorStone(u, v, 660, Colour{16, 26, 70}, Colour{34, 50, 112});
-                  },
-                  Pellet::CreamRing);
-    DrawFloorPair(sheet, 720,
-                  [&](double u, double v) {
-                      return FloorStone(u, v, 720, Colour{72, 48, 30}, Colour{122, 88, 58});
-                  },
-                  Pellet::GreenDot);
-    DrawFloorPair(sheet, 722,
-                  [&](double u, double v) {
-                      const double s = std::fmod(u + v, 5.0);
-                      const double stripe = SmoothStep(0.5, 1.2, s) * (1 - SmoothStep(2.8, 3.5, s));
-                      const double n = Fbm(u / 2.5, v / 2.5, 4, 2, 722);
-                      return Mix(Colour{58, 26, 78}, Colour{104, 52, 128}, stripe) * (0.9 + 0.2 * n);
-                  },
-                  Pellet::GreenDot);
-    DrawFloorPair(sheet, 724,
-                  [&](double u, double v) {
-                      return FloorStone(u, v, 724, Colour{120, 84, 30}, Colour{170, 128, 52});
-                  },
-                  Pellet::RedDot);
-    DrawFloorPair(sheet, 726,
-                  [&](double u, double v) {
-                      return FloorStone(u, v, 726, Colour{70, 16, 18}, Colour{112, 30, 30});
-                  },
-                  Pellet::GreenDot);
+    DrawFloorPair(
+        sheet, 600, [&](double u, double v) { return FloorStone(u, v, 600, greyDark, greyLight); },
+        Pellet::GreenDot);
+    DrawFloorPair(
+        sheet, 602,
+        [&](double u, double v) {
+            return FloorStone(u, v, 602, Colour{78, 74, 76}, Colour{118, 114, 112});
+        },
+        Pellet::PinkDiamond);
+    DrawFloorPair(
+        sheet, 660,
+        [&](double u, double v) {
+            return FloorStone(u, v, 660, Colour{16, 26, 70}, Colour{34, 50, 112});
+        },
+        Pellet::CreamRing);
+    DrawFloorPair(
+        sheet, 720,
+        [&](double u, double v) {
+            return FloorStone(u, v, 720, Colour{72, 48, 30}, Colour{122, 88, 58});
+        },
+        Pellet::GreenDot);
+    DrawFloorPair(
+        sheet, 722,
+        [&](double u, double v) {
+            const double s = std::fmod(u + v, 5.0);
+            const double stripe = SmoothStep(0.5, 1.2, s) * (1 - SmoothStep(2.8, 3.5, s));
+            const double n = Fbm(u / 2.5, v / 2.5, 4, 2, 722);
+            return Mix(Colour{58, 26, 78}, Colour{104, 52, 128}, stripe) * (0.9 + 0.2 * n);
+        },
+        Pellet::GreenDot);
+    DrawFloorPair(
+        sheet, 724,
+        [&](double u, double v) {
+            return FloorStone(u, v, 724, Colour{120, 84, 30}, Colour{170, 128, 52});
+        },
+        Pellet::RedDot);
+    DrawFloorPair(
+        sheet, 726,
+        [&](double u, double v) {
+            return FloorStone(u, v, 726, Colour{70, 16, 18}, Colour{112, 30, 30});
+        },
+        Pellet::GreenDot);
 }
 
 void DrawWalls(Image& sheet)
