@@ -240,11 +240,11 @@ void DrawBall(Image& sheet, int cell, Colour colour)
                      nz = std::sqrt(std::fmax(0.0, 1 - nx * nx - ny * ny));
         const double light = std::fmax(0.0, -0.55 * nx - 0.62 * ny + 0.56 * nz);
         Colour c = colour * (0.35 + 0.8 * light);
-        double spec = Clamp01(light * 1.05);
-        spec *= spec;
-        spec *= spec;
-        spec *= spec;
-        return Mix(c, Colour{255, 255, 255}, spec * 0.85);
+        double shine = Clamp01(light * 1.05);
+        shine *= shine;
+        shine *= shine;
+        shine *= shine;
+        return Mix(c, Colour{255, 255, 255}, shine * 0.85);
     });
 }
 
