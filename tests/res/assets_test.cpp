@@ -1,0 +1,429 @@
+// The embedded pictures and sounds: every size, position, key-colour area and format
+// that the game's code relies on when it cuts cells, glyphs and clips out of them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/bitmap.h"
+#include "platform/resources.h"
+
+namespace {
+
+constexpr uint16_t kKey = Rgb565(4, 4, 4);
+
+std::unique_ptr<Surface> Load(int id)
+{
+    const Resource r = FindResource(id);
+    std::string error;
+    auto s = r ? DecodeBmp(r.data, r.size, &error) : nullptr;
+    EXPECT_TRUE(s) << "resource " << id << ": " << error;
+    return s;
+}
+
+class SheetTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { sheet = Load(ResTileSheet); }
+    static void TearDownTestSuite() { sheet.reset(); }
+    static const Surface& Sheet() { return *sheet; }
+    static uint16_t Px(int x, int y) { return sheet->PixelAt(x, y); }
+    static int KeyPixelsInCell(int cell)
+    {
+        int n = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+                n += Px(cell % 60 * 10 + x, cell / 60 * 10 + y) == kKey;
+        return n;
+    }
+    static std::unique_ptr<Surface> sheet;
+};
+std::unique_ptr<Surface> SheetTest::sheet;
+
+bool IsBrightRed(uint16_t p)
+{
+    uint8_t r, g, b;
+    Rgb565ToRgb888(p, r, g, b);
+    return r >= 200 && g <= 100 && b <= 100;
+}
+
+// Cells that hold a picture; every other cell above the fonts is empty.
+std::set<int> UsedCells()
+{
+    std::set<int> used;
+    auto range = [&](int a, int b, int step = 1) {
+        for (int c = a; c <= b; c += step)
+            used.insert(c);
+    };
+    range(0, 27);
+    range(30, 35);
+    range(60, 94);
+    range(120, 120);
+    range(180, 180);
+    range(182, 186);
+    range(600, 603);
+    range(660, 661);
+    range(720, 727);
+    range(900, 903);
+    range(960, 980);
+    range(1020, 1020);
+    range(1080, 1100);
+    range(1140, 1319);
+    range(1320, 1328);
+    range(1380, 1388);
+    range(1440, 1448);
+    range(1500, 1501);
+    range(1560, 1561);
+    range(1621, 1639, 2);
+    range(1622, 1628, 2);
+    range(1680, 1699);
+    return used;
+}
+
+// Map tiles are drawn opaque: they must fill their cells.
+bool IsTile(int cell)
+{
+    return cell >= 600;
+}
+
+TEST_F(SheetTest, IsSixHundredSquareWithTheKeyAtTheTopLeft)
+{
+    ASSERT_EQ(Sheet().Width(), 600);
+    ASSERT_EQ(Sheet().Height(), 600);
+    EXPECT_EQ(Px(0, 0), kKey);
+}
+
+TEST_F(SheetTest, UnnamedCellsAreKeyAndTilesFillTheirCells)
+{
+    const std::set<int> used = UsedCells();
+    for (int cell = 0; cell < 39 * 60; ++cell) {
+        const int keys = KeyPixelsInCell(cell);
+        if (!used.count(cell))
+            EXPECT_EQ(keys, 100) << "cell " << cell << " should be empty";
+        else if (IsTile(cell))
+            EXPECT_EQ(keys, 0) << "tile " << cell << " has see-through pixels";
+        else
+            EXPECT_TRUE(keys > 0 && keys < 100)
+                << "figure " << cell << " needs both figure and key";
+    }
+}
+
+TEST_F(SheetTest, PlayerMouthOpensTowardsItsDirection)
+{
+    struct Group
+    {
+        const char* name;
+        int dx, dy; // where the mouth opens
+    };
+    const Group groups[4] = {{"right", 1, 0}, {"up", 0, -1}, {"down", 0, 1}, {"left", -1, 0}};
+    for (int g = 0; g < 4; ++g) {
+        int previous = -1;
+        for (int col = 0; col < 7; ++col) {
+            const int cell = g * 7 + col;
+            // Key pixels inside the disc's square, on the mouth's side against the other side.
+            int front = 0, back = 0;
+            for (int y = 1; y < 9; ++y)
+                for (int x = 1; x < 9; ++x) {
+                    if (Px(cell * 10 + x, y) != kKey)
+                        continue;
+                    const int side = groups[g].dx * (2 * x - 9) + groups[g].dy * (2 * y - 9);
+                    (side > 0 ? front : back) += 1;
+                }
+            EXPECT_GE(front, previous) << groups[g].name << " column " << col << " closes again";
+            previous = front;
+            if (col == 6) {
+                EXPECT_GT(front, back + 3)
+                    << groups[g].name << ": the widest mouth is not on its side";
+            }
+        }
+        EXPECT_GT(previous, 6) << groups[g].name << ": the mouth never opens";
+    }
+}
+
+TEST_F(SheetTest, GhostFramesChangeAndLoop)
+{
+    std::set<std::vector<uint16_t>> distinct;
+    for (int f = 0; f < 35; ++f) {
+        std::vector<uint16_t> pixels;
+        for (int y = 10; y < 20; ++y)
+            for (int x = 0; x < 10; ++x)
+                pixels.push_back(Px(f * 10 + x, y));
+        distinct.insert(pixels);
+    }
+    EXPECT_GE(distinct.size(), 12u);
+}
+
+TEST_F(SheetTest, EatenFloorDiffersOnlyByThePellet)
+{
+    const int pairs[] = {600, 602, 660, 720, 722, 724, 726};
+    for (int even : pairs) {
+        int differing = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                const int ex = even % 60 * 10 + x, ey = even / 60 * 10 + y;
+                if (Px(ex, ey) == Px(ex + 10, ey))
+                    continue;
+                ++differing;
+                EXPECT_TRUE(x >= 2 && x <= 8 && y >= 2 && y <= 8)
+                    << "floor " << even << " differs from its eaten picture at " << x << "," << y;
+            }
+        EXPECT_GT(differing, 3) << "floor " << even << " has no pellet";
+    }
+    // The pellets of the 2 x 2 kind sit at (4..5, 4..5).
+    for (int even : {600, 720, 722, 724, 726})
+        for (int y = 4; y <= 5; ++y)
+            for (int x = 4; x <= 5; ++x) {
+                const int ex = even % 60 * 10 + x, ey = even / 60 * 10 + y;
+                EXPECT_NE(Px(ex, ey), Px(ex + 10, ey)) << "floor " << even;
+            }
+}
+
+TEST_F(SheetTest, PipeMarksStepOnePixelPerPicture)
+{
+    for (int i = 0; i < 10; ++i) {
+        const int vertical = 1621 + 2 * i, horizontal = 1680 + 2 * i, crossing = 1681 + 2 * i;
+        const int markRow = (4 + i) % 10;
+        for (int y = 0; y < 10; ++y) {
+            EXPECT_EQ(IsBrightRed(Px(vertical % 60 * 10 + 4, vertical / 60 * 10 + y)), y == markRow)
+                << "upright pipe " << i << " row " << y;
+            EXPECT_EQ(IsBrightRed(Px(vertical % 60 * 10 + 5, vertical / 60 * 10 + y)),
+                      y == markRow);
+        }
+        for (int x = 0; x < 10; ++x) {
+            EXPECT_EQ(IsBrightRed(Px(horizontal % 60 * 10 + x, horizontal / 60 * 10 + 4)), x == i)
+                << "level pipe " << i << " column " << x;
+            EXPECT_EQ(IsBrightRed(Px(horizontal % 60 * 10 + x, horizontal / 60 * 10 + 5)), x == i);
+        }
+        EXPECT_TRUE(IsBrightRed(Px(crossing % 60 * 10 + i, crossing / 60 * 10 + 4)));
+        EXPECT_TRUE(IsBrightRed(Px(crossing % 60 * 10 + 4, crossing / 60 * 10 + markRow)));
+    }
+}
+
+TEST_F(SheetTest, RadarDotIsBrightRed)
+{
+    for (int y = 590; y <= 591; ++y)
+        for (int x = 8; x <= 9; ++x)
+            EXPECT_EQ(Px(x, y), Rgb565(255, 0, 0));
+}
+
+struct GlyphBox
+{
+    int code, left, top, right, bottom;
+};
+
+const GlyphBox kGlyphs[] = {
+    {32, 0, 398, 6, 422},      {33, 22, 398, 37, 422},    {34, 38, 398, 49, 422},
+    {35, 50, 398, 72, 422},    {36, 73, 398, 93, 422},    {37, 94, 398, 112, 422},
+    {38, 114, 398, 133, 422},  {39, 134, 398, 140, 422},  {40, 141, 398, 151, 422},
+    {41, 151, 398, 161, 422},  {42, 164, 398, 175, 422},  {43, 179, 398, 195, 422},
+    {44, 198, 398, 206, 422},  {45, 209, 398, 218, 422},  {46, 219, 398, 227, 422},
+    {47, 229, 398, 242, 422},  {48, 243, 398, 263, 422},  {49, 263, 398, 276, 422},
+    {50, 276, 398, 295, 422},  {51, 296, 398, 315, 422},  {52, 316, 398, 337, 422},
+    {53, 339, 398, 358, 422},  {54, 359, 398, 379, 422},  {55, 380, 398, 399, 422},
+    {56, 400, 398, 420, 422},  {57, 421, 398, 441, 422},  {58, 464, 398, 472, 422},
+    {59, 475, 398, 483, 422},  {60, 486, 398, 497, 422},  {61, 501, 398, 516, 422},
+    {62, 520, 398, 531, 422},  {63, 533, 398, 552, 422},  {64, 553, 398, 577, 422},
+    {65, 577, 398, 599, 422},  {66, 3, 424, 24, 448},     {67, 25, 424, 44, 448},
+    {68, 44, 424, 64, 448},    {69, 64, 424, 84, 448},    {70, 84, 424, 104, 448},
+    {71, 105, 424, 126, 448},  {72, 126, 424, 148, 448},  {73, 148, 424, 164, 448},
+    {74, 485, 454, 506, 477},  {75, 182, 424, 205, 448},  {76, 204, 424, 221, 448},
+    {77, 222, 424, 249, 448},  {78, 249, 424, 273, 448},  {79, 273, 424, 293, 448},
+    {80, 293, 424, 313, 448},  {81, 314, 424, 335, 448},  {82, 336, 424, 355, 448},
+    {83, 356, 424, 376, 448},  {84, 377, 424, 396, 448},  {85, 396, 424, 417, 448},
+    {86, 417, 424, 437, 448},  {87, 437, 424, 462, 448},  {88, 462, 424, 484, 448},
+    {89, 484, 424, 507, 448},  {90, 507, 424, 527, 448},  {91, 529, 424, 540, 448},
+    {92, 540, 424, 553, 448},  {93, 553, 424, 563, 448},  {94, 564, 424, 577, 448},
+    {95, 577, 424, 590, 448},  {96, 590, 424, 598, 448},  {97, 4, 454, 19, 479},
+    {98, 19, 454, 34, 479},    {99, 35, 454, 49, 479},    {100, 51, 454, 66, 479},
+    {101, 66, 454, 82, 479},   {102, 82, 454, 97, 479},   {103, 99, 454, 114, 479},
+    {104, 115, 454, 130, 479}, {105, 131, 454, 143, 479}, {106, 149, 454, 164, 479},
+    {107, 165, 454, 183, 479}, {108, 183, 454, 191, 479}, {109, 192, 454, 212, 479},
+    {110, 213, 454, 228, 479}, {111, 229, 454, 244, 479}, {112, 244, 454, 260, 479},
+    {113, 262, 454, 276, 479}, {114, 276, 454, 291, 479}, {115, 291, 454, 306, 479},
+    {116, 307, 454, 322, 479}, {117, 323, 454, 339, 479}, {118, 340, 454, 359, 479},
+    {119, 359, 454, 383, 479}, {120, 383, 454, 402, 479}, {121, 403, 454, 419, 479},
+    {122, 420, 454, 436, 479}, {123, 437, 454, 447, 479}, {124, 451, 454, 456, 479},
+    {125, 460, 454, 471, 479},
+};
+
+TEST_F(SheetTest, EveryGlyphIsDrawnInsideItsRectangle)
+{
+    ASSERT_EQ(sizeof(kGlyphs) / sizeof(kGlyphs[0]), 94u);
+    for (const GlyphBox& g : kGlyphs) {
+        int ink = 0;
+        for (int y = g.top; y < g.bottom; ++y)
+            for (int x = g.left; x < g.right; ++x)
+                ink += Px(x, y) != kKey;
+        if (g.code == ' ')
+            EXPECT_EQ(ink, 0) << "the space must be all key colour";
+        else
+            EXPECT_GT(ink, 3) << "glyph " << g.code << " is empty";
+    }
+    // Nothing of the large font spills outside the rectangles.
+    for (int y = 390; y < 549; ++y)
+        for (int x = 0; x < 600; ++x) {
+            if (Px(x, y) == kKey)
+                continue;
+            const bool inside =
+                std::any_of(std::begin(kGlyphs), std::end(kGlyphs), [&](const GlyphBox& g) {
+                    return x >= g.left && x < g.right && y >= g.top && y < g.bottom;
+                });
+            EXPECT_TRUE(inside) << "stray pixel at " << x << "," << y;
+        }
+}
+
+TEST_F(SheetTest, SmallFontFillsItsBandOnly)
+{
+    int ink = 0;
+    for (int y = 549; y <= 597; ++y)
+        for (int x = 0; x < 600; ++x)
+            ink += Px(x, y) != kKey;
+    EXPECT_GT(ink, 1000);
+    for (int y = 598; y < 600; ++y)
+        for (int x = 0; x < 600; ++x)
+            EXPECT_EQ(Px(x, y), kKey);
+}
+
+TEST(Pictures, SizesAndTopLeftPixels)
+{
+    struct Case
+    {
+        int id, width, height;
+        bool keyed;
+    };
+    const Case cases[] = {{ResTileSheet, 600, 600, true},
+                          {ResGameOver, 600, 70, true},
+                          {ResSidebar, 200, 600, false},
+                          {ResBackdrop, 800, 600, false},
+                          {ResIcon, 32, 32, true}};
+    for (const Case& c : cases) {
+        auto s = Load(c.id);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->Width(), c.width) << c.id;
+        EXPECT_EQ(s->Height(), c.height) << c.id;
+        // An uncompressed 24-bit file: header plus rows padded to four bytes.
+        EXPECT_EQ(FindResource(c.id).size, 54u + ((c.width * 3u + 3u) & ~3u) * c.height) << c.id;
+        if (c.keyed)
+            EXPECT_EQ(s->PixelAt(0, 0), kKey) << c.id;
+        else
+            EXPECT_NE(s->PixelAt(0, 0), kKey) << c.id << ": drawn opaque, its corner is picture";
+    }
+}
+
+TEST(Pictures, BannerLetteringStaysInItsBox)
+{
+    auto s = Load(ResGameOver);
+    ASSERT_TRUE(s);
+    int ink = 0;
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 600; ++x) {
+            if (s->PixelAt(x, y) == kKey)
+                continue;
+            ++ink;
+            EXPECT_TRUE(x >= 3 && x <= 591 && y >= 2 && y <= 65) << x << "," << y;
+        }
+    EXPECT_GT(ink, 600 * 70 / 5);
+}
+
+TEST(Pictures, RadarOutlineAndPlayerPixel)
+{
+    auto s = Load(ResSidebar);
+    ASSERT_TRUE(s);
+    const uint16_t grey = Rgb565(192, 192, 192);
+    for (int i = 70; i <= 129; ++i) {
+        EXPECT_EQ(s->PixelAt(i, 470), grey) << "top " << i;
+        EXPECT_EQ(s->PixelAt(i, 529), grey) << "bottom " << i;
+        EXPECT_EQ(s->PixelAt(70, i + 400), grey) << "left " << i;
+        EXPECT_EQ(s->PixelAt(129, i + 400), grey) << "right " << i;
+    }
+    EXPECT_NE(s->PixelAt(71, 471), grey);
+    EXPECT_NE(s->PixelAt(69, 469), grey);
+    EXPECT_EQ(s->PixelAt(100, 500), Rgb565(255, 255, 0));
+}
+
+uint32_t U32(const uint8_t* p)
+{
+    return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t U16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+
+struct WaveCase
+{
+    int id;
+    uint32_t rate;
+    uint16_t bits;
+    uint32_t dataBytes;
+};
+
+class WaveTest : public ::testing::TestWithParam<WaveCase>
+{
+};
+
+TEST_P(WaveTest, IsACompleteRiffFileOfTheRightFormat)
+{
+    const WaveCase c = GetParam();
+    const Resource r = FindResource(c.id);
+    ASSERT_TRUE(r);
+    const uint32_t padded = c.dataBytes + (c.dataBytes & 1);
+    ASSERT_EQ(r.size, 44u + padded);
+    const uint8_t* p = r.data;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p), 4), "RIFF");
+    EXPECT_EQ(U32(p + 4), r.size - 8);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p + 8), 8), "WAVEfmt ");
+    EXPECT_EQ(U32(p + 16), 16u);
+    EXPECT_EQ(U16(p + 20), 1u); // PCM
+    EXPECT_EQ(U16(p + 22), 1u); // mono
+    EXPECT_EQ(U32(p + 24), c.rate);
+    EXPECT_EQ(U32(p + 28), c.rate * (c.bits / 8));
+    EXPECT_EQ(U16(p + 32), c.bits / 8);
+    EXPECT_EQ(U16(p + 34), c.bits);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p + 36), 4), "data");
+    EXPECT_EQ(U32(p + 40), c.dataBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, WaveTest,
+                         ::testing::Values(WaveCase{ResEatSound, 11025, 16, 2544},
+                                           WaveCase{ResStartMusic, 22050, 8, 231003}));
+
+TEST(Sounds, ChirpPeaksNearEightPercentAndFadesOut)
+{
+    const Resource r = FindResource(ResEatSound);
+    ASSERT_EQ(r.size, 44u + 2544u);
+    int peak = 0, tail = 0;
+    for (int i = 0; i < 1272; ++i) {
+        const int v = std::abs(static_cast<int16_t>(U16(r.data + 44 + 2 * i)));
+        peak = std::max(peak, v);
+        if (i >= 1272 - 40)
+            tail = std::max(tail, v);
+    }
+    EXPECT_GT(peak, 32767 * 5 / 100);
+    EXPECT_LT(peak, 32767 * 11 / 100);
+    EXPECT_LT(tail, 100);
+}
+
+TEST(Sounds, MusicIsLoudAndFadesOverItsLastHalfSecond)
+{
+    const Resource r = FindResource(ResStartMusic);
+    ASSERT_EQ(r.size, 44u + 231004u);
+    int peak = 0, last = 0, fadeStart = 0;
+    for (int i = 0; i < 231003; ++i) {
+        const int v = std::abs(r.data[44 + i] - 128);
+        peak = std::max(peak, v);
+        if (i >= 231003 - 200)
+            last = std::max(last, v);
+        if (i >= 231003 - 11025 - 2000 && i < 231003 - 11025)
+            fadeStart = std::max(fadeStart, v);
+    }
+    EXPECT_GT(peak, 110);
+    EXPECT_LE(peak, 127);
+    EXPECT_GT(fadeStart, 20) << "still playing before the fade";
+    EXPECT_LT(last, 4) << "silent at the end";
+}
+
+} // namespace
