@@ -5,6 +5,8 @@
 #include "tools/vokramap/level_generator.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <numeric>
 #include <vector>
 
@@ -354,9 +356,9 @@ public:
             }
             return spans;
         };
-        const auto columns = cuts(iw), rows = cuts(ih);
-        for (const auto& [by, bh] : rows)
-            for (const auto& [bx, bw] : columns) {
+        // Each band of blocks is cut across afresh, so the streets do not all line up.
+        for (const auto& [by, bh] : cuts(ih))
+            for (const auto& [bx, bw] : cuts(iw)) {
                 if (rng.Chance(10)) {
                     if (bw >= 4 && bh >= 4)
                         for (int32_t v = 0; v < 2; ++v)
@@ -390,9 +392,10 @@ public:
             int32_t x, y, w, h;
         };
         std::vector<Room> rooms;
-        for (int32_t tries = 0; tries < 400 && rooms.size() < 18; ++tries) {
-            Room r{rng.Between(1, iw - 12), rng.Between(1, ih - 10), rng.Between(4, 11),
-                   rng.Between(4, 9)};
+        for (int32_t tries = 0; tries < 3000 && rooms.size() < 60; ++tries) {
+            Room r{0, 0, rng.Between(4, 13), rng.Between(4, 10)};
+            r.x = rng.Between(1, iw - r.w - 1);
+            r.y = rng.Between(1, ih - r.h - 1);
             const bool clash = std::any_of(rooms.begin(), rooms.end(), [&](const Room& o) {
                 return r.x < o.x + o.w + 2 && o.x < r.x + r.w + 2 && r.y < o.y + o.h + 2 &&
                        o.y < r.y + r.h + 2;
@@ -422,9 +425,28 @@ public:
         auto centre = [](const Room& r) {
             return std::make_pair(r.x + r.w / 2, r.y + r.h / 2 - 1);
         };
+        // Each room joins the nearest room before it in the sweep, and every fourth one
+        // a second room as well, for loops.
         for (size_t i = 1; i < rooms.size(); ++i) {
-            const auto a = centre(rooms[i - 1]), b = centre(rooms[i]);
+            const auto b = centre(rooms[i]);
+            size_t best = 0, second = 0;
+            int32_t bestDistance = INT32_MAX, secondDistance = INT32_MAX;
+            for (size_t j = 0; j < i; ++j) {
+                const auto a = centre(rooms[j]);
+                const int32_t d = std::abs(a.first - b.first) + std::abs(a.second - b.second);
+                if (d < bestDistance) {
+                    second = best, secondDistance = bestDistance;
+                    best = j, bestDistance = d;
+                } else if (d < secondDistance) {
+                    second = j, secondDistance = d;
+                }
+            }
+            const auto a = centre(rooms[best]);
             corridor(a.first, a.second, b.first, b.second);
+            if (i % 4 == 0 && secondDistance != INT32_MAX) {
+                const auto c = centre(rooms[second]);
+                corridor(c.first, c.second, b.first, b.second);
+            }
         }
         // Corridors out to the avenues on all four sides.
         for (size_t i = 0; i < rooms.size(); i += 3) {
@@ -673,7 +695,7 @@ DataFile GenerateLevel(uint32_t seed)
     b.Begin({0, 68, 64, 64, 602});
     b.PipeLattice(7);
     b.Begin({0, 132, 64, 68, 722});
-    b.Caves(Wall::Stripes, 47, 5);
+    b.Caves(Wall::Stripes, 53, 5);
     // Column B, x 64..123.
     b.Begin({64, 0, 60, 44, 726});
     b.Arena();
