@@ -276,6 +276,17 @@ TEST(VokramapCheck, CountsPelletsAndWarnsOfEatenFloor)
     EXPECT_NE(report.warnings.back().find("2 floor tiles start without"), std::string::npos);
 }
 
+TEST(VokramapCheck, WarnsOfATableOutOfOrder)
+{
+    DataFile data = Parse(TextMap({std::string(41, '.')}));
+    data.highscores[7].score = 99999;
+    const CheckReport report = CheckLevel(data);
+    EXPECT_TRUE(report.errors.empty());
+    ASSERT_FALSE(report.warnings.empty());
+    EXPECT_NE(report.warnings.back().find("entry 8 beats entry 7"), std::string::npos)
+        << report.warnings.back();
+}
+
 TEST(ShippedLevel, TextBuildsTheDataFile)
 {
     const std::vector<uint8_t> shipped = ReadBytes(ShippedData);

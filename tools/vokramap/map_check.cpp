@@ -112,6 +112,13 @@ CheckReport CheckLevel(const DataFile& data)
         report.warnings.push_back(std::to_string(eaten) +
                                   " floor tiles start without their pellet");
 
+    for (int i = 1; i < HighscoreCount; ++i)
+        if (data.highscores[size_t(i)].score > data.highscores[size_t(i - 1)].score) {
+            report.warnings.push_back("highscore table is not best first: entry " +
+                                      std::to_string(i + 1) + " beats entry " + std::to_string(i));
+            break;
+        }
+
     if (report.floorTiles == 0) {
         report.errors.push_back("map has no floor tile: the player has nowhere to start");
         return report;
