@@ -168,9 +168,10 @@ TEST(VokramapText, ErrorsNameTheLine)
     }
 }
 
-TEST(VokramapText, WindowsLineEndingsAndCommentsAreAccepted)
+TEST(VokramapText, WindowsLineEndingsByteOrderMarkAndCommentsAreAccepted)
 {
-    const std::string text = "; my level\n" + TextMap({"..", "#x"}, "x 1020   ; bricks on white\n");
+    const std::string text =
+        "\xEF\xBB\xBF; my level\n" + TextMap({"..", "#x"}, "x 1020   ; bricks on white\n");
     std::string crlf;
     for (char c : text)
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);

@@ -498,7 +498,9 @@ bool ParseMapText(const std::string& text, DataFile& out, std::vector<TextError>
 {
     errors.clear();
     out = DataFile{};
-    Parser parser(text, out, errors);
+    // Editors on some systems start a UTF-8 file with a byte order mark.
+    const bool bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    Parser parser(bom ? text.substr(3) : text, out, errors);
     return parser.Run() && errors.empty();
 }
 
