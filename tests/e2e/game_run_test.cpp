@@ -205,9 +205,15 @@ TEST_F(GameCycle, TheScoreEntersTheTableAndTheRestOfTheFileIsUnchanged)
     if (place != table.end()) {
         std::move_backward(place, table.end() - 1, table.end());
         place->score = score;
-        place->SetName("ZED");
+        place->SetName("zed"); // typed without Shift
     }
-    EXPECT_EQ(ReadBytes(dir.File("SFeld.dat")), EncodeDataFile(expected));
+    const std::vector<uint8_t> written = ReadBytes(dir.File("SFeld.dat"));
+    const std::vector<uint8_t> wanted = EncodeDataFile(expected);
+    ASSERT_EQ(written.size(), wanted.size());
+    const auto differ = std::mismatch(written.begin(), written.end(), wanted.begin());
+    EXPECT_TRUE(differ.first == written.end())
+        << "first difference at byte " << (differ.first - written.begin()) << " (score "
+        << score << ")";
 }
 
 TEST_F(GameCycle, TheSameSeedAndScriptReplayExactly)
