@@ -161,7 +161,7 @@ protected:
         WriteBytes(dir.File("SFeld.dat"), EncodeDataFile(original));
         // A first run finds the frame where the game ends.
         WriteText(dir.File("play.keys"), GameScript());
-        const GameRun run = RunGame(dir, {"--headless", "--frames", "30000", "--seed", "4242",
+        const GameRun run = RunGame(dir, {"--headless", "--frames", "8000", "--seed", "4242",
                                           "--data", dir.File("SFeld.dat"), "--keys",
                                           dir.File("play.keys"), "--trace", dir.File("probe.txt")});
         ASSERT_EQ(run.status, 0) << run.err;
@@ -214,6 +214,41 @@ TEST_F(GameCycle, TheScoreEntersTheTableAndTheRestOfTheFileIsUnchanged)
     EXPECT_TRUE(differ.first == written.end())
         << "first difference at byte " << (differ.first - written.begin()) << " (score "
         << score << ")";
+}
+
+TEST_F(GameCycle, ThePlayerEatsAndTheGhostsWaitForTheEleventhPellet)
+{
+    struct Tick {
+        int vx, vy, score;
+        std::string ghosts;
+    };
+    std::vector<Tick> ticks;
+    for (const auto& line : Lines(ReadText(dir.File("probe.txt")))) {
+        long frame = 0, n = 0;
+        Tick t{};
+        int used = 0;
+        if (std::sscanf(line.c_str(), "tick %ld %ld %d %d %d%n", &frame, &n, &t.vx, &t.vy,
+                        &t.score, &used) == 5) {
+            t.ghosts = line.substr(static_cast<size_t>(used));
+            ticks.push_back(t);
+        }
+    }
+    ASSERT_GT(ticks.size(), 100u);
+    EXPECT_EQ(std::count(ticks.back().ghosts.begin(), ticks.back().ghosts.end(), ' '), 40 * 3);
+    bool moved = false;
+    for (size_t i = 1; i < ticks.size(); ++i) {
+        moved = moved || ticks[i].vx != ticks[0].vx || ticks[i].vy != ticks[0].vy;
+        EXPECT_GE(ticks[i].score, ticks[i - 1].score);
+        // A tick steps the ghosts only once the score has passed 10.
+        if (ticks[i].score <= 10) {
+            EXPECT_EQ(ticks[i].ghosts, ticks[0].ghosts) << "tick " << i + 1;
+        }
+    }
+    EXPECT_TRUE(moved);
+    const auto firstStep = std::find_if(ticks.begin(), ticks.end(),
+                                        [&](const Tick& t) { return t.ghosts != ticks[0].ghosts; });
+    ASSERT_NE(firstStep, ticks.end());
+    EXPECT_EQ(firstStep->score, 11);
 }
 
 TEST_F(GameCycle, TheSameSeedAndScriptReplayExactly)
