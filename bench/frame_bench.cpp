@@ -3,9 +3,6 @@
 // the headless display, whose Present only swaps the buffers and shows nothing.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <string>
-#include <unistd.h>
 
 #include "app/game.h"
 #include "app/shell.h"
@@ -34,7 +31,7 @@ void Frame(uint32_t ms)
     AdvanceVirtualClock(ms);
 }
 
-// Runs the game from the highscore list into play on the default open field.
+// Runs the game from the highscore list into play.
 bool StartPlaying(HeldKeys& keys)
 {
     keys.keys[key::A] = 0x80;
@@ -54,8 +51,9 @@ void BM_PlayFrame(benchmark::State& state)
     HeldKeys keys;
     settings = GameSettings{};
     settings.seed = 7;
-    // No data file: the game plays its default field and never saves during play.
-    settings.dataFile = "/nonexistent-vokra-bench-" + std::to_string(getpid()) + "/SFeld.dat";
+    // The shipped level; the game only writes its data file when a score enters the
+    // table, which this never reaches.
+    settings.dataFile = VOKRA_SOURCE_DIR "/res/SFeld.dat";
     mainWindow = GameWindow{video.get(), &keys};
     InitGame(mainWindow);
     gameState = StateHighscores;
@@ -67,6 +65,7 @@ void BM_PlayFrame(benchmark::State& state)
     // Steer in a square so the view keeps scrolling; 16 ms frames run 0 or 1 ticks.
     const uint8_t turns[] = {key::Right, key::Down, key::Left, key::Up};
     int64_t frames = 0;
+    int64_t games = 1;
     for (auto _ : state) {
         if (frames % 60 == 0) {
             for (uint8_t k : turns)
@@ -75,9 +74,18 @@ void BM_PlayFrame(benchmark::State& state)
         }
         Frame(16);
         ++frames;
+        if (gameState != StatePlaying) {
+            // Caught: the next game starts outside the measured time.
+            state.PauseTiming();
+            ++games;
+            gameState = StateHighscores;
+            InitGame(mainWindow);
+            StartPlaying(keys);
+            state.ResumeTiming();
+        }
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["playing"] = gameState == StatePlaying ? 1 : 0;
+    state.counters["games"] = static_cast<double>(games);
     ghostPack.reset();
     screen.Destroy();
     settings = GameSettings{};
