@@ -2,20 +2,8 @@
 #include "app/trace.h"
 
 #include "world/ghosts.h"
+#include "world/ring.h"
 #include "world/world.h"
-
-namespace {
-
-// The view origin runs freely past the world's edge; the trace shows where it stands.
-int32_t Reduce(int32_t value, int32_t size)
-{
-    if (size <= 0)
-        return value;
-    const int32_t r = value % size;
-    return r < 0 ? r + size : r;
-}
-
-} // namespace
 
 Trace::~Trace()
 {
@@ -40,8 +28,9 @@ void Trace::Tick(int64_t frame, int64_t tick, const World& world, const GhostPac
 {
     if (file == nullptr)
         return;
-    const int32_t vx = Reduce(world.viewX, world.PixelWidth());
-    const int32_t vy = Reduce(world.viewY, world.PixelHeight());
+    // The view origin runs freely past the world's edge; the trace shows where it stands.
+    const int32_t vx = world.width > 0 ? WrapInto(world.viewX, world.PixelWidth()) : world.viewX;
+    const int32_t vy = world.height > 0 ? WrapInto(world.viewY, world.PixelHeight()) : world.viewY;
     std::fprintf(file, "tick %lld %lld %d %d %d", static_cast<long long>(frame),
                  static_cast<long long>(tick), vx, vy, score);
     if (pack != nullptr) {

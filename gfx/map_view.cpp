@@ -9,6 +9,7 @@
 
 #include "gfx/screen_device.h"
 #include "gfx/sprite.h"
+#include "world/ring.h"
 #include "world/tile_animator.h"
 #include "world/world.h"
 
@@ -17,23 +18,11 @@ namespace {
 constexpr int32_t TileSize = 10;
 constexpr RECT ViewClip{0, 0, MapViewSize, MapViewSize};
 
-// Remainder in 0..size-1 also for negative values (size > 0). Most values the view
-// asks for already lie in the world or just past its edge, so they skip the division.
-int32_t Wrap(int64_t value, int32_t size)
-{
-    if (value >= 0 && value < size)
-        return static_cast<int32_t>(value);
-    if (value >= size && value < 2 * int64_t(size))
-        return static_cast<int32_t>(value - size);
-    const int64_t r = value % size;
-    return static_cast<int32_t>(r < 0 ? r + size : r);
-}
-
 // The tile value at (tx, ty) of the wrapping map, for any tile coordinates.
 int32_t TileValue(const World& world, int64_t tx, int64_t ty)
 {
     return world
-        .tiles[static_cast<size_t>(Wrap(ty, world.height)) * world.width + Wrap(tx, world.width)];
+        .tiles[static_cast<size_t>(WrapInto(ty, world.height)) * world.width + WrapInto(tx, world.width)];
 }
 
 // A map the view can be drawn from; a world that was never loaded has none.
@@ -50,19 +39,6 @@ Surface* CachePixels(const Sprite& cache)
         return nullptr;
     Surface* s = cache.surface->surface.get();
     return s->Width() >= MapViewSize && s->Height() >= MapViewSize ? s : nullptr;
-}
-
-// The move between two origins on a ring of `size` pixels: across the seam the shorter
-// way round counts. The world's own pixel size is used, so that any map size scrolls
-// right; exactly half the ring is left as it is.
-int32_t SeamCorrected(int32_t d, int32_t size)
-{
-    const int32_t half = size / 2;
-    if (d > half)
-        return d - size;
-    if (d < -half)
-        return d + size;
-    return d;
 }
 
 // Whether the two redrawn tile columns (rows) fill what a shift by d uncovers. Moving
@@ -141,8 +117,8 @@ HRESULT RenderMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite&
     const int32_t pixelHeight = world.PixelHeight();
 
     // The ticks only ever add to the origin; this is where it comes back into the world.
-    world.viewX = Wrap(world.viewX, pixelWidth);
-    world.viewY = Wrap(world.viewY, pixelHeight);
+    world.viewX = WrapInto(world.viewX, pixelWidth);
+    world.viewY = WrapInto(world.viewY, pixelHeight);
     const int32_t tx0 = world.viewX / TileSize;
     const int32_t ty0 = world.viewY / TileSize;
 
@@ -152,8 +128,8 @@ HRESULT RenderMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite&
     int32_t dx = 0;
     int32_t dy = 0;
     if (!drawAll) {
-        dx = SeamCorrected(world.viewX - world.cacheX, pixelWidth);
-        dy = SeamCorrected(world.viewY - world.cacheY, pixelHeight);
+        dx = RingDistance(world.viewX - world.cacheX, pixelWidth);
+        dy = RingDistance(world.viewY - world.cacheY, pixelHeight);
         // After a long stall the strips would leave a gap whose stale pixels the cache
         // would then keep; such a frame is drawn whole instead.
         drawAll = !StripsCover(dx, world.viewX) || !StripsCover(dy, world.viewY);
@@ -205,7 +181,7 @@ HRESULT RenderMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite&
         // 3721 tiles every frame, so it walks the rows of the grid without dividing.
         for (int32_t j = 0; j < MapViewTiles; ++j) {
             const int32_t ty = ty0 + j;
-            const int32_t* row = &world.tiles[size_t(Wrap(ty, world.height)) * world.width];
+            const int32_t* row = &world.tiles[size_t(WrapInto(ty, world.height)) * world.width];
             int32_t column = tx0; // tx0 lies in the world: the origin was just reduced
             for (int32_t i = 0; i < MapViewTiles; ++i, ++column) {
                 if (column == world.width)
@@ -244,8 +220,8 @@ void PatchCacheTile(const World& world, Sprite& cacheImage, const Sprite& tileSh
     const int32_t cell = value >= 0 && value < CellCount ? value : PlainWallCell;
     // Where the tile lies relative to the cache origin, on the world's own ring; a tile
     // cut by the cache's left or top edge starts up to 9 pixels before it.
-    int32_t x0 = Wrap(int64_t(Wrap(tx, world.width)) * TileSize - world.cacheX, pixelWidth);
-    int32_t y0 = Wrap(int64_t(Wrap(ty, world.height)) * TileSize - world.cacheY, pixelHeight);
+    int32_t x0 = WrapInto(int64_t(WrapInto(tx, world.width)) * TileSize - world.cacheX, pixelWidth);
+    int32_t y0 = WrapInto(int64_t(WrapInto(ty, world.height)) * TileSize - world.cacheY, pixelHeight);
     if (x0 > pixelWidth - TileSize)
         x0 -= pixelWidth;
     if (y0 > pixelHeight - TileSize)

@@ -8,27 +8,11 @@
 #include "gfx/screen_device.h"
 #include "gfx/sprite.h"
 #include "world/random.h"
+#include "world/ring.h"
 #include "world/tile_animator.h"
 #include "world/world.h"
 
 namespace {
-
-int32_t WrapInto(int64_t value, int32_t size)
-{
-    const int64_t r = value % size;
-    return static_cast<int32_t>(r < 0 ? r + size : r);
-}
-
-// Shortest way round a ring of `size` pixels; exactly half keeps the direct sign.
-int32_t RingDistance(int32_t d, int32_t size)
-{
-    const int32_t half = size / 2;
-    if (d > half)
-        return d - size;
-    if (d < -half)
-        return d + size;
-    return d;
-}
 
 enum Move : uint8_t
 {
