@@ -1,7 +1,9 @@
 // BMP decoding and encoding with explicit little-endian field access.
 #include "platform/bitmap.h"
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -77,10 +79,11 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
     return !in.bad();
 }
 
-std::vector<uint8_t> EncodeBmp(const Surface& surface)
+std::vector<uint8_t> EncodeBmp24(int32_t width, int32_t height,
+                                 const std::function<uint32_t(int32_t, int32_t)>& pixel)
 {
-    const uint32_t w = static_cast<uint32_t>(surface.Width());
-    const uint32_t h = static_cast<uint32_t>(surface.Height());
+    const uint32_t w = static_cast<uint32_t>(std::max(width, 0));
+    const uint32_t h = static_cast<uint32_t>(std::max(height, 0));
     const uint32_t stride = (w * 3 + 3) & ~3u;
     std::vector<uint8_t> out;
     out.reserve(54 + stride * h);
@@ -101,16 +104,24 @@ std::vector<uint8_t> EncodeBmp(const Surface& surface)
     PutU32(out, 0);
     PutU32(out, 0);
     for (uint32_t row = 0; row < h; ++row) {
-        const uint16_t* src = surface.Row(static_cast<int32_t>(h - 1 - row));
+        const int32_t y = static_cast<int32_t>(h - 1 - row);
         for (uint32_t x = 0; x < w; ++x) {
-            uint8_t r, g, b;
-            Rgb565ToRgb888(src[x], r, g, b);
-            out.push_back(b);
-            out.push_back(g);
-            out.push_back(r);
+            const uint32_t rgb = pixel(static_cast<int32_t>(x), y);
+            out.push_back(static_cast<uint8_t>(rgb));
+            out.push_back(static_cast<uint8_t>(rgb >> 8));
+            out.push_back(static_cast<uint8_t>(rgb >> 16));
         }
         for (uint32_t pad = w * 3; pad < stride; ++pad)
             out.push_back(0);
     }
     return out;
+}
+
+std::vector<uint8_t> EncodeBmp(const Surface& surface)
+{
+    return EncodeBmp24(surface.Width(), surface.Height(), [&](int32_t x, int32_t y) {
+        uint8_t r, g, b;
+        Rgb565ToRgb888(surface.Row(y)[x], r, g, b);
+        return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+    });
 }

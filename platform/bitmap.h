@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,5 +18,9 @@ std::unique_ptr<Surface> DecodeBmp(const uint8_t* data, size_t size, std::string
 // Reads a whole file; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 
+// Encodes an uncompressed 24-bit BMP of a width x height picture; `pixel(x, y)` gives
+// each pixel as 0xRRGGBB.
+std::vector<uint8_t> EncodeBmp24(int32_t width, int32_t height,
+                                 const std::function<uint32_t(int32_t, int32_t)>& pixel);
 // Encodes 24-bit BMP bytes of a surface (each pixel expanded from RGB565).
 std::vector<uint8_t> EncodeBmp(const Surface& surface);

@@ -1,6 +1,8 @@
 // Pixels, outlines and the BMP writer of the asset generator.
 #include "canvas.h"
 
+#include "platform/bitmap.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -97,39 +99,10 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v)
 
 std::vector<uint8_t> EncodeBmp24(const Image& image)
 {
-    const uint32_t w = static_cast<uint32_t>(image.Width());
-    const uint32_t h = static_cast<uint32_t>(image.Height());
-    const uint32_t stride = (w * 3 + 3) & ~3u;
-    std::vector<uint8_t> out;
-    out.reserve(54 + stride * h);
-    out.push_back('B');
-    out.push_back('M');
-    PutU32(out, 54 + stride * h);
-    PutU32(out, 0);
-    PutU32(out, 54);
-    PutU32(out, 40);
-    PutU32(out, w);
-    PutU32(out, h);
-    PutU16(out, 1);
-    PutU16(out, 24);
-    PutU32(out, 0);
-    PutU32(out, stride * h);
-    PutU32(out, 2835);
-    PutU32(out, 2835);
-    PutU32(out, 0);
-    PutU32(out, 0);
-    for (uint32_t row = 0; row < h; ++row) {
-        const int y = static_cast<int>(h - 1 - row);
-        for (uint32_t x = 0; x < w; ++x) {
-            const Rgb c = image.Get(static_cast<int>(x), y);
-            out.push_back(c.b);
-            out.push_back(c.g);
-            out.push_back(c.r);
-        }
-        for (uint32_t pad = w * 3; pad < stride; ++pad)
-            out.push_back(0);
-    }
-    return out;
+    return EncodeBmp24(image.Width(), image.Height(), [&](int32_t x, int32_t y) {
+        const Rgb c = image.Get(x, y);
+        return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+    });
 }
 
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
