@@ -9,7 +9,13 @@
 
 namespace {
 
-void PresentFrames(benchmark::State& state, bool accelerated)
+enum class Change
+{
+    Everything, // every pixel differs from the frame before, as after a full redraw
+    OneRow,     // a scrolling text line, say
+};
+
+void PresentFrames(benchmark::State& state, bool accelerated, Change change)
 {
     VideoOptions options;
     options.windowed = true;
@@ -21,34 +27,47 @@ void PresentFrames(benchmark::State& state, bool accelerated)
         state.SkipWithError("no display to present on");
         return;
     }
-    // A picture that changes every frame, as the game's does.
-    Surface frame(800, 600);
-    for (int32_t y = 0; y < frame.Height(); ++y) {
-        for (int32_t x = 0; x < frame.Width(); ++x)
-            frame.Row(y)[x] = static_cast<uint16_t>(x * 37 + y * 101);
+    Surface frames[2] = {Surface(800, 600), Surface(800, 600)};
+    for (int32_t y = 0; y < 600; ++y) {
+        for (int32_t x = 0; x < 800; ++x) {
+            const auto p = static_cast<uint16_t>(x * 37 + y * 101);
+            frames[0].Row(y)[x] = p;
+            frames[1].Row(y)[x] = change == Change::Everything || y != 300 ? p ^ 0xFFFF : p;
+        }
     }
-    uint16_t shade = 0;
+    if (change == Change::OneRow)
+        frames[1] = frames[0];
+    int64_t n = 0;
     for (auto _ : state) {
-        frame.Row(shade % 600)[shade % 800] = shade;
-        ++shade;
-        benchmark::DoNotOptimize(video->Present(frame));
+        if (change == Change::OneRow)
+            frames[0].Row(300)[n % 800] ^= 0x1234;
+        benchmark::DoNotOptimize(video->Present(frames[change == Change::Everything ? n & 1 : 0]));
+        ++n;
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    state.SetItemsProcessed(state.iterations());
     video->Close();
 }
 
 void BM_PresentSoftwareFramebuffer(benchmark::State& state)
 {
-    PresentFrames(state, false);
+    PresentFrames(state, false, Change::Everything);
+}
+void BM_PresentSoftwareFramebufferOneRow(benchmark::State& state)
+{
+    PresentFrames(state, false, Change::OneRow);
 }
 void BM_PresentRenderer(benchmark::State& state)
 {
-    PresentFrames(state, true);
+    PresentFrames(state, true, Change::Everything);
 }
 
 } // namespace
 
 BENCHMARK(BM_PresentSoftwareFramebuffer)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_PresentSoftwareFramebufferOneRow)
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
