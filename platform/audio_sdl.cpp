@@ -6,7 +6,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -79,12 +82,27 @@ private:
     std::vector<Mix_Chunk*> chunks; // by handle; null for a freed slot
 };
 
+// ALSA without a sound card would fill the terminal with its own complaints when the
+// device is opened; SDL already knows there is nothing to open, so it is not tried.
+bool NoAlsaDevice()
+{
+    const char* driver = SDL_GetCurrentAudioDriver();
+    struct stat st;
+    return driver != nullptr && std::strcmp(driver, "alsa") == 0 &&
+           SDL_GetNumAudioDevices(0) == 0 && stat("/dev/snd", &st) != 0;
+}
+
 } // namespace
 
 std::unique_ptr<Audio> CreateSdlAudio()
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "vokra: no sound: %s\n", SDL_GetError());
+        return CreateSilentAudio();
+    }
+    if (NoAlsaDevice()) {
+        std::fprintf(stderr, "vokra: no sound: no audio device\n");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return CreateSilentAudio();
     }
     if (Mix_OpenAudioDevice(Frequency, AUDIO_S16SYS, 2, BufferFrames, nullptr,
