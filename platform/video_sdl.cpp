@@ -469,7 +469,7 @@ public:
         SDL_ShowCursor(SDL_DISABLE);
         SDL_DisplayMode mode;
         int hz = 0;
-        if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) == 0)
+        if (SDL_GetDesktopDisplayMode(DisplayIndex(), &mode) == 0)
             hz = mode.refresh_rate;
         if (hz < 30 || hz > 300)
             hz = 60;
@@ -511,10 +511,23 @@ public:
         if (window == nullptr)
             return;
         const bool want = !fullscreen;
-        if (SDL_SetWindowFullscreen(window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-            fullscreen = want;
-        else
+        // The window is given its new size by hand as well: with no window manager to
+        // carry out the full-screen request it would otherwise keep its old one.
+        SDL_Rect desktop{};
+        if (want && SDL_GetDisplayBounds(DisplayIndex(), &desktop) == 0) {
+            SDL_SetWindowPosition(window, desktop.x, desktop.y);
+            SDL_SetWindowSize(window, desktop.w, desktop.h);
+        }
+        if (SDL_SetWindowFullscreen(window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
             std::fprintf(stderr, "vokra: cannot switch the display: %s\n", SDL_GetError());
+            return;
+        }
+        fullscreen = want;
+        if (!want) {
+            const int32_t scale = WindowScale();
+            SDL_SetWindowSize(window, frameW * scale, frameH * scale);
+            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
     }
 
     void SetCursorVisible(bool visible) override
@@ -523,23 +536,35 @@ public:
     }
 
 private:
+    int DisplayIndex() const
+    {
+        const int index = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
+        return index >= 0 ? index : 0;
+    }
+
     // The largest whole multiple of the frame that fits the desktop, at least 1.
     int32_t WindowScale() const
     {
         SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        if (SDL_GetDisplayUsableBounds(DisplayIndex(), &usable) != 0)
             return 1;
         return std::max(1, std::min(usable.w / frameW, usable.h / frameH));
     }
 
     SDL_Window* CreateWindow(uint32_t extraFlags)
     {
+        const uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | extraFlags;
+        SDL_Rect desktop{};
+        if (fullscreen && SDL_GetDisplayBounds(0, &desktop) == 0) {
+            // Made as large as the desktop, so that it covers it even where no window
+            // manager carries out the full-screen request.
+            return SDL_CreateWindow("Vokra", desktop.x, desktop.y, desktop.w, desktop.h,
+                                    flags | SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
         const int32_t scale = WindowScale();
-        uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | extraFlags;
-        if (fullscreen)
-            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         return SDL_CreateWindow("Vokra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                frameW * scale, frameH * scale, flags);
+                                frameW * scale, frameH * scale,
+                                fullscreen ? flags | SDL_WINDOW_FULLSCREEN_DESKTOP : flags);
     }
 
     bool OpenWindow()
