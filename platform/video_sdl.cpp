@@ -640,5 +640,17 @@ std::unique_ptr<Video> CreateSdlVideo(const VideoOptions& options)
         std::fprintf(stderr, "vokra: no display: %s\n", SDL_GetError());
         return nullptr;
     }
+    // Without a display SDL falls back on its invisible drivers by itself; a game
+    // nobody can see is no display, unless that driver was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        (wanted == nullptr || SDL_strcasecmp(wanted, driver) != 0)) {
+        std::fprintf(stderr, "vokra: no display: only SDL's invisible '%s' driver is available\n",
+                     driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     return std::make_unique<SdlVideo>(options);
 }

@@ -149,4 +149,28 @@ TEST(SdlVideo, NoDisplayGivesNoVideoAndSaysWhy)
     EXPECT_NE(said.find("vokra: no display"), std::string::npos) << said;
 }
 
+// Without any display SDL would quietly pick its invisible offscreen driver.
+TEST(SdlVideo, NoDisplayAtAllIsNotAnInvisibleWindow)
+{
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    std::string saved[3];
+    bool had[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const char* v = std::getenv(names[i]);
+        had[i] = v != nullptr;
+        if (had[i])
+            saved[i] = v;
+        unsetenv(names[i]);
+    }
+    ::testing::internal::CaptureStderr();
+    std::unique_ptr<Video> video = CreateSdlVideo(VideoOptions{});
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    for (int i = 0; i < 3; ++i) {
+        if (had[i])
+            setenv(names[i], saved[i].c_str(), 1);
+    }
+    EXPECT_EQ(video, nullptr);
+    EXPECT_NE(said.find("vokra: no display"), std::string::npos) << said;
+}
+
 } // namespace
