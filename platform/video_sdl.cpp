@@ -629,6 +629,24 @@ private:
     FrameStats frameStats;
 };
 
+// Starts SDL's video in the plain C locale. On X, SDL opens an input method in the
+// user's locale, and for a UTF-8 one that means parsing its whole compose table, a
+// third of the start-up time of the video. The game reads keys by position and never
+// takes typed text, so it has no use for either; the locale itself is left as it was.
+bool StartVideo()
+{
+    const char* lcAll = std::getenv("LC_ALL");
+    const bool hadLcAll = lcAll != nullptr;
+    const std::string saved = hadLcAll ? lcAll : "";
+    setenv("LC_ALL", "C", 1);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (hadLcAll)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    return started;
+}
+
 } // namespace
 
 std::unique_ptr<Video> CreateSdlVideo(const VideoOptions& options)
@@ -636,7 +654,7 @@ std::unique_ptr<Video> CreateSdlVideo(const VideoOptions& options)
     // The software framebuffer must be the window system's own image; SDL would
     // otherwise route it through a GL texture on its own, which is what we avoid.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!StartVideo()) {
         std::fprintf(stderr, "vokra: no display: %s\n", SDL_GetError());
         return nullptr;
     }
