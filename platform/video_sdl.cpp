@@ -592,8 +592,20 @@ private:
             std::fprintf(stderr, "vokra: cannot open a window: %s\n", SDL_GetError());
             return false;
         }
-        presenter = std::make_unique<SurfacePresenter>(window);
-        return true;
+        if (SDL_GetWindowSurface(window) != nullptr) {
+            presenter = std::make_unique<SurfacePresenter>(window);
+            return true;
+        }
+        // Some window systems (Wayland) hand out no framebuffer of their own; there the
+        // renderer is the only way to the screen, on the CPU or not.
+        const std::string why = SDL_GetError();
+        presenter = MakeRendererPresenter(window, frameW, frameH, false);
+        if (presenter != nullptr)
+            return true;
+        std::fprintf(stderr, "vokra: cannot draw into the window: %s\n", why.c_str());
+        SDL_DestroyWindow(window);
+        window = nullptr;
+        return false;
     }
 
     // Sleeps until the next frame is due. Deadlines follow one another by exactly one
