@@ -14,362 +14,23 @@
 
 #include <SDL.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/clock.h"
+#include "platform/presenter_sdl.h"
 #include "platform/resources.h"
 
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-
-// The 5-6-5 channels widened by bit replication, as the screenshots widen them.
-inline uint32_t Xrgb(uint16_t p)
-{
-    const uint32_t r = p >> 11, g = (p >> 5) & 63u, b = p & 31u;
-    return 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
-}
-
-inline uint32_t Xbgr(uint16_t p)
-{
-    const uint32_t r = p >> 11, g = (p >> 5) & 63u, b = p & 31u;
-    return 0xFF000000u | ((b << 3 | b >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (r << 3 | r >> 2);
-}
-
-// The common case, a 32-bit window at scale 1, gets the widest vector unit the CPU has.
-__attribute__((target_clones("avx2", "default"))) void WidenRowXrgb(const uint16_t* from,
-                                                                    int32_t width, uint32_t* to)
-{
-    for (int32_t x = 0; x < width; ++x)
-        to[x] = Xrgb(from[x]);
-}
-
-template <typename Pixel, typename Convert>
-void WidenRow(const uint16_t* from, int32_t width, int32_t scale, Pixel* to, Convert convert)
-{
-    if (scale == 1) {
-        for (int32_t x = 0; x < width; ++x)
-            to[x] = convert(from[x]);
-        return;
-    }
-    for (int32_t x = 0; x < width; ++x) {
-        const Pixel p = convert(from[x]);
-        for (int32_t i = 0; i < scale; ++i)
-            *to++ = p;
-    }
-}
-
-// The frame as an SDL surface over its own memory, for SDL's converting blits.
-SDL_Surface* WrapFrame(const Surface& frame)
-{
-    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint16_t*>(frame.Pixels()), frame.Width(),
-                                              frame.Height(), 16, frame.Width() * 2,
-                                              SDL_PIXELFORMAT_RGB565);
-}
-
-class Presenter
-{
-public:
-    virtual ~Presenter() = default;
-    virtual bool Show(const Surface& frame) = 0;
-    virtual const char* Name() const = 0;
-};
-
-// The software framebuffer: the window system's own image of the window. Only the
-// pixels that differ from the frame shown before are widened and sent, so a still
-// picture costs almost nothing and a scrolling one only its changed span of each row.
-class SurfacePresenter final : public Presenter
-{
-public:
-    explicit SurfacePresenter(SDL_Window* w) : window(w) { SDL_AddEventWatch(WatchExposure, this); }
-    ~SurfacePresenter() override { SDL_DelEventWatch(WatchExposure, this); }
-
-    const char* Name() const override { return "software framebuffer"; }
-
-    bool Show(const Surface& frame) override
-    {
-        SDL_Surface* target = SDL_GetWindowSurface(window);
-        if (target == nullptr)
-            return false;
-        if (target != lastTarget || target->w != lastW || target->h != lastH ||
-            frame.Width() != shownW || frame.Height() != shownH)
-            Layout(target, frame);
-        if (kind == Kind::Other)
-            return SlowCopy(frame, target) && SDL_UpdateWindowSurface(window) == 0;
-
-        if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
-            return false;
-        const int32_t w = frame.Width();
-        int32_t left = w, right = -1, top = -1, bottom = -1;
-        for (int32_t y = 0; y < frame.Height(); ++y) {
-            const uint16_t* now = frame.Row(y);
-            uint16_t* before = shown.data() + static_cast<size_t>(y) * w;
-            int32_t x0 = 0, x1 = w - 1;
-            if (!redrawAll) {
-                if (std::memcmp(now, before, static_cast<size_t>(w) * 2) == 0)
-                    continue;
-                while (now[x0] == before[x0])
-                    ++x0;
-                while (now[x1] == before[x1])
-                    --x1;
-            }
-            WriteSpan(target, y, x0, x1 - x0 + 1, now + x0);
-            std::memcpy(before + x0, now + x0, static_cast<size_t>(x1 - x0 + 1) * 2);
-            left = std::min(left, x0);
-            right = std::max(right, x1);
-            if (top < 0)
-                top = y;
-            bottom = y;
-        }
-        if (SDL_MUSTLOCK(target))
-            SDL_UnlockSurface(target);
-        redrawAll = false;
-
-        if (resendAll || exposed.exchange(false)) {
-            resendAll = false;
-            return SDL_UpdateWindowSurface(window) == 0;
-        }
-        if (top < 0)
-            return true; // the same picture as before: nothing to send
-        const SDL_Rect changed{placed.x + left * scale, placed.y + top * scale,
-                               (right - left + 1) * scale, (bottom - top + 1) * scale};
-        return SDL_UpdateWindowSurfaceRects(window, &changed, 1) == 0;
-    }
-
-private:
-    enum class Kind
-    {
-        Same,  // RGB565 like the frame
-        Xrgb,  // 32-bit, red in the high byte
-        Xbgr,  // 32-bit, blue in the high byte
-        Other, // anything else, or a window smaller than the frame
-    };
-
-    // The window system keeps no copy of what it hides; its image is sent again whole.
-    static int WatchExposure(void* self, SDL_Event* event)
-    {
-        if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_EXPOSED)
-            static_cast<SurfacePresenter*>(self)->exposed = true;
-        return 0;
-    }
-
-    void Layout(SDL_Surface* target, const Surface& frame)
-    {
-        lastTarget = target;
-        lastW = target->w;
-        lastH = target->h;
-        shownW = frame.Width();
-        shownH = frame.Height();
-        shown.assign(static_cast<size_t>(shownW) * shownH, 0);
-        scale = std::min(target->w / frame.Width(), target->h / frame.Height());
-        switch (target->format->format) {
-        case SDL_PIXELFORMAT_RGB565:
-            kind = Kind::Same;
-            break;
-        case SDL_PIXELFORMAT_RGB888:
-        case SDL_PIXELFORMAT_ARGB8888:
-            kind = Kind::Xrgb;
-            break;
-        case SDL_PIXELFORMAT_BGR888:
-        case SDL_PIXELFORMAT_ABGR8888:
-            kind = Kind::Xbgr;
-            break;
-        default:
-            kind = Kind::Other;
-            break;
-        }
-        if (scale >= 1) {
-            placed.w = frame.Width() * scale;
-            placed.h = frame.Height() * scale;
-        } else {
-            // A window smaller than the frame: shrink it to fit, keeping its shape.
-            kind = Kind::Other;
-            const double s = std::min(static_cast<double>(target->w) / frame.Width(),
-                                      static_cast<double>(target->h) / frame.Height());
-            placed.w = std::max(1, static_cast<int>(frame.Width() * s));
-            placed.h = std::max(1, static_cast<int>(frame.Height() * s));
-        }
-        placed.x = (target->w - placed.w) / 2;
-        placed.y = (target->h - placed.h) / 2;
-        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-        redrawAll = true;
-        resendAll = true;
-    }
-
-    // Widens `count` frame pixels of row `y`, from column x0 on, into the window image.
-    void WriteSpan(SDL_Surface* target, int32_t y, int32_t x0, int32_t count, const uint16_t* from)
-    {
-        auto* first = static_cast<uint8_t*>(target->pixels) +
-                      static_cast<size_t>(placed.y + y * scale) * target->pitch;
-        const int32_t column = placed.x + x0 * scale;
-        size_t bytes = 0;
-        if (kind == Kind::Same) {
-            auto* to = reinterpret_cast<uint16_t*>(first) + column;
-            WidenRow(from, count, scale, to, [](uint16_t p) { return p; });
-            bytes = static_cast<size_t>(count) * scale * 2;
-        } else {
-            auto* to = reinterpret_cast<uint32_t*>(first) + column;
-            if (kind == Kind::Xrgb && scale == 1)
-                WidenRowXrgb(from, count, to);
-            else if (kind == Kind::Xrgb)
-                WidenRow(from, count, scale, to, [](uint16_t p) { return Xrgb(p); });
-            else
-                WidenRow(from, count, scale, to, [](uint16_t p) { return Xbgr(p); });
-            bytes = static_cast<size_t>(count) * scale * 4;
-        }
-        uint8_t* row = first + static_cast<size_t>(column) * (kind == Kind::Same ? 2 : 4);
-        for (int32_t i = 1; i < scale; ++i)
-            std::memcpy(row + static_cast<size_t>(i) * target->pitch, row, bytes);
-    }
-
-    // Any other window format, or a shrunken frame: SDL converts (slowly, but rarely).
-    bool SlowCopy(const Surface& frame, SDL_Surface* target)
-    {
-        SDL_Surface* source = WrapFrame(frame);
-        if (source == nullptr)
-            return false;
-        SDL_Rect where = placed;
-        const int rc = SDL_BlitScaled(source, nullptr, target, &where);
-        SDL_FreeSurface(source);
-        return rc == 0;
-    }
-
-    SDL_Window* window;
-    SDL_Surface* lastTarget = nullptr;
-    int lastW = 0;
-    int lastH = 0;
-    Kind kind = Kind::Other;
-    int32_t scale = 0;
-    SDL_Rect placed{};
-    std::vector<uint16_t> shown; // the frame as last written into the window image
-    int32_t shownW = 0;
-    int32_t shownH = 0;
-    bool redrawAll = true;            // write every pixel, not just the changed ones
-    bool resendAll = true;            // send the whole window image, borders included
-    std::atomic<bool> exposed{false}; // set from whichever thread pumps the events
-};
-
-// SDL's renderer with a streaming texture; it scales and letterboxes by itself.
-class RendererPresenter final : public Presenter
-{
-public:
-    RendererPresenter(SDL_Renderer* r, SDL_Texture* t, std::string n)
-        : renderer(r), texture(t), name(std::move(n))
-    {
-    }
-    ~RendererPresenter() override
-    {
-        SDL_DestroyTexture(texture);
-        SDL_DestroyRenderer(renderer);
-    }
-
-    const char* Name() const override { return name.c_str(); }
-
-    bool Show(const Surface& frame) override
-    {
-        int w = 0, h = 0;
-        if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && (w != lastW || h != lastH)) {
-            lastW = w;
-            lastH = h;
-            // Whole multiples only while one fits; a smaller window shrinks the frame.
-            SDL_RenderSetIntegerScale(
-                renderer, w >= frame.Width() && h >= frame.Height() ? SDL_TRUE : SDL_FALSE);
-        }
-        if (SDL_UpdateTexture(texture, nullptr, frame.Pixels(), frame.Width() * 2) != 0)
-            return false;
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        SDL_RenderPresent(renderer);
-        return true;
-    }
-
-private:
-    SDL_Renderer* renderer;
-    SDL_Texture* texture;
-    std::string name;
-    int lastW = -1;
-    int lastH = -1;
-};
-
-bool ContainsIgnoringCase(const char* text, const char* part)
-{
-    std::string t = text, p = part;
-    for (char& c : t)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (char& c : p)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return t.find(p) != std::string::npos;
-}
-
-// Whether the renderer draws on a GPU rather than emulating one on the CPU.
-bool RunsOnGpu(SDL_Renderer* renderer)
-{
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0)
-        return false;
-    if (std::strncmp(info.name, "opengl", 6) != 0)
-        return true;
-    using GetString = const unsigned char* (*)(unsigned int);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    if (getString == nullptr)
-        return false;
-    constexpr unsigned int GlRenderer = 0x1F01;
-    const unsigned char* gl = getString(GlRenderer);
-    if (gl == nullptr)
-        return false;
-    const char* text = reinterpret_cast<const char*>(gl);
-    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
-        if (ContainsIgnoringCase(text, cpu))
-            return false;
-    }
-    return true;
-}
-
-// Without a GPU device node the GL driver can only be a CPU one; not even trying saves
-// loading it, which would cost more start-up time than the whole first frame.
-bool MayHaveGpu()
-{
-    struct stat st;
-    return stat("/dev/dri", &st) == 0 || stat("/dev/nvidia0", &st) == 0;
-}
-
-std::unique_ptr<Presenter> MakeRendererPresenter(SDL_Window* window, int32_t width, int32_t height,
-                                                 bool requireGpu)
-{
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer == nullptr)
-        return nullptr;
-    if (requireGpu && !RunsOnGpu(renderer)) {
-        SDL_DestroyRenderer(renderer);
-        return nullptr;
-    }
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565,
-                                             SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (texture == nullptr) {
-        SDL_DestroyRenderer(renderer);
-        return nullptr;
-    }
-    SDL_RenderSetLogicalSize(renderer, width, height);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RendererInfo info;
-    std::string name = "renderer";
-    if (SDL_GetRendererInfo(renderer, &info) == 0)
-        name = std::string("renderer ") + info.name;
-    return std::make_unique<RendererPresenter>(renderer, texture, std::move(name));
-}
 
 // Corners of the icon that have the top-left pixel's colour are transparent.
 void SetIcon(SDL_Window* window)
@@ -390,7 +51,9 @@ void SetIcon(SDL_Window* window)
             reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch);
         for (int32_t x = 0; x < icon->Width(); ++x) {
             const uint16_t p = icon->Row(y)[x];
-            row[x] = p == key ? 0u : Xrgb(p);
+            uint8_t r = 0, g = 0, b = 0;
+            Rgb565ToRgb888(p, r, g, b);
+            row[x] = p == key ? 0u : 0xFF000000u | uint32_t{r} << 16 | uint32_t{g} << 8 | b;
         }
     }
     SDL_SetWindowIcon(window, argb);
@@ -575,7 +238,7 @@ private:
             window = CreateWindow(SDL_WINDOW_OPENGL);
             if (window != nullptr) {
                 presenter =
-                    MakeRendererPresenter(window, frameW, frameH, !options.acceleratedRenderer);
+                    CreateRendererPresenter(window, frameW, frameH, !options.acceleratedRenderer);
                 if (presenter != nullptr)
                     return true;
                 if (options.acceleratedRenderer)
@@ -592,14 +255,13 @@ private:
             std::fprintf(stderr, "vokra: cannot open a window: %s\n", SDL_GetError());
             return false;
         }
-        if (SDL_GetWindowSurface(window) != nullptr) {
-            presenter = std::make_unique<SurfacePresenter>(window);
+        presenter = CreateFramebufferPresenter(window);
+        if (presenter != nullptr)
             return true;
-        }
         // Some window systems (Wayland) hand out no framebuffer of their own; there the
         // renderer is the only way to the screen, on the CPU or not.
         const std::string why = SDL_GetError();
-        presenter = MakeRendererPresenter(window, frameW, frameH, false);
+        presenter = CreateRendererPresenter(window, frameW, frameH, false);
         if (presenter != nullptr)
             return true;
         std::fprintf(stderr, "vokra: cannot draw into the window: %s\n", why.c_str());
