@@ -2,6 +2,7 @@
 // its handle, so a pellet chirp never cuts the start music short, and playing a clip
 // again halts its channel and starts it from the beginning.
 #include "platform/audio.h"
+#include "platform/subsystem_sdl.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -30,7 +31,7 @@ public:
                 Mix_FreeChunk(chunk);
         }
         Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        StopSdlSubSystem(SDL_INIT_AUDIO);
     }
 
     int LoadClip(const uint8_t* wave, size_t size) override
@@ -102,14 +103,14 @@ std::unique_ptr<Audio> CreateSdlAudio()
     }
     if (NoAlsaDevice()) {
         std::fprintf(stderr, "vokra: no sound: no audio device\n");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        StopSdlSubSystem(SDL_INIT_AUDIO);
         return CreateSilentAudio();
     }
     if (Mix_OpenAudioDevice(Frequency, AUDIO_S16SYS, 2, BufferFrames, nullptr,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
         0) {
         std::fprintf(stderr, "vokra: no sound: %s\n", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        StopSdlSubSystem(SDL_INIT_AUDIO);
         return CreateSilentAudio();
     }
     // No channels until clips claim them: channel n belongs to clip n alone.

@@ -2,6 +2,7 @@
 // so the key snapshot is current when the keyboard polls, and a key pressed and
 // released between two polls is latched until the next one sees it.
 #include "platform/input_sdl.h"
+#include "platform/subsystem_sdl.h"
 
 #include <SDL.h>
 
@@ -47,7 +48,7 @@ public:
         Push(Event{EventType::Activate, 0});
     }
 
-    ~SdlInput() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+    ~SdlInput() override { StopSdlSubSystem(SDL_INIT_EVENTS); }
 
     bool ReadKeys(uint8_t state[KeyCount]) override
     {

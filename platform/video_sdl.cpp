@@ -27,6 +27,7 @@
 #include "platform/clock.h"
 #include "platform/presenter_sdl.h"
 #include "platform/resources.h"
+#include "platform/subsystem_sdl.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ public:
     ~SdlVideo() override
     {
         Close();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        StopSdlSubSystem(SDL_INIT_VIDEO);
     }
 
     bool Open(int32_t width, int32_t height) override
@@ -341,7 +342,7 @@ std::unique_ptr<Video> CreateSdlVideo(const VideoOptions& options)
         (wanted == nullptr || SDL_strcasecmp(wanted, driver) != 0)) {
         std::fprintf(stderr, "vokra: no display: only SDL's invisible '%s' driver is available\n",
                      driver);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        StopSdlSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     return std::make_unique<SdlVideo>(options);
