@@ -58,8 +58,10 @@ int RunWindowed(const Options& options)
                              "(--headless runs without one)\n");
         return 1;
     }
-    InstallAudio(options.mute ? CreateSilentAudio() : CreateSdlAudio());
     auto input = CreateSdlInput();
+    if (!input)
+        return 1;
+    InstallAudio(options.mute ? CreateSilentAudio() : CreateSdlAudio());
     ShellOptions shell;
     shell.maxFrames = options.frames;
     shell.screenshot = options.screenshotFile;

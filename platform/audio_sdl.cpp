@@ -1,4 +1,119 @@
-// Placeholder until SDL_mixer output lands.
+// Sound through SDL_mixer. Every clip owns one mixer channel, the channel numbered by
+// its handle, so a pellet chirp never cuts the start music short, and playing a clip
+// again halts its channel and starts it from the beginning.
 #include "platform/audio.h"
+#include "platform/subsystem_sdl.h"
 
-std::unique_ptr<Audio> CreateSdlAudio() { return CreateSilentAudio(); }
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The clips are small mono waves of 11 and 22 kHz; a 22 kHz stream is plenty for them
+// and a 512-frame buffer (about 23 ms) lets a chirp follow its pellet at once.
+constexpr int Frequency = 22050;
+constexpr int BufferFrames = 512;
+
+class SdlAudio final : public Audio
+{
+public:
+    ~SdlAudio() override
+    {
+        Mix_HaltChannel(-1);
+        for (Mix_Chunk* chunk : chunks) {
+            if (chunk != nullptr)
+                Mix_FreeChunk(chunk);
+        }
+        Mix_CloseAudio();
+        StopSdlSubSystem(SDL_INIT_AUDIO);
+    }
+
+    int LoadClip(const uint8_t* wave, size_t size) override
+    {
+        if (wave == nullptr || size == 0 || size > 0x7FFFFFFF)
+            return -1;
+        SDL_RWops* rw = SDL_RWFromConstMem(wave, static_cast<int>(size));
+        Mix_Chunk* chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+        if (chunk == nullptr)
+            return -1;
+        size_t slot = 0;
+        while (slot < chunks.size() && chunks[slot] != nullptr)
+            ++slot;
+        if (slot == chunks.size()) {
+            chunks.push_back(nullptr);
+            Mix_AllocateChannels(static_cast<int>(chunks.size()));
+        }
+        chunks[slot] = chunk;
+        return static_cast<int>(slot);
+    }
+
+    void FreeClip(int handle) override
+    {
+        if (!Valid(handle))
+            return;
+        // The mixer may still be reading the samples; the channel lets go first.
+        Mix_HaltChannel(handle);
+        Mix_FreeChunk(chunks[static_cast<size_t>(handle)]);
+        chunks[static_cast<size_t>(handle)] = nullptr;
+    }
+
+    void Play(int handle) override
+    {
+        if (!Valid(handle))
+            return;
+        Mix_HaltChannel(handle);
+        Mix_PlayChannel(handle, chunks[static_cast<size_t>(handle)], 0);
+    }
+
+    void StopAll() override { Mix_HaltChannel(-1); }
+
+private:
+    bool Valid(int handle) const
+    {
+        return handle >= 0 && static_cast<size_t>(handle) < chunks.size() &&
+               chunks[static_cast<size_t>(handle)] != nullptr;
+    }
+
+    std::vector<Mix_Chunk*> chunks; // by handle; null for a freed slot
+};
+
+// ALSA without a sound card would fill the terminal with its own complaints when the
+// device is opened; SDL already knows there is nothing to open, so it is not tried.
+bool NoAlsaDevice()
+{
+    const char* driver = SDL_GetCurrentAudioDriver();
+    struct stat st;
+    return driver != nullptr && std::strcmp(driver, "alsa") == 0 &&
+           SDL_GetNumAudioDevices(0) == 0 && stat("/dev/snd", &st) != 0;
+}
+
+} // namespace
+
+std::unique_ptr<Audio> CreateSdlAudio()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "vokra: no sound: %s\n", SDL_GetError());
+        return CreateSilentAudio();
+    }
+    if (NoAlsaDevice()) {
+        std::fprintf(stderr, "vokra: no sound: no audio device\n");
+        StopSdlSubSystem(SDL_INIT_AUDIO);
+        return CreateSilentAudio();
+    }
+    if (Mix_OpenAudioDevice(Frequency, AUDIO_S16SYS, 2, BufferFrames, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
+        0) {
+        std::fprintf(stderr, "vokra: no sound: %s\n", Mix_GetError());
+        StopSdlSubSystem(SDL_INIT_AUDIO);
+        return CreateSilentAudio();
+    }
+    // No channels until clips claim them: channel n belongs to clip n alone.
+    Mix_AllocateChannels(0);
+    return std::make_unique<SdlAudio>();
+}

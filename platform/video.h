@@ -22,8 +22,9 @@ public:
 struct VideoOptions
 {
     bool windowed = false;
-    bool softwareRenderer = false; // force the plain software framebuffer path
+    bool softwareRenderer = false;    // force the plain software framebuffer path
     bool acceleratedRenderer = false; // force SDL's GL/GPU renderer
+    bool paced = true; // false: Present returns at once (benchmarks of the copy itself)
 };
 
 // Starts SDL video with a window titled "Vokra"; null when no display can be opened.

@@ -1,6 +1,349 @@
-// Placeholder until the SDL display lands.
-#include <SDL.h>
-
+// The display on SDL2: a window titled "Vokra" showing the 800 x 600 RGB565 frame at a
+// whole multiple of its size, letterboxed, full screen on the desktop or in a window.
+//
+// Two ways to put a frame on the screen. On a machine with a real GPU, SDL's renderer
+// with a streaming RGB565 texture. Everywhere else the plain software framebuffer: the
+// frame is widened into the window's own surface and only its rectangle is sent to the
+// window system. A GL renderer running on the CPU (llvmpipe and friends) costs several
+// times as much per frame as that copy, so it is only used when asked for.
+//
+// Frames are paced by a timer near the display's refresh rate. Vsync alone cannot be
+// trusted for it: software renderers, headless drivers and many X servers return from
+// presenting at once, and the game would then draw as fast as the CPU allows.
 #include "platform/video.h"
 
-std::unique_ptr<Video> CreateSdlVideo(const VideoOptions&) { return nullptr; }
+#include <SDL.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/bitmap.h"
+#include "platform/clock.h"
+#include "platform/presenter_sdl.h"
+#include "platform/resources.h"
+#include "platform/subsystem_sdl.h"
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Corners of the icon that have the top-left pixel's colour are transparent.
+void SetIcon(SDL_Window* window)
+{
+    const Resource res = FindResource(ResIcon);
+    if (!res)
+        return;
+    const std::unique_ptr<Surface> icon = DecodeBmp(res.data, res.size);
+    if (!icon)
+        return;
+    SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, icon->Width(), icon->Height(), 32,
+                                                       SDL_PIXELFORMAT_ARGB8888);
+    if (argb == nullptr)
+        return;
+    const uint16_t key = icon->PixelAt(0, 0);
+    for (int32_t y = 0; y < icon->Height(); ++y) {
+        auto* row =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int32_t x = 0; x < icon->Width(); ++x) {
+            const uint16_t p = icon->Row(y)[x];
+            uint8_t r = 0, g = 0, b = 0;
+            Rgb565ToRgb888(p, r, g, b);
+            row[x] = p == key ? 0u : 0xFF000000u | uint32_t{r} << 16 | uint32_t{g} << 8 | b;
+        }
+    }
+    SDL_SetWindowIcon(window, argb);
+    SDL_FreeSurface(argb);
+}
+
+int64_t CpuMicroseconds()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return (static_cast<int64_t>(use.ru_utime.tv_sec) + use.ru_stime.tv_sec) * 1000000 +
+           use.ru_utime.tv_usec + use.ru_stime.tv_usec;
+}
+
+// VOKRA_FRAME_STATS=1: one line on stderr at the end with what a frame costs.
+struct FrameStats
+{
+    bool enabled = false;
+    int64_t frames = 0;
+    uint32_t firstFrameMs = 0;
+    int64_t cpuAtFirst = 0;
+
+    void Presented()
+    {
+        if (!enabled)
+            return;
+        if (frames++ == 0) {
+            firstFrameMs = GetTickCount() - 1000000u; // the real clock starts at 1000000
+            cpuAtFirst = CpuMicroseconds();
+        }
+    }
+
+    void Report(const char* path) const
+    {
+        if (!enabled || frames == 0)
+            return;
+        rusage use{};
+        getrusage(RUSAGE_SELF, &use);
+        const double perFrame =
+            frames > 1 ? static_cast<double>(CpuMicroseconds() - cpuAtFirst) / 1000.0 / (frames - 1)
+                       : 0.0;
+        std::fprintf(stderr,
+                     "vokra: frame stats: path '%s', %lld frames, first frame after %u ms, "
+                     "%.3f ms CPU per frame, peak RSS %ld KB\n",
+                     path, static_cast<long long>(frames), firstFrameMs, perFrame, use.ru_maxrss);
+    }
+};
+
+class SdlVideo final : public Video
+{
+public:
+    explicit SdlVideo(const VideoOptions& o) : options(o)
+    {
+        const char* stats = std::getenv("VOKRA_FRAME_STATS");
+        frameStats.enabled = stats != nullptr && stats[0] != '\0' && stats[0] != '0';
+    }
+
+    ~SdlVideo() override
+    {
+        Close();
+        StopSdlSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool Open(int32_t width, int32_t height) override
+    {
+        if (window != nullptr && width == frameW && height == frameH)
+            return true;
+        Close();
+        frameW = width;
+        frameH = height;
+        fullscreen = !options.windowed;
+        if (!OpenWindow())
+            return false;
+        SetIcon(window);
+        SDL_ShowWindow(window);
+        SDL_ShowCursor(SDL_DISABLE);
+        SDL_DisplayMode mode;
+        int hz = 0;
+        if (SDL_GetDesktopDisplayMode(DisplayIndex(), &mode) == 0)
+            hz = mode.refresh_rate;
+        if (hz < 30 || hz > 300)
+            hz = 60;
+        period = std::chrono::nanoseconds(1000000000LL / hz);
+        paceStarted = false;
+        if (frameStats.enabled)
+            std::fprintf(stderr, "vokra: frame stats: presenting through the %s at %d Hz\n",
+                         presenter->Name(), hz);
+        return true;
+    }
+
+    void Close() override
+    {
+        if (window == nullptr)
+            return;
+        frameStats.Report(presenter->Name());
+        frameStats.frames = 0;
+        presenter.reset();
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+
+    HRESULT Present(const Surface& frame) override
+    {
+        if (window == nullptr || presenter == nullptr)
+            return E_POINTER;
+        if (frame.Width() != frameW || frame.Height() != frameH)
+            return E_INVALIDARG;
+        if (options.paced)
+            Pace();
+        if (!presenter->Show(frame))
+            return E_FAIL;
+        frameStats.Presented();
+        return S_OK;
+    }
+
+    void ToggleFullscreen() override
+    {
+        if (window == nullptr)
+            return;
+        const bool want = !fullscreen;
+        // The window is given its new size by hand as well: with no window manager to
+        // carry out the full-screen request it would otherwise keep its old one.
+        SDL_Rect desktop{};
+        if (want && SDL_GetDisplayBounds(DisplayIndex(), &desktop) == 0) {
+            SDL_SetWindowPosition(window, desktop.x, desktop.y);
+            SDL_SetWindowSize(window, desktop.w, desktop.h);
+        }
+        if (SDL_SetWindowFullscreen(window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            std::fprintf(stderr, "vokra: cannot switch the display: %s\n", SDL_GetError());
+            return;
+        }
+        fullscreen = want;
+        if (!want) {
+            const int32_t scale = WindowScale();
+            SDL_SetWindowSize(window, frameW * scale, frameH * scale);
+            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    }
+
+    void SetCursorVisible(bool visible) override
+    {
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    }
+
+private:
+    int DisplayIndex() const
+    {
+        const int index = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
+        return index >= 0 ? index : 0;
+    }
+
+    // The largest whole multiple of the frame that fits the desktop, at least 1.
+    int32_t WindowScale() const
+    {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(DisplayIndex(), &usable) != 0)
+            return 1;
+        return std::max(1, std::min(usable.w / frameW, usable.h / frameH));
+    }
+
+    SDL_Window* CreateWindow(uint32_t extraFlags)
+    {
+        const uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | extraFlags;
+        SDL_Rect desktop{};
+        if (fullscreen && SDL_GetDisplayBounds(0, &desktop) == 0) {
+            // Made as large as the desktop, so that it covers it even where no window
+            // manager carries out the full-screen request.
+            return SDL_CreateWindow("Vokra", desktop.x, desktop.y, desktop.w, desktop.h,
+                                    flags | SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        const int32_t scale = WindowScale();
+        return SDL_CreateWindow("Vokra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                frameW * scale, frameH * scale,
+                                fullscreen ? flags | SDL_WINDOW_FULLSCREEN_DESKTOP : flags);
+    }
+
+    bool OpenWindow()
+    {
+        const bool tryRenderer =
+            options.acceleratedRenderer || (!options.softwareRenderer && MayHaveGpu());
+        if (tryRenderer) {
+            window = CreateWindow(SDL_WINDOW_OPENGL);
+            if (window != nullptr) {
+                presenter =
+                    CreateRendererPresenter(window, frameW, frameH, !options.acceleratedRenderer);
+                if (presenter != nullptr)
+                    return true;
+                if (options.acceleratedRenderer)
+                    std::fprintf(stderr,
+                                 "vokra: no accelerated renderer (%s); drawing in software\n",
+                                 SDL_GetError());
+                // A fresh window: the framebuffer wants no GL visual left behind.
+                SDL_DestroyWindow(window);
+                window = nullptr;
+            }
+        }
+        window = CreateWindow(0);
+        if (window == nullptr) {
+            std::fprintf(stderr, "vokra: cannot open a window: %s\n", SDL_GetError());
+            return false;
+        }
+        presenter = CreateFramebufferPresenter(window);
+        if (presenter != nullptr)
+            return true;
+        // Some window systems (Wayland) hand out no framebuffer of their own; there the
+        // renderer is the only way to the screen, on the CPU or not.
+        const std::string why = SDL_GetError();
+        presenter = CreateRendererPresenter(window, frameW, frameH, false);
+        if (presenter != nullptr)
+            return true;
+        std::fprintf(stderr, "vokra: cannot draw into the window: %s\n", why.c_str());
+        SDL_DestroyWindow(window);
+        window = nullptr;
+        return false;
+    }
+
+    // Sleeps until the next frame is due. Deadlines follow one another by exactly one
+    // period, so the rate does not drift with the time each frame takes; a frame later
+    // than a whole period starts the schedule afresh instead of rushing to catch up.
+    void Pace()
+    {
+        const SteadyClock::time_point now = SteadyClock::now();
+        if (!paceStarted) {
+            paceStarted = true;
+            nextFrame = now + period;
+            return;
+        }
+        if (now < nextFrame) {
+            std::this_thread::sleep_until(nextFrame);
+            nextFrame += period;
+        } else if (now - nextFrame > period) {
+            nextFrame = now + period;
+        } else {
+            nextFrame += period;
+        }
+    }
+
+    VideoOptions options;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<Presenter> presenter;
+    int32_t frameW = 0;
+    int32_t frameH = 0;
+    bool fullscreen = false;
+    std::chrono::nanoseconds period{16666667};
+    SteadyClock::time_point nextFrame{};
+    bool paceStarted = false;
+    FrameStats frameStats;
+};
+
+// Starts SDL's video in the plain C locale. On X, SDL opens an input method in the
+// user's locale, and for a UTF-8 one that means parsing its whole compose table, a
+// third of the start-up time of the video. The game reads keys by position and never
+// takes typed text, so it has no use for either; the locale itself is left as it was.
+bool StartVideo()
+{
+    const char* lcAll = std::getenv("LC_ALL");
+    const bool hadLcAll = lcAll != nullptr;
+    const std::string saved = hadLcAll ? lcAll : "";
+    setenv("LC_ALL", "C", 1);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (hadLcAll)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    return started;
+}
+
+} // namespace
+
+std::unique_ptr<Video> CreateSdlVideo(const VideoOptions& options)
+{
+    // The software framebuffer must be the window system's own image; SDL would
+    // otherwise route it through a GL texture on its own, which is what we avoid.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!StartVideo()) {
+        std::fprintf(stderr, "vokra: no display: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    // Without a display SDL falls back on its invisible drivers by itself; a game
+    // nobody can see is no display, unless that driver was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        (wanted == nullptr || SDL_strcasecmp(wanted, driver) != 0)) {
+        std::fprintf(stderr, "vokra: no display: only SDL's invisible '%s' driver is available\n",
+                     driver);
+        StopSdlSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::make_unique<SdlVideo>(options);
+}

@@ -1,0 +1,28 @@
+// How a frame reaches the window: the two ways the SDL display can put it there.
+// Internal to the SDL layer.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/surface.h"
+
+class Presenter
+{
+public:
+    virtual ~Presenter() = default;
+    virtual bool Show(const Surface& frame) = 0;
+    virtual const char* Name() const = 0;
+};
+
+// The window system's own image of the window, written by the CPU; null when the
+// window system has none to give (Wayland).
+std::unique_ptr<Presenter> CreateFramebufferPresenter(SDL_Window* window);
+// SDL's renderer with a streaming RGB565 texture. With `requireGpu`, null unless it
+// draws on a real GPU rather than a GL driver emulating one on the CPU.
+std::unique_ptr<Presenter> CreateRendererPresenter(SDL_Window* window, int32_t width,
+                                                   int32_t height, bool requireGpu);
+// False when the machine plainly has no GPU device, so that probing GL can be skipped.
+bool MayHaveGpu();

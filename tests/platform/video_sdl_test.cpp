@@ -1,0 +1,176 @@
+// The SDL display on SDL's dummy and offscreen drivers, which need no screen: the
+// window image they keep in memory is read back to see what was shown.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/surface.h"
+#include "platform/video.h"
+
+namespace {
+
+class DriverEnv
+{
+public:
+    explicit DriverEnv(const char* driver) { setenv("SDL_VIDEODRIVER", driver, 1); }
+    ~DriverEnv() { unsetenv("SDL_VIDEODRIVER"); }
+};
+
+SDL_Window* GameWindow()
+{
+    for (Uint32 id = 1; id < 1000; ++id) {
+        SDL_Window* w = SDL_GetWindowFromID(id);
+        if (w != nullptr && std::string(SDL_GetWindowTitle(w)) == "Vokra")
+            return w;
+    }
+    return nullptr;
+}
+
+uint32_t ShownPixel(int x, int y)
+{
+    SDL_Surface* image = SDL_GetWindowSurface(GameWindow());
+    if (image == nullptr || image->format->BytesPerPixel != 4)
+        return 0xDEADBEEF;
+    const auto* row = static_cast<const uint8_t*>(image->pixels) + y * image->pitch;
+    return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFFu;
+}
+
+std::unique_ptr<Video> OpenOn(bool windowed)
+{
+    VideoOptions options;
+    options.windowed = windowed;
+    options.softwareRenderer = true;
+    options.paced = false;
+    std::unique_ptr<Video> video = CreateSdlVideo(options);
+    if (video && !video->Open(800, 600))
+        video.reset();
+    return video;
+}
+
+TEST(SdlVideo, TheWindowShowsTheFrameAndThenOnlyItsChanges)
+{
+    DriverEnv env("dummy");
+    std::unique_ptr<Video> video = OpenOn(true);
+    if (!video)
+        GTEST_SKIP() << "no dummy video driver here";
+    ASSERT_NE(GameWindow(), nullptr);
+    Surface frame(800, 600);
+    frame.Fill(Rgb565(255, 0, 0));
+    frame.Row(599)[799] = Rgb565(0, 0, 255);
+    ASSERT_EQ(video->Present(frame), S_OK);
+    EXPECT_EQ(ShownPixel(0, 0), 0xFF0000u);
+    EXPECT_EQ(ShownPixel(799, 599), 0x0000FFu);
+
+    frame.Row(300)[400] = Rgb565(0, 255, 0);
+    ASSERT_EQ(video->Present(frame), S_OK);
+    EXPECT_EQ(ShownPixel(400, 300), 0x00FF00u);
+    EXPECT_EQ(ShownPixel(401, 300), 0xFF0000u);
+    frame.Row(300)[400] = Rgb565(255, 0, 0);
+    ASSERT_EQ(video->Present(frame), S_OK);
+    EXPECT_EQ(ShownPixel(400, 300), 0xFF0000u) << "a pixel changed back is shown again";
+    video->Close();
+}
+
+TEST(SdlVideo, FullScreenCentresTheFrameOnBlack)
+{
+    DriverEnv env("dummy");
+    std::unique_ptr<Video> video = OpenOn(false);
+    if (!video)
+        GTEST_SKIP() << "no dummy video driver here";
+    int w = 0, h = 0;
+    SDL_GetWindowSize(GameWindow(), &w, &h);
+    if (w < 800 || h < 600)
+        GTEST_SKIP() << "the dummy desktop is smaller than the frame";
+    Surface frame(800, 600);
+    frame.Fill(Rgb565(255, 255, 255));
+    ASSERT_EQ(video->Present(frame), S_OK);
+    const int scale = std::min(w / 800, h / 600);
+    const int left = (w - 800 * scale) / 2, top = (h - 600 * scale) / 2;
+    EXPECT_EQ(ShownPixel(left, top), 0xFFFFFFu);
+    EXPECT_EQ(ShownPixel(left + 800 * scale - 1, top + 600 * scale - 1), 0xFFFFFFu);
+    if (left > 0) {
+        EXPECT_EQ(ShownPixel(left - 1, top), 0u);
+    }
+    if (top > 0) {
+        EXPECT_EQ(ShownPixel(left, top - 1), 0u);
+    }
+}
+
+TEST(SdlVideo, PresentRefusesWrongFramesAndAClosedDisplay)
+{
+    DriverEnv env("dummy");
+    std::unique_ptr<Video> video = OpenOn(true);
+    if (!video)
+        GTEST_SKIP() << "no dummy video driver here";
+    EXPECT_EQ(video->Present(Surface(640, 480)), E_INVALIDARG);
+    video->ToggleFullscreen();
+    video->ToggleFullscreen();
+    video->SetCursorVisible(true);
+    EXPECT_EQ(video->Present(Surface(800, 600)), S_OK);
+    video->Close();
+    EXPECT_EQ(video->Present(Surface(800, 600)), E_POINTER);
+    EXPECT_TRUE(video->Open(800, 600)) << "a closed display opens again";
+    EXPECT_EQ(video->Present(Surface(800, 600)), S_OK);
+}
+
+TEST(SdlVideo, TheRendererPathOpensAndPresentsOrFallsBack)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the GL driver keeps allocations past its unloading, which the leak "
+                    "checker cannot tell from ours";
+#endif
+    DriverEnv env("offscreen");
+    VideoOptions options;
+    options.windowed = true;
+    options.acceleratedRenderer = true;
+    options.paced = false;
+    ::testing::internal::CaptureStderr();
+    std::unique_ptr<Video> video = CreateSdlVideo(options);
+    const bool opened = video && video->Open(800, 600);
+    ::testing::internal::GetCapturedStderr();
+    if (!opened)
+        GTEST_SKIP() << "no offscreen video driver here";
+    Surface frame(800, 600);
+    frame.Fill(Rgb565(10, 200, 30));
+    EXPECT_EQ(video->Present(frame), S_OK);
+    EXPECT_EQ(video->Present(frame), S_OK);
+    video->Close();
+}
+
+TEST(SdlVideo, NoDisplayGivesNoVideoAndSaysWhy)
+{
+    DriverEnv env("no-such-driver");
+    ::testing::internal::CaptureStderr();
+    std::unique_ptr<Video> video = CreateSdlVideo(VideoOptions{});
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(video, nullptr);
+    EXPECT_NE(said.find("vokra: no display"), std::string::npos) << said;
+}
+
+// Without any display SDL would quietly pick its invisible offscreen driver.
+TEST(SdlVideo, NoDisplayAtAllIsNotAnInvisibleWindow)
+{
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    std::string saved[3];
+    bool had[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const char* v = std::getenv(names[i]);
+        had[i] = v != nullptr;
+        if (had[i])
+            saved[i] = v;
+        unsetenv(names[i]);
+    }
+    ::testing::internal::CaptureStderr();
+    std::unique_ptr<Video> video = CreateSdlVideo(VideoOptions{});
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    for (int i = 0; i < 3; ++i) {
+        if (had[i])
+            setenv(names[i], saved[i].c_str(), 1);
+    }
+    EXPECT_EQ(video, nullptr);
+    EXPECT_NE(said.find("vokra: no display"), std::string::npos) << said;
+}
+
+} // namespace
