@@ -32,16 +32,15 @@ void PresentFrames(benchmark::State& state, bool accelerated, Change change)
         for (int32_t x = 0; x < 800; ++x) {
             const auto p = static_cast<uint16_t>(x * 37 + y * 101);
             frames[0].Row(y)[x] = p;
-            frames[1].Row(y)[x] = change == Change::Everything || y != 300 ? p ^ 0xFFFF : p;
+            frames[1].Row(y)[x] = change == Change::Everything || y == 300 ? p ^ 0xFFFF : p;
         }
     }
-    if (change == Change::OneRow)
-        frames[1] = frames[0];
+    // Shown in turn, each with the other as the frame shown before, as the flip does.
     int64_t n = 0;
     for (auto _ : state) {
-        if (change == Change::OneRow)
-            frames[0].Row(300)[n % 800] ^= 0x1234;
-        benchmark::DoNotOptimize(video->Present(frames[change == Change::Everything ? n & 1 : 0]));
+        const Surface& next = frames[n & 1];
+        const Surface& before = frames[(n + 1) & 1];
+        benchmark::DoNotOptimize(video->Present(next, n > 0 ? &before : nullptr));
         ++n;
     }
     state.SetItemsProcessed(state.iterations());

@@ -27,6 +27,7 @@ HRESULT ScreenDevice::CreateFullScreen(Video* win, int32_t width, int32_t height
     directDraw = win;
     frontBuffer = std::make_unique<Surface>(width, height);
     backBuffer = std::make_unique<Surface>(width, height);
+    backHoldsShownFrame = false;
     window = win;
     return S_OK;
 }
@@ -38,13 +39,18 @@ HRESULT ScreenDevice::Present()
     if (!frontBuffer || !backBuffer || directDraw == nullptr)
         return E_FAIL;
     frontBuffer->SwapPixels(*backBuffer);
-    return directDraw->Present(*frontBuffer);
+    // After the flip the back buffer holds the frame shown last time, untouched since.
+    const HRESULT shown =
+        directDraw->Present(*frontBuffer, backHoldsShownFrame ? backBuffer.get() : nullptr);
+    backHoldsShownFrame = shown == S_OK;
+    return shown;
 }
 
 HRESULT ScreenDevice::Destroy()
 {
     backBuffer.reset();
     frontBuffer.reset();
+    backHoldsShownFrame = false;
     if (directDraw != nullptr)
         directDraw->Close();
     directDraw = nullptr;

@@ -39,4 +39,9 @@ public:
     // does not fit.
     HRESULT BlitToBack(int32_t x, int32_t y, const BitmapSurface* surface, const RECT& source,
                        uint32_t flags);
+
+private:
+    // True while the back buffer holds the frame presented last, so the display can send
+    // only what the next frame changes; false for buffers never shown.
+    bool backHoldsShownFrame = false;
 };

@@ -53,9 +53,10 @@ SDL_Surface* WrapFrame(const Surface& frame)
                                               SDL_PIXELFORMAT_RGB565);
 }
 
-// The software framebuffer: the window system's own image of the window. Only the
-// pixels that differ from the frame shown before are widened and sent, so a still
+// The software framebuffer: the window system's own image of the window. Given the frame
+// shown before, only the pixels that differ from it are widened and sent, so a still
 // picture costs almost nothing and a scrolling one only its changed span of each row.
+// The caller's flip keeps that frame for us: no copy of it is made here.
 class SurfacePresenter final : public Presenter
 {
 public:
@@ -64,7 +65,7 @@ public:
 
     const char* Name() const override { return "software framebuffer"; }
 
-    bool Show(const Surface& frame) override
+    bool Show(const Surface& frame, const Surface* shownBefore) override
     {
         SDL_Surface* target = SDL_GetWindowSurface(window);
         if (target == nullptr)
@@ -72,6 +73,12 @@ public:
         if (target != lastTarget || target->w != lastW || target->h != lastH ||
             frame.Width() != shownW || frame.Height() != shownH)
             Layout(target, frame);
+        // Only the very frame written last time is a base to compare with.
+        const bool compare = !redrawAll && shownBefore != nullptr &&
+                             shownBefore->Pixels() == lastShown &&
+                             shownBefore->Width() == frame.Width() &&
+                             shownBefore->Height() == frame.Height();
+        lastShown = nullptr;
         if (kind == Kind::Other)
             return SlowCopy(frame, target) && SDL_UpdateWindowSurface(window) == 0;
 
@@ -81,9 +88,9 @@ public:
         int32_t left = w, right = -1, top = -1, bottom = -1;
         for (int32_t y = 0; y < frame.Height(); ++y) {
             const uint16_t* now = frame.Row(y);
-            uint16_t* before = shown.data() + static_cast<size_t>(y) * w;
             int32_t x0 = 0, x1 = w - 1;
-            if (!redrawAll) {
+            if (compare) {
+                const uint16_t* before = shownBefore->Row(y);
                 if (std::memcmp(now, before, static_cast<size_t>(w) * 2) == 0)
                     continue;
                 while (now[x0] == before[x0])
@@ -92,7 +99,6 @@ public:
                     --x1;
             }
             WriteSpan(target, y, x0, x1 - x0 + 1, now + x0);
-            std::memcpy(before + x0, now + x0, static_cast<size_t>(x1 - x0 + 1) * 2);
             left = std::min(left, x0);
             right = std::max(right, x1);
             if (top < 0)
@@ -102,6 +108,7 @@ public:
         if (SDL_MUSTLOCK(target))
             SDL_UnlockSurface(target);
         redrawAll = false;
+        lastShown = frame.Pixels();
 
         if (resendAll || exposed.exchange(false)) {
             resendAll = false;
@@ -138,7 +145,6 @@ private:
         lastH = target->h;
         shownW = frame.Width();
         shownH = frame.Height();
-        shown.assign(static_cast<size_t>(shownW) * shownH, 0);
         scale = std::min(target->w / frame.Width(), target->h / frame.Height());
         switch (target->format->format) {
         case SDL_PIXELFORMAT_RGB565:
@@ -219,7 +225,7 @@ private:
     Kind kind = Kind::Other;
     int32_t scale = 0;
     SDL_Rect placed{};
-    std::vector<uint16_t> shown; // the frame as last written into the window image
+    const uint16_t* lastShown = nullptr; // the pixels last written into the window image
     int32_t shownW = 0;
     int32_t shownH = 0;
     bool redrawAll = true;            // write every pixel, not just the changed ones

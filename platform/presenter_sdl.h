@@ -13,7 +13,8 @@ class Presenter
 {
 public:
     virtual ~Presenter() = default;
-    virtual bool Show(const Surface& frame) = 0;
+    // `shownBefore`: the frame this presenter showed last, if the caller still has it.
+    virtual bool Show(const Surface& frame, const Surface* shownBefore) = 0;
     virtual const char* Name() const = 0;
 };
 

@@ -25,7 +25,7 @@ public:
 
     const char* Name() const override { return name.c_str(); }
 
-    bool Show(const Surface& frame) override
+    bool Show(const Surface& frame, const Surface*) override
     {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && (w != lastW || h != lastH)) {

@@ -14,7 +14,9 @@ public:
     virtual bool Open(int32_t width, int32_t height) = 0;
     virtual void Close() = 0;
     // Uploads the frame and shows it, paced near the display's refresh rate.
-    virtual HRESULT Present(const Surface& frame) = 0;
+    // `shownBefore`, when given, is the frame presented last time, unchanged since (a
+    // flip leaves it in the other buffer); the display then sends only what differs.
+    virtual HRESULT Present(const Surface& frame, const Surface* shownBefore = nullptr) = 0;
     virtual void ToggleFullscreen() {}
     virtual void SetCursorVisible(bool) {}
 };

@@ -56,20 +56,30 @@ TEST(SdlVideo, TheWindowShowsTheFrameAndThenOnlyItsChanges)
     if (!video)
         GTEST_SKIP() << "no dummy video driver here";
     ASSERT_NE(GameWindow(), nullptr);
-    Surface frame(800, 600);
-    frame.Fill(Rgb565(255, 0, 0));
-    frame.Row(599)[799] = Rgb565(0, 0, 255);
-    ASSERT_EQ(video->Present(frame), S_OK);
+    // Two buffers flipped as the screen device flips them.
+    Surface a(800, 600), b(800, 600);
+    a.Fill(Rgb565(255, 0, 0));
+    a.Row(599)[799] = Rgb565(0, 0, 255);
+    ASSERT_EQ(video->Present(a), S_OK);
     EXPECT_EQ(ShownPixel(0, 0), 0xFF0000u);
     EXPECT_EQ(ShownPixel(799, 599), 0x0000FFu);
 
-    frame.Row(300)[400] = Rgb565(0, 255, 0);
-    ASSERT_EQ(video->Present(frame), S_OK);
+    b = a;
+    b.Row(300)[400] = Rgb565(0, 255, 0);
+    ASSERT_EQ(video->Present(b, &a), S_OK);
     EXPECT_EQ(ShownPixel(400, 300), 0x00FF00u);
     EXPECT_EQ(ShownPixel(401, 300), 0xFF0000u);
-    frame.Row(300)[400] = Rgb565(255, 0, 0);
-    ASSERT_EQ(video->Present(frame), S_OK);
+    EXPECT_EQ(ShownPixel(799, 599), 0x0000FFu);
+    ASSERT_EQ(video->Present(a, &b), S_OK);
     EXPECT_EQ(ShownPixel(400, 300), 0xFF0000u) << "a pixel changed back is shown again";
+
+    // A "frame shown before" that is not the one shown last is no base to compare with.
+    Surface stranger(800, 600), next(800, 600);
+    stranger.Fill(Rgb565(0, 255, 0));
+    next.Fill(Rgb565(0, 255, 0));
+    ASSERT_EQ(video->Present(next, &stranger), S_OK);
+    EXPECT_EQ(ShownPixel(0, 0), 0x00FF00u);
+    EXPECT_EQ(ShownPixel(799, 599), 0x00FF00u);
     video->Close();
 }
 
