@@ -69,8 +69,10 @@ HRESULT ScreenDevice::CreateSurfaceFromBitmap(std::unique_ptr<BitmapSurface>& ou
     const long id = std::strtol(name.c_str(), &end, 10);
     if (end != nullptr && *end == '\0') {
         const Resource res = FindResource(static_cast<int>(id));
-        if (res)
+        if (res) {
             bitmap = DecodeBmp(res.data, res.size);
+            ReleaseResourcePages(res);
+        }
     }
     if (!bitmap) {
         std::vector<uint8_t> bytes;
@@ -80,13 +82,12 @@ HRESULT ScreenDevice::CreateSurfaceFromBitmap(std::unique_ptr<BitmapSurface>& ou
     if (!bitmap)
         return E_FAIL;
 
+    // The surface is made at the bitmap's own size, so the decoded pixels are its
+    // pixels as they stand: adopted rather than copied.
     auto made = std::make_unique<BitmapSurface>();
-    const HRESULT created = made->Create(directDraw, bitmap->Width(), bitmap->Height());
-    if (Failed(created))
-        return created;
-    const HRESULT drawn = made->DrawBitmap(bitmap.get(), 0, 0, 0, 0);
+    made->surface = std::move(bitmap);
     out = std::move(made);
-    return drawn;
+    return S_OK;
 }
 
 HRESULT ScreenDevice::BlitToBack(int32_t x, int32_t y, const BitmapSurface* surface,

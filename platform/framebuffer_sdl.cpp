@@ -30,6 +30,37 @@ __attribute__((target_clones("avx2", "default"))) void WidenRowXrgb(const uint16
         to[x] = Xrgb(from[x]);
 }
 
+// Where two rows of n pixels that differ first (last) differ, four pixels at a time.
+int32_t FirstDifference(const uint16_t* a, const uint16_t* b, int32_t n)
+{
+    int32_t x = 0;
+    for (; x + 4 <= n; x += 4) {
+        uint64_t wa, wb;
+        std::memcpy(&wa, a + x, 8);
+        std::memcpy(&wb, b + x, 8);
+        if (wa != wb)
+            break;
+    }
+    while (x < n && a[x] == b[x])
+        ++x;
+    return x;
+}
+
+int32_t LastDifference(const uint16_t* a, const uint16_t* b, int32_t n)
+{
+    int32_t x = n;
+    for (; x >= 4; x -= 4) {
+        uint64_t wa, wb;
+        std::memcpy(&wa, a + x - 4, 8);
+        std::memcpy(&wb, b + x - 4, 8);
+        if (wa != wb)
+            break;
+    }
+    while (x > 0 && a[x - 1] == b[x - 1])
+        --x;
+    return x - 1;
+}
+
 template <typename Pixel, typename Convert>
 void WidenRow(const uint16_t* from, int32_t width, int32_t scale, Pixel* to, Convert convert)
 {
@@ -93,10 +124,8 @@ public:
                 const uint16_t* before = shownBefore->Row(y);
                 if (std::memcmp(now, before, static_cast<size_t>(w) * 2) == 0)
                     continue;
-                while (now[x0] == before[x0])
-                    ++x0;
-                while (now[x1] == before[x1])
-                    --x1;
+                x0 = FirstDifference(now, before, w);
+                x1 = LastDifference(now, before, w);
             }
             WriteSpan(target, y, x0, x1 - x0 + 1, now + x0);
             left = std::min(left, x0);

@@ -21,3 +21,8 @@ struct Resource
 
 // The embedded bytes of resource `id`; empty when there is none.
 Resource FindResource(int id);
+
+// The bytes are part of the executable's read-only image: once a resource has been
+// decoded into memory of its own, its pages can go back to the system (a later
+// FindResource reads them in again from the file). Keeps the game's footprint small.
+void ReleaseResourcePages(const Resource& resource);

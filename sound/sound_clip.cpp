@@ -14,6 +14,8 @@ HRESULT SoundClip::LoadWave(int id)
     if (!wave)
         return E_FAIL;
     segment = CurrentAudio().LoadClip(wave.data, wave.size);
+    // The output keeps a converted copy of its own.
+    ReleaseResourcePages(wave);
     return segment >= 0 ? S_OK : E_FAIL;
 }
 
