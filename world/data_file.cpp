@@ -36,7 +36,27 @@ std::string DirectoryOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Where a save must go: the file a symbolic link points to, else the path itself.
+std::string SaveTarget(const std::string& path)
+{
+    struct stat link{};
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr)
+        return path;
+    std::string target(resolved);
+    std::free(resolved);
+    return target;
+}
+
 } // namespace
+
+bool IsNotAPlainFile(const std::string& path)
+{
+    struct stat info{};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
 
 std::string HighscoreEntry::Name() const
 {
@@ -118,6 +138,11 @@ DataFileStatus DecodeDataFile(const std::vector<uint8_t>& bytes, DataFile& out,
 
 DataFileStatus ReadDataFile(const std::string& path, DataFile& out, std::string& message)
 {
+    // A pipe would block the start for good, a device could be read without end.
+    if (IsNotAPlainFile(path)) {
+        message = "not a plain file";
+        return DataFileStatus::NotAFile;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return DataFileStatus::Missing;
@@ -152,8 +177,13 @@ std::vector<uint8_t> EncodeDataFile(const DataFile& data)
     return out;
 }
 
-bool WriteDataFile(const std::string& path, const DataFile& data, std::string& error)
+bool WriteDataFile(const std::string& where, const DataFile& data, std::string& error)
 {
+    const std::string path = SaveTarget(where);
+    if (IsNotAPlainFile(path)) {
+        error = path + " is not a plain file; it is left alone";
+        return false;
+    }
     const std::vector<uint8_t> bytes = EncodeDataFile(data);
     std::string temp = path + ".tmp-XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());

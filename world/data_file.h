@@ -43,6 +43,7 @@ enum class DataFileStatus
     Missing,    // no file, or it cannot be opened: the normal first start
     ShortTable, // the grid is whole but the table ends early; missing entries are default
     Damaged,    // sizes or grid unusable; nothing of it is to be played
+    NotAFile,   // a device, directory or pipe: never read, replaced or moved aside
 };
 
 // The default table: 10000, 9900, ..., 100, every name "Unbekannt".
@@ -60,8 +61,13 @@ DataFileStatus DecodeDataFile(const std::vector<uint8_t>& bytes, DataFile& out,
                               std::string& message);
 
 // Writes the whole file through a temporary file in the same directory and a rename.
-// False with a reason in `error` when it could not; the old file is then unchanged.
+// A symbolic link is followed, so the file it points to is replaced, not the link.
+// False with a reason in `error` when it could not (also when `path` names something
+// other than a plain file); the old file is then unchanged.
 bool WriteDataFile(const std::string& path, const DataFile& data, std::string& error);
+
+// True when `path` exists and is something other than a plain file (or a link to one).
+bool IsNotAPlainFile(const std::string& path);
 
 // True when the map has at least one floor tile (600..899).
 bool HasFloor(const std::vector<int32_t>& tiles);

@@ -33,6 +33,11 @@ bool World::Load(const std::string& path, int32_t defaultWidth, int32_t defaultH
         if (status == DataFileStatus::ShortTable)
             std::fprintf(stderr, "vokra: warning: %s: %s\n", path.c_str(), message.c_str());
     } else {
+        if (status == DataFileStatus::NotAFile)
+            std::fprintf(stderr,
+                         "vokra: warning: %s is not a plain file; playing the default map, "
+                         "and no highscore will be saved there.\n",
+                         path.c_str());
         if (dataFileDamaged)
             std::fprintf(stderr,
                          "vokra: warning: %s is damaged (%s); playing the default map. The "
@@ -64,7 +69,7 @@ DataFile World::ToDataFile() const
 
 bool World::Save()
 {
-    if (dataFileDamaged) {
+    if (dataFileDamaged && !IsNotAPlainFile(dataFilePath)) {
         const std::string aside = dataFilePath + ".damaged";
         if (std::rename(dataFilePath.c_str(), aside.c_str()) == 0) {
             std::fprintf(stderr, "vokra: the damaged %s was moved to %s\n", dataFilePath.c_str(),

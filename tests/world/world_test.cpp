@@ -232,6 +232,49 @@ TEST(DataFile, SaveIntoAnUnwritableDirectoryFailsAndKeepsTheOldFile)
     EXPECT_EQ(ReadBytes(path), before);
 }
 
+TEST(DataFile, PathsThatAreNoPlainFileAreNeverReadReplacedOrMoved)
+{
+    TempDir dir;
+    const std::string pipe = dir.File("pipe");
+    const std::string folder = dir.File("folder");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    for (const std::string& path : {pipe, folder}) {
+        World world;
+        // A pipe would block here for good if it were opened.
+        ASSERT_TRUE(world.Load(path, 200, 200)) << path;
+        EXPECT_EQ(world.width, 200);
+        EXPECT_EQ(world.highscores[0].score, 10000);
+        world.highscores[0].score = 20000;
+        EXPECT_FALSE(world.Save()) << path;
+        struct stat info{};
+        ASSERT_EQ(stat(path.c_str(), &info), 0) << path;
+        EXPECT_FALSE(S_ISREG(info.st_mode)) << path;
+        EXPECT_NE(access((path + ".damaged").c_str(), F_OK), 0) << path;
+    }
+}
+
+TEST(DataFile, SaveWritesThroughASymbolicLink)
+{
+    TempDir dir;
+    const std::string real = dir.File("real.dat");
+    const std::string link = dir.File("SFeld.dat");
+    World world;
+    world.Load(real, 200, 200);
+    ASSERT_TRUE(world.Save());
+    ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+    World linked;
+    ASSERT_TRUE(linked.Load(link, 200, 200));
+    linked.highscores[0].score = 12345;
+    ASSERT_TRUE(linked.Save());
+    struct stat info{};
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
+    World again;
+    again.Load(real, 200, 200);
+    EXPECT_EQ(again.highscores[0].score, 12345);
+}
+
 TEST(DataFile, SaveToAMissingDirectoryFails)
 {
     TempDir dir;
