@@ -28,6 +28,7 @@ expect_run(2 "bad.txt:9: error: row 1 has 42 characters, expected 41" build "${W
 expect_run(2 "noheader.txt:1: error: missing header" build "${WORK}/noheader.txt" "${WORK}/x.dat")
 expect_run(2 "cannot read" check "${WORK}/absent.txt")
 expect_run(2 "usage" frobnicate)
+expect_run(0 "  1\\.      10000  \"Unbekannt\".*100\\.        100  \"Unbekannt\"" scores "${WORK}/good.txt")
 expect_run(0 "" build "${WORK}/faulty.txt" "${WORK}/faulty.dat")
 expect_run(1 "error: map has 40 floor tiles; the player and 40 ghosts need at least 41.*FAULTY" check "${WORK}/faulty.dat")
 expect_run(0 "good.txt: ok: 41 x 2, 82 floor tiles, 82 pellets, 1 connected area" check "${WORK}/good.txt")

@@ -1,5 +1,5 @@
 // vokramap: builds the game's data file from a level's text, writes the text of a data
-// file, checks a level for faults and draws it as a picture.
+// file, checks a level for faults, lists its highscores and draws it as a picture.
 //
 // Exit codes: 0 done, 1 the level has faults (check), 2 bad input or usage.
 #include <cstdio>
@@ -29,6 +29,7 @@ int Usage()
                  "usage: vokramap build TEXT OUT.dat      text to data file\n"
                  "       vokramap dump IN.dat OUT.txt     data file to text\n"
                  "       vokramap check IN                check a level (text or data file)\n"
+                 "       vokramap scores IN               list the highscore table\n"
                  "       vokramap render IN OUT.png|OUT.ppm [--scale 1..10] [--sheet SHEET.bmp]\n"
                  "       vokramap generate OUT.txt [--seed N]   the first level's generator\n");
     return ExitBadInput;
@@ -137,6 +138,17 @@ int Check(const std::string& in)
     return report.errors.empty() ? 0 : ExitFaults;
 }
 
+int Scores(const std::string& in)
+{
+    DataFile data;
+    if (!LoadLevel(in, data))
+        return ExitBadInput;
+    for (int i = 0; i < HighscoreCount; ++i)
+        std::printf("%3d. %10d  %s\n", i + 1, data.highscores[i].score,
+                    FormatName(data.highscores[i].name).c_str());
+    return 0;
+}
+
 bool EndsWith(const std::string& s, const std::string& tail)
 {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -220,6 +232,8 @@ int main(int argc, char** argv)
         return Dump(args[0], args[1]);
     if (command == "check" && args.size() == 1)
         return Check(args[0]);
+    if (command == "scores" && args.size() == 1)
+        return Scores(args[0]);
     if (command == "render")
         return Render(args);
     if (command == "generate")

@@ -133,28 +133,6 @@ bool ParseName(const std::string& s, std::string& bytes, std::string& error)
     return true;
 }
 
-std::string FormatName(const std::array<char, HighscoreNameLength>& field)
-{
-    size_t length = field.size();
-    while (length > 0 && field[length - 1] == '\0')
-        --length;
-    std::string out = "\"";
-    for (size_t i = 0; i < length; ++i) {
-        const uint8_t c = static_cast<uint8_t>(field[i]);
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-            out.push_back(static_cast<char>(c));
-        } else if (c >= 32 && c < 127) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            static const char hex[] = "0123456789abcdef";
-            out += "\\x";
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 15]);
-        }
-    }
-    return out + "\"";
-}
 
 // A legend entry: a fixed value or a pattern laid by position.
 struct Symbol
@@ -493,6 +471,29 @@ Symbol SymbolFor(int32_t value, int32_t x, int32_t y)
 }
 
 } // namespace
+
+std::string FormatName(const std::array<char, HighscoreNameLength>& field)
+{
+    size_t length = field.size();
+    while (length > 0 && field[length - 1] == '\0')
+        --length;
+    std::string out = "\"";
+    for (size_t i = 0; i < length; ++i) {
+        const uint8_t c = static_cast<uint8_t>(field[i]);
+        if (c == '"' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(static_cast<char>(c));
+        } else if (c >= 32 && c < 127) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        }
+    }
+    return out + "\"";
+}
 
 bool ParseMapText(const std::string& text, DataFile& out, std::vector<TextError>& errors)
 {

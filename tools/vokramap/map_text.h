@@ -18,6 +18,7 @@
 // write a quote, a backslash and any other byte, so nothing in a data file is lost.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ bool ParseMapText(const std::string& text, DataFile& out, std::vector<TextError>
 // sheet's textures lie in place. False with a reason when the map cannot be written
 // (more distinct tiles than three-character keys can name).
 bool FormatMapText(const DataFile& data, std::string& text, std::string& error);
+
+// A 20-byte name field as the text writes it: quoted, with \" \\ and \xHH escapes, so
+// any byte in a data file is shown and nothing is lost.
+std::string FormatName(const std::array<char, HighscoreNameLength>& field);
 
 // True when the bytes look like map text rather than a data file.
 bool LooksLikeMapText(const std::vector<uint8_t>& bytes);
