@@ -81,7 +81,10 @@ bool InitGame(const GameWindow& window)
     return true;
 }
 
-void ResetTimers() { tickBase = GetTickCount(); }
+void ResetTimers()
+{
+    tickBase = GetTickCount();
+}
 
 std::string DataFilePath()
 {
@@ -193,8 +196,8 @@ void RenderFrame()
         sidebarImage.Draw(screen, 600, 0, DDBLTFAST_NOCOLORKEY);
         if (ghostPack)
             ghostPack->Draw(screen, tileSheet, tileAnimator);
-        DrawTextCentred(glyphs, screen, RECT{600, 145, 800, 170},
-                        std::to_string(player.Score()), spacing);
+        DrawTextCentred(glyphs, screen, RECT{600, 145, 800, 170}, std::to_string(player.Score()),
+                        spacing);
         DrawTextCentred(glyphs, screen, RECT{605, 275, 795, 300}, playerName, spacing);
         if (gameState == StateGameOver)
             gameOverImage.Draw(screen, 0, 150, DDBLTFAST_SRCCOLORKEY);

@@ -23,7 +23,8 @@ int RunHeadless(const Options& options)
     if (!options.keysFile.empty()) {
         std::vector<uint8_t> bytes;
         if (!ReadWholeFile(options.keysFile, bytes)) {
-            std::fprintf(stderr, "vokra: cannot read the key script %s\n", options.keysFile.c_str());
+            std::fprintf(stderr, "vokra: cannot read the key script %s\n",
+                         options.keysFile.c_str());
             return 2;
         }
         std::string error;

@@ -60,8 +60,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!value(text))
                 return false;
             if (!ParseUnsigned(text, max, out)) {
-                error = "option " + arg + " needs a whole number from 0 to " +
-                        std::to_string(max) + ", got '" + text + "'";
+                error = "option " + arg + " needs a whole number from 0 to " + std::to_string(max) +
+                        ", got '" + text + "'";
                 return false;
             }
             return true;
@@ -81,7 +81,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!value(o.renderer))
                 return false;
             if (o.renderer != "software" && o.renderer != "accelerated") {
-                error = "option --renderer takes 'software' or 'accelerated', got '" + o.renderer + "'";
+                error =
+                    "option --renderer takes 'software' or 'accelerated', got '" + o.renderer + "'";
                 return false;
             }
         } else if (arg == "--data") {

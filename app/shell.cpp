@@ -22,7 +22,8 @@ bool WriteScreenshot(const std::string& path)
         return false;
     const std::vector<uint8_t> bytes = EncodeBmp(*frame);
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 

@@ -21,9 +21,9 @@ struct ShellPlatform
 
 struct ShellOptions
 {
-    int64_t maxFrames = -1;  // end after this many frames; -1 runs until quit
+    int64_t maxFrames = -1;       // end after this many frames; -1 runs until quit
     bool activateAtStart = false; // headless: activate once before the first frame
-    std::string screenshot;  // write the last presented frame here at exit
+    std::string screenshot;       // write the last presented frame here at exit
 };
 
 // Runs the game until it is ended; returns the process exit status.

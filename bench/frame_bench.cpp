@@ -3,7 +3,6 @@
 // the headless display, whose Present only swaps the buffers and shows nothing.
 #include <benchmark/benchmark.h>
 
-
 #include "app/game.h"
 #include "app/shell.h"
 #include "platform/clock.h"

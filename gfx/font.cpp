@@ -11,7 +11,6 @@
 
 namespace {
 
-
 // Centring uses one fixed text height rather than the glyphs' own, so a line does not
 // jump when its letters change.
 constexpr int32_t TextHeight = 22;

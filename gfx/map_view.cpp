@@ -21,8 +21,8 @@ constexpr RECT ViewClip{0, 0, MapViewSize, MapViewSize};
 // The tile value at (tx, ty) of the wrapping map, for any tile coordinates.
 int32_t TileValue(const World& world, int64_t tx, int64_t ty)
 {
-    return world
-        .tiles[static_cast<size_t>(WrapInto(ty, world.height)) * world.width + WrapInto(tx, world.width)];
+    return world.tiles[static_cast<size_t>(WrapInto(ty, world.height)) * world.width +
+                       WrapInto(tx, world.width)];
 }
 
 // A map the view can be drawn from; a world that was never loaded has none.
@@ -221,7 +221,8 @@ void PatchCacheTile(const World& world, Sprite& cacheImage, const Sprite& tileSh
     // Where the tile lies relative to the cache origin, on the world's own ring; a tile
     // cut by the cache's left or top edge starts up to 9 pixels before it.
     int32_t x0 = WrapInto(int64_t(WrapInto(tx, world.width)) * TileSize - world.cacheX, pixelWidth);
-    int32_t y0 = WrapInto(int64_t(WrapInto(ty, world.height)) * TileSize - world.cacheY, pixelHeight);
+    int32_t y0 =
+        WrapInto(int64_t(WrapInto(ty, world.height)) * TileSize - world.cacheY, pixelHeight);
     if (x0 > pixelWidth - TileSize)
         x0 -= pixelWidth;
     if (y0 > pixelHeight - TileSize)

@@ -8,7 +8,10 @@
 #include "platform/resources.h"
 #include "platform/video.h"
 
-ScreenDevice::~ScreenDevice() { Destroy(); }
+ScreenDevice::~ScreenDevice()
+{
+    Destroy();
+}
 
 HRESULT ScreenDevice::CreateFullScreen(Video* win, int32_t width, int32_t height, int32_t)
 {

@@ -14,7 +14,7 @@ class BitmapSurface;
 class ScreenDevice
 {
 public:
-    Video* directDraw = nullptr; // the display (owned by the window shell)
+    Video* directDraw = nullptr;          // the display (owned by the window shell)
     std::unique_ptr<Surface> frontBuffer; // the frame last shown
     std::unique_ptr<Surface> backBuffer;  // where the next frame is drawn
     Video* window = nullptr;

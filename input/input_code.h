@@ -13,4 +13,7 @@ constexpr InputCode DirRight = 0x1000;
 constexpr InputCode DirMask = 0x1E00;
 
 // The character byte, read unsigned: 0 none, 10 Backspace, 13 Enter, 32 space, ...
-constexpr uint32_t CharacterOf(InputCode code) { return static_cast<uint32_t>(code) & 0xFFu; }
+constexpr uint32_t CharacterOf(InputCode code)
+{
+    return static_cast<uint32_t>(code) & 0xFFu;
+}

@@ -26,7 +26,10 @@ std::unique_ptr<Audio>& Installed()
 
 } // namespace
 
-std::unique_ptr<Audio> CreateSilentAudio() { return std::make_unique<SilentAudio>(); }
+std::unique_ptr<Audio> CreateSilentAudio()
+{
+    return std::make_unique<SilentAudio>();
+}
 
 Audio& CurrentAudio()
 {
@@ -35,4 +38,7 @@ Audio& CurrentAudio()
     return audio != nullptr ? *audio : fallback;
 }
 
-void InstallAudio(std::unique_ptr<Audio> audio) { Installed() = std::move(audio); }
+void InstallAudio(std::unique_ptr<Audio> audio)
+{
+    Installed() = std::move(audio);
+}

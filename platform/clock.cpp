@@ -22,7 +22,10 @@ uint32_t GetTickCount()
     return static_cast<uint32_t>(1000000 + ms);
 }
 
-int64_t CalendarSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+int64_t CalendarSeconds()
+{
+    return static_cast<int64_t>(std::time(nullptr));
+}
 
 void UseVirtualClock(uint32_t startMs)
 {
@@ -30,9 +33,15 @@ void UseVirtualClock(uint32_t startMs)
     virtualNow = startMs;
 }
 
-void AdvanceVirtualClock(uint32_t ms) { virtualNow += ms; }
+void AdvanceVirtualClock(uint32_t ms)
+{
+    virtualNow += ms;
+}
 
-bool VirtualClockInUse() { return virtualInUse; }
+bool VirtualClockInUse()
+{
+    return virtualInUse;
+}
 
 void SleepMilliseconds(uint32_t ms)
 {

@@ -105,10 +105,9 @@ public:
             frame.Width() != shownW || frame.Height() != shownH)
             Layout(target, frame);
         // Only the very frame written last time is a base to compare with.
-        const bool compare = !redrawAll && shownBefore != nullptr &&
-                             shownBefore->Pixels() == lastShown &&
-                             shownBefore->Width() == frame.Width() &&
-                             shownBefore->Height() == frame.Height();
+        const bool compare =
+            !redrawAll && shownBefore != nullptr && shownBefore->Pixels() == lastShown &&
+            shownBefore->Width() == frame.Width() && shownBefore->Height() == frame.Height();
         lastShown = nullptr;
         if (kind == Kind::Other)
             return SlowCopy(frame, target) && SDL_UpdateWindowSurface(window) == 0;

@@ -56,7 +56,10 @@ ScriptKeys::ScriptKeys(std::vector<ScriptEvent> events, uint32_t ms)
 {
 }
 
-void ScriptKeys::QueueActivation() { queue.push_back(Event{EventType::Activate, 0}); }
+void ScriptKeys::QueueActivation()
+{
+    queue.push_back(Event{EventType::Activate, 0});
+}
 
 void ScriptKeys::ApplyDueEvents()
 {

@@ -27,7 +27,10 @@ uint16_t Surface::PixelAt(int32_t x, int32_t y) const
     return pixels[static_cast<size_t>(y) * width + x];
 }
 
-void Surface::Fill(uint16_t value) { std::fill(pixels.begin(), pixels.end(), value); }
+void Surface::Fill(uint16_t value)
+{
+    std::fill(pixels.begin(), pixels.end(), value);
+}
 
 HRESULT Surface::BltFast(int32_t x, int32_t y, const Surface* from, const RECT& source,
                          uint32_t flags)

@@ -13,4 +13,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<Video> CreateHeadlessVideo() { return std::make_unique<HeadlessVideo>(); }
+std::unique_ptr<Video> CreateHeadlessVideo()
+{
+    return std::make_unique<HeadlessVideo>();
+}

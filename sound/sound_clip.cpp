@@ -5,7 +5,10 @@
 
 // Touching the audio output here makes it outlive every clip, global clips included,
 // so a clip released at exit never calls an output that is already gone.
-SoundClip::SoundClip() { CurrentAudio(); }
+SoundClip::SoundClip()
+{
+    CurrentAudio();
+}
 
 HRESULT SoundClip::LoadWave(int id)
 {

@@ -39,7 +39,9 @@ std::string DirectoryOf(const std::string& path)
 // Where a save must go: the file a symbolic link points to, else the path itself.
 std::string SaveTarget(const std::string& path)
 {
-    struct stat link{};
+    struct stat link
+    {
+    };
     if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
         return path;
     char* resolved = ::realpath(path.c_str(), nullptr);
@@ -54,7 +56,9 @@ std::string SaveTarget(const std::string& path)
 
 bool IsNotAPlainFile(const std::string& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
@@ -89,8 +93,8 @@ DataFileStatus DecodeDataFile(const std::vector<uint8_t>& bytes, DataFile& out,
                               std::string& message)
 {
     if (bytes.size() < 8) {
-        message = "file is " + std::to_string(bytes.size()) +
-                  " bytes long, too short for the map size";
+        message =
+            "file is " + std::to_string(bytes.size()) + " bytes long, too short for the map size";
         return DataFileStatus::Damaged;
     }
     const int32_t width = ReadInt32LE(bytes.data());
@@ -103,9 +107,8 @@ DataFileStatus DecodeDataFile(const std::vector<uint8_t>& bytes, DataFile& out,
     const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
     const size_t gridEnd = 8 + 4 * cells;
     if (bytes.size() < gridEnd) {
-        message = "map of " + std::to_string(width) + " x " + std::to_string(height) +
-                  " needs " + std::to_string(gridEnd) + " bytes, file has " +
-                  std::to_string(bytes.size());
+        message = "map of " + std::to_string(width) + " x " + std::to_string(height) + " needs " +
+                  std::to_string(gridEnd) + " bytes, file has " + std::to_string(bytes.size());
         return DataFileStatus::Damaged;
     }
     std::vector<int32_t> tiles(cells);
@@ -190,8 +193,8 @@ bool WriteDataFile(const std::string& where, const DataFile& data, std::string& 
     name.push_back('\0');
     const int fd = mkstemp(name.data());
     if (fd < 0) {
-        error = "cannot create a temporary file in " + DirectoryOf(path) + ": " +
-                std::strerror(errno);
+        error =
+            "cannot create a temporary file in " + DirectoryOf(path) + ": " + std::strerror(errno);
         return false;
     }
     temp.assign(name.data());

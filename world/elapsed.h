@@ -4,7 +4,10 @@
 #include <cstdint>
 
 // The tick loop: unsigned difference, so ticks keep running across the wrap.
-inline uint32_t ElapsedUnsigned(uint32_t now, uint32_t since) { return now - since; }
+inline uint32_t ElapsedUnsigned(uint32_t now, uint32_t since)
+{
+    return now - since;
+}
 
 // Animations, the list scroll and the key repeat: signed difference against a last
 // time that starts at 0. (A tick count of 2^31 or more makes the first difference

@@ -5,7 +5,10 @@ namespace {
 uint32_t state = 1;
 }
 
-void SeedRandom(uint32_t seed) { state = seed; }
+void SeedRandom(uint32_t seed)
+{
+    state = seed;
+}
 
 int Rand()
 {

@@ -6,7 +6,10 @@
 #include "world/elapsed.h"
 
 namespace {
-bool InSheet(int32_t cell) { return cell >= 0 && cell < 3600; }
+bool InSheet(int32_t cell)
+{
+    return cell >= 0 && cell < 3600;
+}
 } // namespace
 
 void TileAnimator::Init(int32_t count)
@@ -61,7 +64,10 @@ int32_t TileAnimator::Resolve(int32_t cell) const
     return InSheet(cell) ? remap[cell] : cell;
 }
 
-bool TileAnimator::IsDrawn(int32_t cell) const { return !InSheet(cell) || cellDrawn[cell] != 0; }
+bool TileAnimator::IsDrawn(int32_t cell) const
+{
+    return !InSheet(cell) || cellDrawn[cell] != 0;
+}
 
 void TileAnimator::Destroy()
 {

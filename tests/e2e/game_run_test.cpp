@@ -26,9 +26,9 @@ TEST(CommandLine, HelpListsEveryOption)
     TempDir dir;
     const GameRun run = RunGame(dir, {"--help"});
     EXPECT_EQ(run.status, 0);
-    for (const char* option : {"--windowed", "--renderer", "--data", "--seed", "--mute",
-                               "--headless", "--frame-ms", "--frames", "--keys", "--trace",
-                               "--screenshot", "--help", "--version"})
+    for (const char* option :
+         {"--windowed", "--renderer", "--data", "--seed", "--mute", "--headless", "--frame-ms",
+          "--frames", "--keys", "--trace", "--screenshot", "--help", "--version"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 
@@ -45,7 +45,8 @@ TEST(CommandLine, BadArgumentsAndScriptsAreRefusedWithAReason)
     TempDir dir;
     WriteText(dir.File("bad.keys"), "# steer\n0 down Left\n12 sideways Left\n");
     WriteText(dir.File("nokey.keys"), "3 down NoSuchKey\n");
-    struct Case {
+    struct Case
+    {
         std::vector<std::string> args;
         std::string expected; // part of the message on stderr
     } cases[] = {
@@ -62,8 +63,7 @@ TEST(CommandLine, BadArgumentsAndScriptsAreRefusedWithAReason)
     for (const auto& c : cases) {
         const GameRun run = RunGame(dir, c.args);
         EXPECT_EQ(run.status, 2) << c.args[0];
-        EXPECT_NE(run.err.find(c.expected), std::string::npos)
-            << "stderr was: " << run.err;
+        EXPECT_NE(run.err.find(c.expected), std::string::npos) << "stderr was: " << run.err;
     }
 }
 
@@ -212,13 +212,14 @@ TEST_F(GameCycle, TheScoreEntersTheTableAndTheRestOfTheFileIsUnchanged)
     ASSERT_EQ(written.size(), wanted.size());
     const auto differ = std::mismatch(written.begin(), written.end(), wanted.begin());
     EXPECT_TRUE(differ.first == written.end())
-        << "first difference at byte " << (differ.first - written.begin()) << " (score "
-        << score << ")";
+        << "first difference at byte " << (differ.first - written.begin()) << " (score " << score
+        << ")";
 }
 
 TEST_F(GameCycle, ThePlayerEatsAndTheGhostsWaitForTheEleventhPellet)
 {
-    struct Tick {
+    struct Tick
+    {
         int vx, vy, score;
         std::string ghosts;
     };
@@ -227,8 +228,8 @@ TEST_F(GameCycle, ThePlayerEatsAndTheGhostsWaitForTheEleventhPellet)
         long frame = 0, n = 0;
         Tick t{};
         int used = 0;
-        if (std::sscanf(line.c_str(), "tick %ld %ld %d %d %d%n", &frame, &n, &t.vx, &t.vy,
-                        &t.score, &used) == 5) {
+        if (std::sscanf(line.c_str(), "tick %ld %ld %d %d %d%n", &frame, &n, &t.vx, &t.vy, &t.score,
+                        &used) == 5) {
             t.ghosts = line.substr(static_cast<size_t>(used));
             ticks.push_back(t);
         }
@@ -271,8 +272,8 @@ TEST_F(GameCycle, ACrashWhileSavingLeavesTheOldTable)
     EXPECT_EQ(run.status, 86) << "the save was not interrupted";
     EXPECT_EQ(ReadBytes(dir.File("SFeld.dat")), before);
     // The next start reads the old table and plays on.
-    const GameRun next = RunGame(dir, {"--headless", "--frames", "10", "--data",
-                                       dir.File("SFeld.dat")});
+    const GameRun next =
+        RunGame(dir, {"--headless", "--frames", "10", "--data", dir.File("SFeld.dat")});
     EXPECT_EQ(next.status, 0);
     EXPECT_EQ(next.err.find("damaged"), std::string::npos) << next.err;
 }

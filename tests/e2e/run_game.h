@@ -11,7 +11,8 @@
 
 #include "tests/support/temp_dir.h"
 
-struct GameRun {
+struct GameRun
+{
     int status = -1; // exit status, or -1 when the game did not exit normally
     std::string out;
     std::string err;

@@ -42,15 +42,15 @@ TEST(Keyboard, SnapshotToInputCode)
         InputCode expected;
     } cases[] = {
         {{}, 0, 0},
-        {{}, 0x1000, 0x1000},             // the last direction stays after release
-        {{}, 0x1061, 0x1000},             // ... but not the character
+        {{}, 0x1000, 0x1000}, // the last direction stays after release
+        {{}, 0x1061, 0x1000}, // ... but not the character
         {{key::Right, key::Left}, 0, 0x1000},
         {{key::Up, key::Down}, 0, 0x0200},
         {{key::Right, key::Up}, 0, 0x1200},
         {{key::Pad4, key::Pad8}, 0, 0x0A00},
         {{key::Pad6}, 0, 0x1000},
-        {{key::Pad2}, 0x0800, 0x0400},   // a new direction replaces the old
-        {{key::Up}, 0x1200, 0x0200},     // only keys down now count
+        {{key::Pad2}, 0x0800, 0x0400}, // a new direction replaces the old
+        {{key::Up}, 0x1200, 0x0200},   // only keys down now count
         {{KeyA}, 0x1000, 0x1061},
         {{key::LeftShift, Digit7}, 0, 0x27},
         {{key::RightShift, key::Digit0}, 0, 0x3D},
@@ -59,13 +59,17 @@ TEST(Keyboard, SnapshotToInputCode)
         {{KeyA, KeyZ}, 0, 0x7A},
         {{key::Enter, key::Backspace}, 0, 10},
         {{key::Space, key::Digit1}, 0, 0x31},
-        {{KeyY}, 0, 0x79},               // by position: the US layout's Y
+        {{KeyY}, 0, 0x79}, // by position: the US layout's Y
         {{key::Enter}, 0x0800, 0x080D},
         {{key::Escape}, 0, 0},
         {{key::Tab}, 0, 0},
         {{key::PadEnter}, 0, 0},
-        {{0x47}, 0, 0}, {{0x49}, 0, 0}, {{0x4C}, 0, 0}, {{0x52}, 0, 0}, // other keypad digits
-        {{0x0C}, 0, 0}, {{0x33}, 0, 0},  // punctuation keys type nothing
+        {{0x47}, 0, 0},
+        {{0x49}, 0, 0},
+        {{0x4C}, 0, 0},
+        {{0x52}, 0, 0}, // other keypad digits
+        {{0x0C}, 0, 0},
+        {{0x33}, 0, 0}, // punctuation keys type nothing
     };
     for (const auto& c : cases)
         EXPECT_EQ(Code(c.keys, c.old), c.expected) << "old " << c.old;
@@ -113,6 +117,6 @@ TEST(Keyboard, ReadAcrossTheTickWrap)
     Keyboard keyboard;
     keyboard.currentCode = 0x20;
     EXPECT_EQ(keyboard.Read(0xFFFFFF00u, 1), 0x20);
-    EXPECT_EQ(keyboard.Read(0x000002E7u, 1), 0);   // 999 ms later, across the wrap
+    EXPECT_EQ(keyboard.Read(0x000002E7u, 1), 0);    // 999 ms later, across the wrap
     EXPECT_EQ(keyboard.Read(0x000002E8u, 1), 0x20); // 1000 ms later
 }

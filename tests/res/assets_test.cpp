@@ -210,7 +210,6 @@ TEST_F(SheetTest, RadarDotIsBrightRed)
             EXPECT_EQ(Px(x, y), Rgb565(255, 0, 0));
 }
 
-
 TEST_F(SheetTest, EveryGlyphIsDrawnInsideItsRectangle)
 {
     for (int32_t code = FirstGlyph; code <= LastGlyph; ++code) {

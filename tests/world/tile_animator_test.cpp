@@ -99,9 +99,9 @@ TEST(TileAnimator, CellsOutsideTheSheetAreSafe)
     TileAnimator a;
     a.Init(1);
     a.Define(0, 2, 1);
-    a.SetFrame(0, 0, -1);   // ignored
-    a.SetFrame(0, 5, 10);   // slot out of range: ignored
-    a.SetFrame(7, 0, 10);   // animation out of range: ignored
+    a.SetFrame(0, 0, -1); // ignored
+    a.SetFrame(0, 5, 10); // slot out of range: ignored
+    a.SetFrame(7, 0, 10); // animation out of range: ignored
     a.Update(1000000);
     EXPECT_EQ(a.Resolve(-5), -5);
     EXPECT_EQ(a.Resolve(3600), 3600);

@@ -40,7 +40,8 @@ TEST(World, FirstStartWithoutDataFile)
     EXPECT_EQ(world.height, 200);
     EXPECT_EQ(world.cellCount, 40000);
     EXPECT_EQ(world.tiles.size(), 40000u);
-    EXPECT_TRUE(std::all_of(world.tiles.begin(), world.tiles.end(), [](int32_t v) { return v == 660; }));
+    EXPECT_TRUE(
+        std::all_of(world.tiles.begin(), world.tiles.end(), [](int32_t v) { return v == 660; }));
     for (int i = 0; i < 100; ++i) {
         EXPECT_EQ(world.highscores[i].score, 10000 - 100 * i);
         EXPECT_EQ(world.highscores[i].Name(), "Unbekannt");
@@ -84,8 +85,8 @@ TEST(World, IsPassable)
     {
         int32_t value;
         bool passable;
-    } cases[] = {{599, false}, {600, true}, {660, true}, {899, true}, {900, false},
-                 {-1, false},  {-600, false}, {INT32_MIN, false}};
+    } cases[] = {{599, false}, {600, true}, {660, true},   {899, true},
+                 {900, false}, {-1, false}, {-600, false}, {INT32_MIN, false}};
     for (const auto& c : cases)
         EXPECT_EQ(World::IsPassable(c.value), c.passable) << c.value;
 }
@@ -153,10 +154,35 @@ TEST(DataFile, DamagedFilesPlayTheDefaultMapAndAreKept)
         {"shorter than the sizes", {200, 0, 0, 0, 200, 0}},
         {"width zero", MakeFile(0, 200, 600, 100)},
         {"height zero", MakeFile(200, 0, 600, 100)},
-        {"negative width", [] { std::vector<uint8_t> b; PutInt32LE(b, -5); PutInt32LE(b, 10); return b; }()},
-        {"negative height", [] { std::vector<uint8_t> b; PutInt32LE(b, 10); PutInt32LE(b, INT32_MIN); return b; }()},
-        {"too large", [] { std::vector<uint8_t> b; PutInt32LE(b, 4097); PutInt32LE(b, 1); b.resize(100000); return b; }()},
-        {"huge product", [] { std::vector<uint8_t> b; PutInt32LE(b, 65536); PutInt32LE(b, 65536); return b; }()},
+        {"negative width",
+         [] {
+             std::vector<uint8_t> b;
+             PutInt32LE(b, -5);
+             PutInt32LE(b, 10);
+             return b;
+         }()},
+        {"negative height",
+         [] {
+             std::vector<uint8_t> b;
+             PutInt32LE(b, 10);
+             PutInt32LE(b, INT32_MIN);
+             return b;
+         }()},
+        {"too large",
+         [] {
+             std::vector<uint8_t> b;
+             PutInt32LE(b, 4097);
+             PutInt32LE(b, 1);
+             b.resize(100000);
+             return b;
+         }()},
+        {"huge product",
+         [] {
+             std::vector<uint8_t> b;
+             PutInt32LE(b, 65536);
+             PutInt32LE(b, 65536);
+             return b;
+         }()},
         {"more than the file holds", shortGrid},
         {"no floor tile", noFloor},
     };
@@ -247,7 +273,9 @@ TEST(DataFile, PathsThatAreNoPlainFileAreNeverReadReplacedOrMoved)
         EXPECT_EQ(world.highscores[0].score, 10000);
         world.highscores[0].score = 20000;
         EXPECT_FALSE(world.Save()) << path;
-        struct stat info{};
+        struct stat info
+        {
+        };
         ASSERT_EQ(stat(path.c_str(), &info), 0) << path;
         EXPECT_FALSE(S_ISREG(info.st_mode)) << path;
         EXPECT_NE(access((path + ".damaged").c_str(), F_OK), 0) << path;
@@ -267,7 +295,9 @@ TEST(DataFile, SaveWritesThroughASymbolicLink)
     ASSERT_TRUE(linked.Load(link, 200, 200));
     linked.highscores[0].score = 12345;
     ASSERT_TRUE(linked.Save());
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(lstat(link.c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
     World again;

@@ -6,7 +6,6 @@
 
 namespace {
 
-
 // Every glyph has its baseline this many rows below the top of its rectangle, so a
 // line of text mixing the three rows of the table stands on one line.
 constexpr int kBaseline = 19;

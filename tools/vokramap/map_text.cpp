@@ -133,7 +133,6 @@ bool ParseName(const std::string& s, std::string& bytes, std::string& error)
     return true;
 }
 
-
 // A legend entry: a fixed value or a pattern laid by position.
 struct Symbol
 {
