@@ -48,11 +48,10 @@ void LoadWorld()
         std::fprintf(stderr, "vokra: the map has no floor tile to start on\n");
 }
 
+// Without free floor there is no pack (Create says why) and the game plays without ghosts.
 void StartNewPack()
 {
     ghostPack = GhostPack::Create(GhostCount, screen.backBuffer.get(), tileSheet.surface, &world);
-    if (!ghostPack)
-        std::fprintf(stderr, "vokra: no free floor tile for the ghosts\n");
 }
 
 } // namespace
