@@ -60,10 +60,10 @@ HRESULT Surface::BltFast(int32_t x, int32_t y, const Surface* from, const RECT& 
             std::memmove(dst, src, static_cast<size_t>(w) * sizeof(uint16_t));
             continue;
         }
-        for (int64_t col = 0; col < w; ++col) {
-            if (src[col] != key)
-                dst[col] = src[col];
-        }
+        // Every pixel is stored, the old one where the key shows: the same result as
+        // skipping it, and a loop the compiler runs many pixels at a time.
+        for (int64_t col = 0; col < w; ++col)
+            dst[col] = src[col] != key ? src[col] : dst[col];
     }
     return S_OK;
 }
