@@ -414,28 +414,27 @@ void DrawPipeEnd(Image& sheet, int cell, int from)
 
 void DrawFloors(Image& sheet)
 {
-    const Colour greyDark{70, 72, 78}, greyLight{112, 112, 118};
-    DrawFloorPair(
-        sheet, 600, [&](double u, double v) { return FloorStone(u, v, 600, greyDark, greyLight); },
-        Pellet::GreenDot);
-    DrawFloorPair(
-        sheet, 602,
-        [&](double u, double v) {
-            return FloorStone(u, v, 602, Colour{78, 74, 76}, Colour{118, 114, 112});
-        },
-        Pellet::PinkDiamond);
-    DrawFloorPair(
-        sheet, 660,
-        [&](double u, double v) {
-            return FloorStone(u, v, 660, Colour{16, 26, 70}, Colour{34, 50, 112});
-        },
-        Pellet::CreamRing);
-    DrawFloorPair(
-        sheet, 720,
-        [&](double u, double v) {
-            return FloorStone(u, v, 720, Colour{72, 48, 30}, Colour{122, 88, 58});
-        },
-        Pellet::GreenDot);
+    // The stone floors differ only in their two colours and their pellet.
+    struct StoneFloor
+    {
+        int32_t value;
+        Colour dark, light;
+        Pellet pellet;
+    };
+    const StoneFloor stones[] = {
+        {600, Colour{70, 72, 78}, Colour{112, 112, 118}, Pellet::GreenDot},
+        {602, Colour{78, 74, 76}, Colour{118, 114, 112}, Pellet::PinkDiamond},
+        {660, Colour{16, 26, 70}, Colour{34, 50, 112}, Pellet::CreamRing},
+        {720, Colour{72, 48, 30}, Colour{122, 88, 58}, Pellet::GreenDot},
+        {724, Colour{120, 84, 30}, Colour{170, 128, 52}, Pellet::RedDot},
+        {726, Colour{70, 16, 18}, Colour{112, 30, 30}, Pellet::GreenDot},
+    };
+    for (const StoneFloor& f : stones)
+        DrawFloorPair(
+            sheet, f.value,
+            [&](double u, double v) { return FloorStone(u, v, f.value, f.dark, f.light); },
+            f.pellet);
+    // Violet with diagonal stripes.
     DrawFloorPair(
         sheet, 722,
         [&](double u, double v) {
@@ -443,18 +442,6 @@ void DrawFloors(Image& sheet)
             const double stripe = SmoothStep(0.5, 1.2, s) * (1 - SmoothStep(2.8, 3.5, s));
             const double n = Fbm(u / 2.5, v / 2.5, 4, 2, 722);
             return Mix(Colour{58, 26, 78}, Colour{104, 52, 128}, stripe) * (0.9 + 0.2 * n);
-        },
-        Pellet::GreenDot);
-    DrawFloorPair(
-        sheet, 724,
-        [&](double u, double v) {
-            return FloorStone(u, v, 724, Colour{120, 84, 30}, Colour{170, 128, 52});
-        },
-        Pellet::RedDot);
-    DrawFloorPair(
-        sheet, 726,
-        [&](double u, double v) {
-            return FloorStone(u, v, 726, Colour{70, 16, 18}, Colour{112, 30, 30});
         },
         Pellet::GreenDot);
 }
