@@ -216,6 +216,56 @@ TEST_F(GameCycle, TheScoreEntersTheTableAndTheRestOfTheFileIsUnchanged)
         << ")";
 }
 
+std::unique_ptr<Surface> Picture(int id)
+{
+    const Resource res = FindResource(id);
+    return DecodeBmp(res.data, res.size);
+}
+
+TEST_F(GameCycle, TheCaughtPlayerIsShownInTheMiddleOfTheViewBesideTheSidebar)
+{
+    const GameRun run = RunGame(dir, {"--headless", "--frames", std::to_string(gameOver + 5),
+                                      "--seed", "4242", "--data", dir.File("SFeld.dat"), "--keys",
+                                      dir.File("play.keys"), "--screenshot", dir.File("over.bmp")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<uint8_t> bytes = ReadBytes(dir.File("over.bmp"));
+    const auto shot = DecodeBmp(bytes.data(), bytes.size());
+    const auto sheet = Picture(ResTileSheet);
+    const auto sidebar = Picture(ResSidebar);
+    ASSERT_TRUE(shot && sheet && sidebar);
+
+    // One of the 28 player pictures stands at (290, 290), drawn with its colour key.
+    const uint16_t key = sheet->PixelAt(0, 0);
+    auto playerFrameAt = [&](int frame) {
+        const int cx = frame % 7 * 10, cy = frame / 7 * 10;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                const uint16_t p = sheet->PixelAt(cx + x, cy + y);
+                if (p != key && shot->PixelAt(290 + x, 290 + y) != p)
+                    return false;
+            }
+        return true;
+    };
+    int shown = 0;
+    for (int frame = 0; frame < 28; ++frame)
+        shown += playerFrameAt(frame);
+    EXPECT_GE(shown, 1);
+
+    // The sidebar above the score is the sidebar picture as it stands.
+    int differing = 0;
+    for (int y = 0; y < 140; ++y)
+        for (int x = 0; x < 200; ++x)
+            differing += shot->PixelAt(600 + x, y) != sidebar->PixelAt(x, y);
+    EXPECT_EQ(differing, 0);
+
+    // The radar shows the ghosts as red dots in its field.
+    int dots = 0;
+    for (int y = 400; y < 600; ++y)
+        for (int x = 600; x < 800; ++x)
+            dots += shot->PixelAt(x, y) == Rgb565(255, 0, 0);
+    EXPECT_GE(dots, 4 * 20) << "fewer than twenty 2 x 2 ghost dots";
+}
+
 TEST_F(GameCycle, ThePlayerEatsAndTheGhostsWaitForTheEleventhPellet)
 {
     struct Tick
