@@ -222,22 +222,24 @@ std::unique_ptr<Surface> Picture(int id)
     return DecodeBmp(res.data, res.size);
 }
 
-TEST_F(GameCycle, TheCaughtPlayerIsShownInTheMiddleOfTheViewBesideTheSidebar)
+TEST_F(GameCycle, ThePlayerIsShownInTheMiddleOfTheViewBesideTheSidebar)
 {
-    const GameRun run = RunGame(dir, {"--headless", "--frames", std::to_string(gameOver + 5),
-                                      "--seed", "4242", "--data", dir.File("SFeld.dat"), "--keys",
-                                      dir.File("play.keys"), "--screenshot", dir.File("over.bmp")});
+    // Mid-game, before any ghost has come near enough to cover the player.
+    const GameRun run = RunGame(dir, {"--headless", "--frames", "200", "--seed", "4242", "--data",
+                                      dir.File("SFeld.dat"), "--keys", dir.File("play.keys"),
+                                      "--screenshot", dir.File("play.bmp")});
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<uint8_t> bytes = ReadBytes(dir.File("over.bmp"));
+    const std::vector<uint8_t> bytes = ReadBytes(dir.File("play.bmp"));
     const auto shot = DecodeBmp(bytes.data(), bytes.size());
     const auto sheet = Picture(ResTileSheet);
     const auto sidebar = Picture(ResSidebar);
     ASSERT_TRUE(shot && sheet && sidebar);
 
-    // One of the 28 player pictures stands at (290, 290), drawn with its colour key.
+    // One of the 28 player pictures (cells 0..27 along the sheet's top row) stands at
+    // (290, 290), drawn with its colour key.
     const uint16_t key = sheet->PixelAt(0, 0);
     auto playerFrameAt = [&](int frame) {
-        const int cx = frame % 7 * 10, cy = frame / 7 * 10;
+        const int cx = frame * 10, cy = 0;
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 10; ++x) {
                 const uint16_t p = sheet->PixelAt(cx + x, cy + y);
@@ -249,7 +251,7 @@ TEST_F(GameCycle, TheCaughtPlayerIsShownInTheMiddleOfTheViewBesideTheSidebar)
     int shown = 0;
     for (int frame = 0; frame < 28; ++frame)
         shown += playerFrameAt(frame);
-    EXPECT_GE(shown, 1);
+    EXPECT_EQ(shown, 1);
 
     // The sidebar above the score is the sidebar picture as it stands.
     int differing = 0;
