@@ -140,14 +140,8 @@ std::string GameScript()
 
 int LastScore(const std::string& trace)
 {
-    int score = -1;
-    for (const auto& line : Lines(trace)) {
-        long frame = 0, tick = 0;
-        int vx = 0, vy = 0, s = 0;
-        if (std::sscanf(line.c_str(), "tick %ld %ld %d %d %d", &frame, &tick, &vx, &vy, &s) == 5)
-            score = s;
-    }
-    return score;
+    const std::vector<TickLine> ticks = TickLines(trace);
+    return ticks.empty() ? -1 : ticks.back().score;
 }
 
 class GameCycle : public ::testing::Test
@@ -270,22 +264,7 @@ TEST_F(GameCycle, ThePlayerIsShownInTheMiddleOfTheViewBesideTheSidebar)
 
 TEST_F(GameCycle, ThePlayerEatsAndTheGhostsWaitForTheEleventhPellet)
 {
-    struct Tick
-    {
-        int vx, vy, score;
-        std::string ghosts;
-    };
-    std::vector<Tick> ticks;
-    for (const auto& line : Lines(ReadText(dir.File("probe.txt")))) {
-        long frame = 0, n = 0;
-        Tick t{};
-        int used = 0;
-        if (std::sscanf(line.c_str(), "tick %ld %ld %d %d %d%n", &frame, &n, &t.vx, &t.vy, &t.score,
-                        &used) == 5) {
-            t.ghosts = line.substr(static_cast<size_t>(used));
-            ticks.push_back(t);
-        }
-    }
+    const std::vector<TickLine> ticks = TickLines(ReadText(dir.File("probe.txt")));
     ASSERT_GT(ticks.size(), 100u);
     EXPECT_EQ(std::count(ticks.back().ghosts.begin(), ticks.back().ghosts.end(), ' '), 40 * 3);
     bool moved = false;
@@ -298,8 +277,8 @@ TEST_F(GameCycle, ThePlayerEatsAndTheGhostsWaitForTheEleventhPellet)
         }
     }
     EXPECT_TRUE(moved);
-    const auto firstStep = std::find_if(ticks.begin(), ticks.end(),
-                                        [&](const Tick& t) { return t.ghosts != ticks[0].ghosts; });
+    const auto firstStep = std::find_if(
+        ticks.begin(), ticks.end(), [&](const TickLine& t) { return t.ghosts != ticks[0].ghosts; });
     ASSERT_NE(firstStep, ticks.end());
     EXPECT_EQ(firstStep->score, 11);
 }

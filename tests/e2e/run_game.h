@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -85,4 +86,27 @@ inline long FirstFrameOfState(const std::string& trace, int state)
             return frame;
     }
     return -1;
+}
+
+// The "tick FRAME N VIEWX VIEWY SCORE ghosts..." lines of a trace, in order.
+struct TickLine
+{
+    int vx = 0, vy = 0, score = 0;
+    std::string ghosts; // every ghost's " X Y STATE", as written
+};
+
+inline std::vector<TickLine> TickLines(const std::string& trace)
+{
+    std::vector<TickLine> ticks;
+    for (const auto& line : Lines(trace)) {
+        long frame = 0, n = 0;
+        TickLine t;
+        int used = 0;
+        if (std::sscanf(line.c_str(), "tick %ld %ld %d %d %d%n", &frame, &n, &t.vx, &t.vy, &t.score,
+                        &used) == 5) {
+            t.ghosts = line.substr(static_cast<size_t>(used));
+            ticks.push_back(t);
+        }
+    }
+    return ticks;
 }

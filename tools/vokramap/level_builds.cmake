@@ -4,27 +4,18 @@
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
-execute_process(COMMAND "${TOOL}" build "${TEXT}" "${WORK}/SFeld.dat" RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "vokramap build ${TEXT} failed (${rc})")
-endif()
-execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK}/SFeld.dat" "${SHIPPED}"
-                RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "${SHIPPED} is not what ${TEXT} builds: run vokramap build ${TEXT} ${SHIPPED}")
-endif()
+# Runs a command and stops with `message` unless it exits 0.
+function(run_or_fail message)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${message} (${rc})")
+  endif()
+endfunction()
 
-execute_process(COMMAND "${TOOL}" dump "${SHIPPED}" "${WORK}/level.txt" RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "vokramap dump ${SHIPPED} failed (${rc})")
-endif()
-execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK}/level.txt" "${TEXT}"
-                RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "${TEXT} is not in the tool's canonical form (compare with ${WORK}/level.txt)")
-endif()
-
-execute_process(COMMAND "${TOOL}" check "${SHIPPED}" RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "vokramap check ${SHIPPED} found faults (${rc})")
-endif()
+run_or_fail("vokramap build ${TEXT} failed" "${TOOL}" build "${TEXT}" "${WORK}/SFeld.dat")
+run_or_fail("${SHIPPED} is not what ${TEXT} builds: run vokramap build ${TEXT} ${SHIPPED}"
+            "${CMAKE_COMMAND}" -E compare_files "${WORK}/SFeld.dat" "${SHIPPED}")
+run_or_fail("vokramap dump ${SHIPPED} failed" "${TOOL}" dump "${SHIPPED}" "${WORK}/level.txt")
+run_or_fail("${TEXT} is not in the tool's canonical form (compare with ${WORK}/level.txt)"
+            "${CMAKE_COMMAND}" -E compare_files "${WORK}/level.txt" "${TEXT}")
+run_or_fail("vokramap check ${SHIPPED} found faults" "${TOOL}" check "${SHIPPED}")
