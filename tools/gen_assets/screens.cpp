@@ -80,18 +80,22 @@ Image BuildSidebar(const Lettering& font)
     Label(image, font, "Name", 100, 236, 26, 2);
     Label(image, font, "Radar", 100, 357, 28, 2);
 
-    // The radar: one pixel per tile, rays from the player in the middle.
+    // The radar: one pixel per tile around the player in the middle, on a calm, dark
+    // green ground with a faint grain and a soft darkening towards its rim, so the red
+    // ghost dots and the yellow mark are the only bright things in it.
     for (int y = 400; y < 600; ++y)
         for (int x = 0; x < 200; ++x) {
             const double dx = x + 0.5 - 100, dy = y + 0.5 - 500;
-            const double angle = DetAtan2(dy, dx);
             const double r = std::sqrt(dx * dx + dy * dy);
-            const double ray =
-                0.5 + 0.5 * DetSin(angle * 16 + 2.5 * Fbm(x / 25.0, y / 25.0, 64, 3, 400));
-            const double fade = Clamp01(1 - r / 150);
-            const double n = Fbm(x / 6.0, y / 6.0, 64, 3, 401);
-            Colour c = Mix(Colour{14, 44, 18}, Colour{34, 100, 40}, ray * (0.35 + 0.65 * fade));
-            image.Set(x, y, c * (0.85 + 0.3 * n));
+            const double fade = Clamp01(1 - r / 170);
+            const double n = Fbm(x / 12.0, y / 12.0, 64, 3, 401);
+            Colour c = Mix(Colour{8, 20, 12}, Colour{16, 40, 22}, fade) * (0.92 + 0.16 * n);
+            // A bevel like the upper zone's, shadowed at the top where it meets it.
+            if (y < 402 || x < 2)
+                c = c * 0.6;
+            else if (x > 197 || y > 597)
+                c = Mix(c, Colour{60, 110, 70}, 0.35);
+            image.Set(x, y, c);
         }
     const Rgb grey{192, 192, 192};
     for (int i = 70; i <= 129; ++i) {

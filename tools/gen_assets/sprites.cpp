@@ -51,11 +51,12 @@ void ToRightFacing(int dir, double u, double v, double& cu, double& cv)
 
 void DrawPlayerFrame(Image& sheet, int x0, int y0, int dir, int opening)
 {
-    const Colour yellow{255, 220, 40};
-    const Colour highlight{255, 250, 190};
-    const Colour rim{255, 130, 10};
-    const Colour eye{170, 110, 0};
-    const Colour lip{150, 70, 0};
+    // Deep, saturated yellow: far from the ghosts' pale lemon and bright on every floor.
+    const Colour yellow{255, 196, 16};
+    const Colour highlight{255, 240, 150};
+    const Colour rim{240, 110, 0};
+    const Colour eye{120, 60, 0};
+    const Colour lip{120, 50, 0};
     // The wedge opens in even steps to a right angle in the seventh frame.
     const double half = kPi / 4 * opening / 6.0;
     const double slope = opening > 0 ? DetSin(half) / DetCos(half) : 0;
@@ -73,10 +74,10 @@ void DrawPlayerFrame(Image& sheet, int x0, int y0, int dir, int opening)
         const double nx = dx / radius, ny = dy / radius;
         const double nz = std::sqrt(std::fmax(0.0, 1 - nx * nx - ny * ny));
         const double light = Lambert(nx, ny, nz);
-        Colour c = yellow * (0.62 + 0.5 * light);
+        Colour c = yellow * (0.86 + 0.22 * light);
         // Rim light on the lower right edge, a soft highlight on the upper left.
         const double edge = SmoothStep(0.55, 1.0, std::sqrt(d2) / radius);
-        c = Mix(c, rim, edge * Clamp01(0.35 + 0.6 * (nx + ny)));
+        c = Mix(c, rim, 0.8 * edge * Clamp01(0.3 + 0.6 * (nx + ny)));
         c = Mix(c, highlight, Pow16(Clamp01(light * 1.08)) * 0.8);
         if (opening == 0 && cv >= 4 && cv < 5 && cu >= 5.2)
             c = lip;
@@ -85,7 +86,8 @@ void DrawPlayerFrame(Image& sheet, int x0, int y0, int dir, int opening)
         out = c;
         return true;
     });
-    OutlineFigure(sheet, x0, y0, kCell, kCell, Rgb{110, 50, 0});
+    // A dark brown ring all round, the mouth's edges included.
+    OutlineFigure(sheet, x0, y0, kCell, kCell, Rgb{52, 22, 0});
 }
 
 struct EyePose
@@ -113,6 +115,7 @@ struct GhostLook
     Colour eye;
     Colour eyeLight;
     Rgb outline;
+    double shadow = 0.68; // brightness of the body on its unlit side
 };
 
 void DrawGhost(Image& sheet, int x0, int y0, int frame, const GhostLook& look)
@@ -138,8 +141,8 @@ void DrawGhost(Image& sheet, int x0, int y0, int frame, const GhostLook& look)
         }
         nz = std::sqrt(std::fmax(0.0, 1 - nx * nx - ny * ny));
         const double light = Lambert(nx, ny, nz);
-        Colour c = look.body * (0.68 + 0.42 * light);
-        c = Mix(c, look.body * 0.72, SmoothStep(6.0, 9.0, v) * 0.6);
+        Colour c = look.body * (look.shadow + (1.1 - look.shadow) * light);
+        c = Mix(c, look.body * look.shadow, SmoothStep(6.0, 9.0, v) * 0.6);
         c = Mix(c, Colour{255, 255, 235}, Pow16(Clamp01(light * 1.1)) * 0.55);
         out = c;
         return true;
@@ -164,7 +167,9 @@ void DrawGhost(Image& sheet, int x0, int y0, int frame, const GhostLook& look)
     OutlineFigure(sheet, x0, y0, kCell, kCell, look.outline);
 }
 
-const GhostLook kLemon{{250, 240, 110}, {20, 85, 25}, {90, 170, 80}, Rgb{80, 75, 10}};
+// Pale lemon cream, lit almost evenly so it stays pale all over, with near-black green
+// eyes and a dark olive outline: another figure than the deep yellow eater.
+const GhostLook kLemon{{252, 248, 178}, {0, 58, 14}, {40, 110, 40}, Rgb{58, 54, 12}, 0.86};
 
 } // namespace
 

@@ -52,7 +52,7 @@ Colour FloorStone(double u, double v, uint32_t seed, Colour dark, Colour light)
     // Tiles of a floor repeat every cell: the noise repeats every 10 pixels.
     const double n = Fbm(u / 2.5, v / 2.5, 4, 3, seed);
     const double grain = Lattice(static_cast<int>(u), static_cast<int>(v), seed + 3);
-    return Mix(dark, light, Clamp01(n * 1.2 - 0.1 + 0.12 * grain));
+    return Mix(dark, light, Clamp01(n * 0.9 + 0.05 + 0.08 * grain));
 }
 
 using FloorFn = std::function<Colour(double, double)>;
@@ -421,13 +421,14 @@ void DrawFloors(Image& sheet)
         Colour dark, light;
         Pellet pellet;
     };
+    // Dark and quiet beside the walls, so the figures and the pellets stand out on them.
     const StoneFloor stones[] = {
-        {600, Colour{70, 72, 78}, Colour{112, 112, 118}, Pellet::GreenDot},
-        {602, Colour{78, 74, 76}, Colour{118, 114, 112}, Pellet::PinkDiamond},
-        {660, Colour{16, 26, 70}, Colour{34, 50, 112}, Pellet::CreamRing},
-        {720, Colour{72, 48, 30}, Colour{122, 88, 58}, Pellet::GreenDot},
-        {724, Colour{120, 84, 30}, Colour{170, 128, 52}, Pellet::RedDot},
-        {726, Colour{70, 16, 18}, Colour{112, 30, 30}, Pellet::GreenDot},
+        {600, Colour{40, 43, 50}, Colour{64, 67, 74}, Pellet::GreenDot},
+        {602, Colour{48, 43, 44}, Colour{72, 66, 64}, Pellet::PinkDiamond},
+        {660, Colour{14, 22, 58}, Colour{26, 40, 92}, Pellet::CreamRing},
+        {720, Colour{46, 31, 20}, Colour{76, 54, 36}, Pellet::GreenDot},
+        {724, Colour{70, 48, 20}, Colour{100, 72, 32}, Pellet::RedDot},
+        {726, Colour{58, 14, 16}, Colour{90, 26, 26}, Pellet::GreenDot},
     };
     for (const StoneFloor& f : stones)
         DrawFloorPair(
@@ -441,7 +442,7 @@ void DrawFloors(Image& sheet)
             const double s = std::fmod(u + v, 5.0);
             const double stripe = SmoothStep(0.5, 1.2, s) * (1 - SmoothStep(2.8, 3.5, s));
             const double n = Fbm(u / 2.5, v / 2.5, 4, 2, 722);
-            return Mix(Colour{58, 26, 78}, Colour{104, 52, 128}, stripe) * (0.9 + 0.2 * n);
+            return Mix(Colour{44, 22, 60}, Colour{66, 36, 88}, stripe) * (0.92 + 0.16 * n);
         },
         Pellet::GreenDot);
 }
