@@ -11,24 +11,39 @@
 #include "platform/audio.h"
 #include "platform/bitmap.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/keys_script.h"
 #include "platform/input_sdl.h"
 #include "platform/video.h"
 
 namespace {
 
+// Far beyond any script a person or a recorder writes; keeps a wrong file from filling memory.
+constexpr size_t MaxKeyScriptBytes = size_t(64) << 20;
+
+// An output file must be a plain file or not exist yet: writing into a pipe would block the
+// game, and a device or directory is never what was meant.
+bool RefuseOutputPath(const char* what, const std::string& path)
+{
+    if (path.empty() || KindOfPath(path) != PathKind::Other)
+        return false;
+    std::fprintf(stderr, "vokra: the %s %s is not a plain file\n", what, path.c_str());
+    return true;
+}
+
 int RunHeadless(const Options& options)
 {
     std::vector<ScriptEvent> script;
     if (!options.keysFile.empty()) {
-        std::vector<uint8_t> bytes;
-        if (!ReadWholeFile(options.keysFile, bytes)) {
-            std::fprintf(stderr, "vokra: cannot read the key script %s\n",
-                         options.keysFile.c_str());
+        const FileRead read =
+            ReadFileBounded(options.keysFile, MaxKeyScriptBytes, Oversize::Refuse);
+        if (read.status != FileReadStatus::Ok) {
+            std::fprintf(stderr, "vokra: cannot read the key script %s: %s\n",
+                         options.keysFile.c_str(), read.error.c_str());
             return 2;
         }
         std::string error;
-        if (!ParseKeyScript(std::string(bytes.begin(), bytes.end()), script, error)) {
+        if (!ParseKeyScript(std::string(read.bytes.begin(), read.bytes.end()), script, error)) {
             std::fprintf(stderr, "vokra: %s: %s\n", options.keysFile.c_str(), error.c_str());
             return 2;
         }
@@ -90,6 +105,9 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    if (RefuseOutputPath("trace", options.traceFile) ||
+        RefuseOutputPath("screenshot", options.screenshotFile))
+        return 2;
     settings.seed = options.seed;
     settings.dataFile = options.dataFile;
     Trace trace;

@@ -2,9 +2,9 @@
 #include "platform/bitmap.h"
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <iterator>
+
+#include "platform/files.h"
 
 namespace {
 
@@ -75,11 +75,13 @@ std::unique_ptr<Surface> DecodeBmp(const uint8_t* data, size_t size, std::string
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Room for the largest level in any form; a pipe or device is never read.
+    constexpr size_t limit = size_t(256) << 20;
+    FileRead read = ReadFileBounded(path, limit, Oversize::Refuse);
+    if (read.status != FileReadStatus::Ok)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    bytes = std::move(read.bytes);
+    return true;
 }
 
 std::vector<uint8_t> EncodeBmp24(int32_t width, int32_t height,

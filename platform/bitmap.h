@@ -15,7 +15,7 @@
 // with the reason in `error` when it is given.
 std::unique_ptr<Surface> DecodeBmp(const uint8_t* data, size_t size, std::string* error = nullptr);
 
-// Reads a whole file; false when it cannot be read.
+// Reads a whole plain file of up to 256 MB; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 
 // Encodes an uncompressed 24-bit BMP of a width x height picture; `pixel(x, y)` gives

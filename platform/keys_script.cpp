@@ -2,10 +2,21 @@
 #include "platform/keys_script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <sstream>
 
 #include "platform/clock.h"
+
+namespace {
+
+// Only 0..9 count, whatever the byte: a frame number is never written in other digits.
+bool IsAsciiDigit(char c)
+{
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+} // namespace
 
 bool ParseKeyScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error)
 {
@@ -31,7 +42,7 @@ bool ParseKeyScript(const std::string& text, std::vector<ScriptEvent>& events, s
 
         const std::string where = "line " + std::to_string(lineNumber) + ": ";
         if (frameText.empty() || frameText.size() > 12 ||
-            !std::all_of(frameText.begin(), frameText.end(), ::isdigit)) {
+            !std::all_of(frameText.begin(), frameText.end(), IsAsciiDigit)) {
             error = where + "expected a frame number, got \"" + frameText + "\"";
             return false;
         }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "platform/bitmap.h"
 #include "platform/resources.h"
 #include "tests/e2e/run_game.h"
@@ -65,6 +67,40 @@ TEST(CommandLine, BadArgumentsAndScriptsAreRefusedWithAReason)
         EXPECT_EQ(run.status, 2) << c.args[0];
         EXPECT_NE(run.err.find(c.expected), std::string::npos) << "stderr was: " << run.err;
     }
+}
+
+TEST(CommandLine, FileOptionsTakeOnlyPlainFilesOfASaneSize)
+{
+    TempDir dir;
+    const std::string fifo = dir.File("fifo");
+    const std::string folder = dir.File("folder");
+    const std::string huge = dir.File("huge.keys");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder);
+    WriteText(huge, "0 down Left\n");
+    std::filesystem::resize_file(huge, (std::uintmax_t(64) << 20) + 1); // sparse: no disk used
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string expected;
+    } cases[] = {
+        {{"--headless", "--keys", folder}, "a directory"},
+        {{"--headless", "--keys", fifo}, "a pipe"},
+        {{"--headless", "--keys", "/dev/zero"}, "a device"},
+        {{"--headless", "--keys", huge}, "allowed"},
+        {{"--headless", "--trace", folder}, "not a plain file"},
+        {{"--headless", "--trace", fifo}, "not a plain file"},
+        {{"--headless", "--screenshot", fifo}, "not a plain file"},
+        {{"--headless", "--screenshot", "/dev/full"}, "not a plain file"},
+    };
+    for (const auto& c : cases) {
+        // A reader that blocks on the pipe or reads the device without end is cut off.
+        const GameRun run = RunGame(dir, c.args, "timeout 60");
+        EXPECT_EQ(run.status, 2) << c.args[1] << " " << c.args[2];
+        EXPECT_NE(run.err.find(c.expected), std::string::npos)
+            << c.args[2] << ": stderr was: " << run.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST(HeadlessRun, TheFirstScreenIsTheBackdrop)
