@@ -42,6 +42,8 @@ int64_t tickNumber = 0;
 
 namespace {
 
+constexpr int32_t PlayerFramesPerRow = 7; // the mouth's pictures per heading
+
 void LoadWorld()
 {
     if (!world.Load(DataFilePath(), 200, 200))
@@ -58,14 +60,11 @@ void StartNewPack()
 
 bool InitGame(const GameWindow& window)
 {
-    screen.CreateFullScreen(window.video, 800, 600, 16);
+    screen.CreateFullScreen(window.video, 800, 600);
     keyboard.Create(window.keys);
     SeedRandom(settings.seed ? *settings.seed : static_cast<uint32_t>(CalendarSeconds()));
-    sidebarImage.LoadImage(screen, ResSidebar, 200, 600);
-    tileSheet.LoadImage(screen, ResTileSheet, 600, 600);
-    backdropImage.LoadImage(screen, ResBackdrop, 800, 600);
-    player.Init(tileSheet.surface, 0, 0, 10, 10, 7, 0);
-    gameOverImage.LoadImage(screen, ResGameOver, 600, 70);
+    LoadPictures();
+    player.Init(tileSheet.surface, 0, 0, TileSize, TileSize, PlayerFramesPerRow, 0);
     BuildGlyphTable(glyphs, tileSheet);
     // The previous game's pack is only drawn again after a new one replaced it, but it
     // must not keep pointing at the tile sheet that was just released.
@@ -78,6 +77,14 @@ bool InitGame(const GameWindow& window)
     startMusic.LoadWave(ResStartMusic);
     startMusic.Play();
     return true;
+}
+
+void LoadPictures()
+{
+    sidebarImage.LoadImage(screen, ResSidebar, 200, 600);
+    tileSheet.LoadImage(screen, ResTileSheet, 600, 600);
+    backdropImage.LoadImage(screen, ResBackdrop, 800, 600);
+    gameOverImage.LoadImage(screen, ResGameOver, 600, 70);
 }
 
 void ResetTimers()
@@ -107,7 +114,7 @@ std::string DataFilePath()
 
 void RepointSheetUsers()
 {
-    player.Init(tileSheet.surface, 0, 0, 10, 10, 7, player.Score());
+    player.Init(tileSheet.surface, 0, 0, TileSize, TileSize, PlayerFramesPerRow, player.Score());
     BuildGlyphTable(glyphs, tileSheet);
     if (ghostPack)
         ghostPack->SetSheetSurface(tileSheet.surface);
@@ -142,7 +149,7 @@ void UpdateFrame()
     }
     case StateHighscores: {
         const InputCode c = keyboard.Read(now, 1);
-        if (CharacterOf(c) <= 30) {
+        if (CharacterOf(c) <= LastControlCode) {
             world.ScrollHighscores(now);
             break;
         }
@@ -152,7 +159,7 @@ void UpdateFrame()
         break;
     }
     case StateEnterName:
-        if (CharacterOf(keyboard.currentCode) == 13) {
+        if (CharacterOf(keyboard.currentCode) == CharEnter) {
             gameState = StatePlaying;
             ResetTimers();
         } else {
@@ -161,7 +168,7 @@ void UpdateFrame()
         break;
     case StateGameOver: {
         const InputCode c = keyboard.Read(now, 1);
-        if (CharacterOf(c) == 32) {
+        if (CharacterOf(c) == CharSpace) {
             gameState = StateHighscores;
             LoadWorld();
             world.InsertHighscore(player.Score(), playerName);
@@ -191,7 +198,7 @@ void RenderFrame()
     case StatePlaying:
     case StateGameOver: {
         RenderMapView(world, screen, tileSheet, backdropImage, tileAnimator);
-        player.Draw(screen, 290, 290, DDBLTFAST_SRCCOLORKEY);
+        player.Draw(screen, PlayerViewOffset, PlayerViewOffset, DDBLTFAST_SRCCOLORKEY);
         sidebarImage.Draw(screen, 600, 0, DDBLTFAST_NOCOLORKEY);
         if (ghostPack)
             ghostPack->Draw(screen, tileSheet, tileAnimator);

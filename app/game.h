@@ -73,6 +73,8 @@ extern int64_t frameNumber; // 0-based, counted by the window shell
 extern int64_t tickNumber;  // game ticks since the program started
 
 bool InitGame(const GameWindow& window);
+// The four pictures from the executable, each replacing the one loaded before.
+void LoadPictures();
 void ResetTimers();
 std::string DataFilePath();
 void UpdateFrame();

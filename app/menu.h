@@ -1,6 +1,6 @@
 // The game menu ("Spiel" with "Beenden"), opened with F10 and drawn over the frame in
-// the game's own style. While it is open the game stands still, as it always did while
-// the window's menu was pulled down.
+// the game's own style. While it is open the game stands still, so a player can stop
+// and look up how to quit without losing the game.
 #pragma once
 
 #include <cstdint>

@@ -30,7 +30,7 @@ bool WriteScreenshot(const std::string& path)
 void CloseMenu()
 {
     menuOpen = false;
-    // As after the window's menu loop: no burst of ticks for the time it was open.
+    // The game stood still while the menu was open: no burst of ticks for that time.
     ResetTimers();
 }
 
@@ -45,16 +45,13 @@ void ActivateApp(bool active)
         return;
     // Surfaces in plain memory are never lost; the pictures are loaded anew all the same
     // because the map view has used the backdrop's surface as its scroll cache.
-    if (backdropImage.surface != nullptr)
-        backdropImage.LoadImage(screen, 110, 800, 600);
-    if (tileSheet.surface != nullptr) {
-        sidebarImage.LoadImage(screen, 109, 200, 600);
-        tileSheet.LoadImage(screen, 107, 600, 600);
-        gameOverImage.LoadImage(screen, 108, 600, 70);
+    // Before the game has loaded them there is nothing to load anew.
+    if (backdropImage.surface != nullptr || tileSheet.surface != nullptr)
+        LoadPictures();
+    if (tileSheet.surface != nullptr)
         RepointSheetUsers();
-    } else {
+    else
         BuildGlyphTable(glyphs, tileSheet);
-    }
     world.cacheX = -1;
     ResetTimers();
 }
@@ -102,8 +99,6 @@ int RunGame(const ShellPlatform& platform, const ShellOptions& options)
         return 1;
     }
     gameState = StateHighscores;
-    if (options.activateAtStart)
-        ActivateApp(true);
     running = true;
 
     GameState tracedState = gameState;

@@ -21,15 +21,14 @@ struct ShellPlatform
 
 struct ShellOptions
 {
-    int64_t maxFrames = -1;       // end after this many frames; -1 runs until quit
-    bool activateAtStart = false; // headless: activate once before the first frame
-    std::string screenshot;       // write the last presented frame here at exit
+    int64_t maxFrames = -1; // end after this many frames; -1 runs until quit
+    std::string screenshot; // write the last presented frame here at exit
 };
 
 // Runs the game until it is ended; returns the process exit status.
 int RunGame(const ShellPlatform& platform, const ShellOptions& options);
 
-// Reacts to one message, as the window procedure did.
+// Reacts to one event: activation, the full-screen toggle, Escape, F10 and the menu.
 void MainWindowProc(const Event& event);
 // The activation handling: pause or resume, and rebuild every picture on resume.
 void ActivateApp(bool active);

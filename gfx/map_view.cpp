@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int32_t TileSize = 10;
 constexpr RECT ViewClip{0, 0, MapViewSize, MapViewSize};
 
 // The tile value at (tx, ty) of the wrapping map, for any tile coordinates.

@@ -1,8 +1,6 @@
 // The display with its two buffers; Present flips them and hands the frame to the video.
 #include "gfx/screen_device.h"
 
-#include <cstdlib>
-
 #include "gfx/sprite.h"
 #include "platform/bitmap.h"
 #include "platform/resources.h"
@@ -13,7 +11,7 @@ ScreenDevice::~ScreenDevice()
     Destroy();
 }
 
-HRESULT ScreenDevice::CreateFullScreen(Video* win, int32_t width, int32_t height, int32_t)
+HRESULT ScreenDevice::CreateFullScreen(Video* win, int32_t width, int32_t height)
 {
     if (win == nullptr)
         return E_FAIL;
@@ -31,7 +29,6 @@ HRESULT ScreenDevice::CreateFullScreen(Video* win, int32_t width, int32_t height
     frontBuffer = std::make_unique<Surface>(width, height);
     backBuffer = std::make_unique<Surface>(width, height);
     backHoldsShownFrame = false;
-    window = win;
     return S_OK;
 }
 
@@ -60,27 +57,17 @@ HRESULT ScreenDevice::Destroy()
     return S_OK;
 }
 
-HRESULT ScreenDevice::CreateSurfaceFromBitmap(std::unique_ptr<BitmapSurface>& out,
-                                              const std::string& name, int32_t, int32_t)
+HRESULT ScreenDevice::CreateSurfaceFromBitmap(std::unique_ptr<BitmapSurface>& out, int id)
 {
-    if (directDraw == nullptr || name.empty())
+    if (directDraw == nullptr)
         return E_INVALIDARG;
     out.reset();
 
     std::unique_ptr<Surface> bitmap;
-    char* end = nullptr;
-    const long id = std::strtol(name.c_str(), &end, 10);
-    if (end != nullptr && *end == '\0') {
-        const Resource res = FindResource(static_cast<int>(id));
-        if (res) {
-            bitmap = DecodeBmp(res.data, res.size);
-            ReleaseResourcePages(res);
-        }
-    }
-    if (!bitmap) {
-        std::vector<uint8_t> bytes;
-        if (ReadWholeFile(name, bytes))
-            bitmap = DecodeBmp(bytes.data(), bytes.size());
+    const Resource res = FindResource(id);
+    if (res) {
+        bitmap = DecodeBmp(res.data, res.size);
+        ReleaseResourcePages(res);
     }
     if (!bitmap)
         return E_FAIL;

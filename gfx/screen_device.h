@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "platform/surface.h"
 
@@ -17,7 +16,6 @@ public:
     Video* directDraw = nullptr;          // the display (owned by the window shell)
     std::unique_ptr<Surface> frontBuffer; // the frame last shown
     std::unique_ptr<Surface> backBuffer;  // where the next frame is drawn
-    Video* window = nullptr;
 
     ScreenDevice() = default;
     ScreenDevice(const ScreenDevice&) = delete;
@@ -26,15 +24,14 @@ public:
 
     // Opens the display at width x height with a back buffer. A second call on a live
     // device of the same size keeps its buffers (their addresses stay valid).
-    HRESULT CreateFullScreen(Video* window, int32_t width, int32_t height, int32_t bitsPerPixel);
+    HRESULT CreateFullScreen(Video* display, int32_t width, int32_t height);
     // Flips the buffers and shows the new front buffer; E_POINTER when never created.
     HRESULT Present();
     HRESULT Destroy();
 
-    // A new surface holding bitmap resource `name` (a numeric id), or failing that the
-    // bitmap file of that name. E_INVALIDARG before CreateFullScreen.
-    HRESULT CreateSurfaceFromBitmap(std::unique_ptr<BitmapSurface>& out, const std::string& name,
-                                    int32_t width, int32_t height);
+    // A new surface holding the bitmap resource `id`, at the bitmap's own size.
+    // E_INVALIDARG before CreateFullScreen, E_FAIL without such a bitmap.
+    HRESULT CreateSurfaceFromBitmap(std::unique_ptr<BitmapSurface>& out, int id);
     // Copies `source` of `surface` into the back buffer at (x, y); refused whole when it
     // does not fit.
     HRESULT BlitToBack(int32_t x, int32_t y, const BitmapSurface* surface, const RECT& source,

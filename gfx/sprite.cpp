@@ -2,45 +2,8 @@
 #include "gfx/sprite.h"
 
 #include <algorithm>
-#include <string>
 
 #include "gfx/screen_device.h"
-
-HRESULT BitmapSurface::Create(Video* directDraw, int32_t width, int32_t height)
-{
-    if (directDraw == nullptr || width <= 0 || height <= 0)
-        return E_INVALIDARG;
-    surface = std::make_unique<Surface>(width, height);
-    return S_OK;
-}
-
-HRESULT BitmapSurface::DrawBitmap(const Surface* bitmap, int32_t sx, int32_t sy, int32_t sw,
-                                  int32_t sh)
-{
-    if (bitmap == nullptr || !surface)
-        return E_INVALIDARG;
-    if (sw == 0)
-        sw = bitmap->Width();
-    if (sh == 0)
-        sh = bitmap->Height();
-    if (sx < 0 || sy < 0 || sw <= 0 || sh <= 0 || sx + sw > bitmap->Width() ||
-        sy + sh > bitmap->Height())
-        return E_INVALIDARG;
-    const int32_t w = surface->Width();
-    const int32_t h = surface->Height();
-    if (w == sw && h == sh && sx == 0 && sy == 0) {
-        std::copy(bitmap->Pixels(), bitmap->Pixels() + size_t(w) * h, surface->Pixels());
-        return S_OK;
-    }
-    // Stretched over the whole surface, nearest pixel.
-    for (int32_t y = 0; y < h; ++y) {
-        const uint16_t* src = bitmap->Row(sy + int32_t(int64_t(y) * sh / h));
-        uint16_t* dst = surface->Row(y);
-        for (int32_t x = 0; x < w; ++x)
-            dst[x] = src[sx + int32_t(int64_t(x) * sw / w)];
-    }
-    return S_OK;
-}
 
 HRESULT BitmapSurface::SetColorKey()
 {
@@ -63,7 +26,7 @@ void Sprite::LoadImage(ScreenDevice& screen, int id, int32_t width, int32_t heig
     loaded.reset();
     surface = nullptr;
     std::unique_ptr<BitmapSurface> made;
-    screen.CreateSurfaceFromBitmap(made, std::to_string(id), width, height);
+    screen.CreateSurfaceFromBitmap(made, id);
     if (made) {
         made->SetColorKey();
         loaded = std::move(made);

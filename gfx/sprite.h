@@ -8,17 +8,12 @@
 #include "platform/surface.h"
 
 class ScreenDevice;
-class Video;
 
 class BitmapSurface
 {
 public:
     std::unique_ptr<Surface> surface;
 
-    HRESULT Create(Video* directDraw, int32_t width, int32_t height);
-    // Copies the bitmap's source rectangle onto the whole surface, scaled (nearest pixel).
-    // A source width or height of 0 means the bitmap's own.
-    HRESULT DrawBitmap(const Surface* bitmap, int32_t sx, int32_t sy, int32_t sw, int32_t sh);
     // The stored value of the top-left pixel becomes the colour key.
     HRESULT SetColorKey();
     void Destroy() { surface.reset(); }

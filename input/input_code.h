@@ -17,3 +17,11 @@ constexpr uint32_t CharacterOf(InputCode code)
 {
     return static_cast<uint32_t>(code) & 0xFFu;
 }
+
+// The characters the game's states look for.
+constexpr uint32_t CharBackspace = 10;
+constexpr uint32_t CharEnter = 13;
+constexpr uint32_t CharSpace = 32;
+// Codes up to this one are no typed letter (none, Backspace, Enter, ...): on the
+// highscore list they leave the list scrolling instead of starting a game.
+constexpr uint32_t LastControlCode = 30;

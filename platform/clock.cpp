@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <thread>
 
 namespace {
 bool virtualInUse = false;
@@ -36,15 +35,4 @@ void UseVirtualClock(uint32_t startMs)
 void AdvanceVirtualClock(uint32_t ms)
 {
     virtualNow += ms;
-}
-
-bool VirtualClockInUse()
-{
-    return virtualInUse;
-}
-
-void SleepMilliseconds(uint32_t ms)
-{
-    if (!virtualInUse && ms > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }

@@ -10,7 +10,3 @@ int64_t CalendarSeconds();
 // From now on GetTickCount reads `startMs` and changes only through AdvanceVirtualClock.
 void UseVirtualClock(uint32_t startMs);
 void AdvanceVirtualClock(uint32_t ms);
-bool VirtualClockInUse();
-
-// Sleeps the thread (the real clock only; a no-op on the virtual one).
-void SleepMilliseconds(uint32_t ms);

@@ -11,7 +11,7 @@ inline uint32_t ElapsedUnsigned(uint32_t now, uint32_t since)
 
 // Animations, the list scroll and the key repeat: signed difference against a last
 // time that starts at 0. (A tick count of 2^31 or more makes the first difference
-// negative; the game has always counted that as "not yet due".)
+// negative, which counts as "not yet due"; replays depend on that timing.)
 inline int32_t ElapsedSigned(uint32_t now, int32_t since)
 {
     return static_cast<int32_t>(now - static_cast<uint32_t>(since));

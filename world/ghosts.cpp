@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gfx/map_view.h"
 #include "gfx/screen_device.h"
 #include "gfx/sprite.h"
 #include "world/random.h"
 #include "world/ring.h"
 #include "world/tile_animator.h"
+#include "world/tile_draw.h"
 #include "world/world.h"
 
 namespace {
@@ -25,49 +27,97 @@ enum Move : uint8_t
 struct Try
 {
     Move move;
-    int8_t next;
+    GhostState next;
 };
 
-// Wall following, one row per state 1..8: turn to the state's side, go on, turn to the
-// other side, reverse. The first move that goes through gives the new state.
+// Wall following, one row per state: turn to the wall's side, go on, turn to the other
+// side, reverse. The first move that goes through gives the new state.
 constexpr Try FollowTable[9][4] = {
     {},
-    {{Down, 8}, {Right, 1}, {Up, 3}, {Left, 6}},
-    {{Down, 4}, {Left, 2}, {Up, 7}, {Right, 5}},
-    {{Right, 1}, {Up, 3}, {Left, 6}, {Down, 8}},
-    {{Right, 5}, {Down, 4}, {Left, 2}, {Up, 7}},
-    {{Up, 7}, {Right, 5}, {Down, 4}, {Left, 2}},
-    {{Up, 3}, {Left, 6}, {Down, 8}, {Right, 1}},
-    {{Left, 2}, {Up, 7}, {Right, 5}, {Down, 4}},
-    {{Left, 6}, {Down, 8}, {Right, 1}, {Up, 3}},
+    // WallBelowHeadingRight
+    {{Down, WallLeftHeadingDown},
+     {Right, WallBelowHeadingRight},
+     {Up, WallRightHeadingUp},
+     {Left, WallAboveHeadingLeft}},
+    // WallBelowHeadingLeft
+    {{Down, WallRightHeadingDown},
+     {Left, WallBelowHeadingLeft},
+     {Up, WallLeftHeadingUp},
+     {Right, WallAboveHeadingRight}},
+    // WallRightHeadingUp
+    {{Right, WallBelowHeadingRight},
+     {Up, WallRightHeadingUp},
+     {Left, WallAboveHeadingLeft},
+     {Down, WallLeftHeadingDown}},
+    // WallRightHeadingDown
+    {{Right, WallAboveHeadingRight},
+     {Down, WallRightHeadingDown},
+     {Left, WallBelowHeadingLeft},
+     {Up, WallLeftHeadingUp}},
+    // WallAboveHeadingRight
+    {{Up, WallLeftHeadingUp},
+     {Right, WallAboveHeadingRight},
+     {Down, WallRightHeadingDown},
+     {Left, WallBelowHeadingLeft}},
+    // WallAboveHeadingLeft
+    {{Up, WallRightHeadingUp},
+     {Left, WallAboveHeadingLeft},
+     {Down, WallLeftHeadingDown},
+     {Right, WallBelowHeadingRight}},
+    // WallLeftHeadingUp
+    {{Left, WallBelowHeadingLeft},
+     {Up, WallLeftHeadingUp},
+     {Right, WallAboveHeadingRight},
+     {Down, WallRightHeadingDown}},
+    // WallLeftHeadingDown
+    {{Left, WallAboveHeadingLeft},
+     {Down, WallLeftHeadingDown},
+     {Right, WallBelowHeadingRight},
+     {Up, WallRightHeadingUp}},
 };
+
+// The tile-sheet pixels copied onto the radar for a ghost: a 2 x 2 red dot.
+constexpr RECT RadarDot{8, 590, 10, 592};
+// The radar's top-left corner on the back buffer; it shows the world a pixel per tile.
+constexpr int32_t RadarLeft = 600;
+constexpr int32_t RadarTop = 400;
+constexpr int32_t RadarSize = 200;
 
 int32_t Sign(int32_t v)
 {
     return (v > 0) - (v < 0);
 }
 
-// The state a blocked chase turns into, by the distances' signs and the coin.
-int32_t BlockedState(int32_t dx, int32_t dy, bool coin)
+// The state a blocked chase turns into, by the distances' signs and the coin: the wall
+// is on the side the player lies, and the coin picks the way along it.
+GhostState BlockedState(int32_t dx, int32_t dy, bool coin)
 {
-    int32_t heads = 0, tails = 0;
+    GhostState heads = Chasing, tails = Chasing;
     if (std::abs(dx) > std::abs(dy)) {
         if (dx > 0) {
-            heads = dy > 0 ? 1 : dy == 0 ? 3 : 5;
-            tails = dy > 0 ? 2 : dy == 0 ? 4 : 6;
+            heads = dy > 0    ? WallBelowHeadingRight
+                    : dy == 0 ? WallRightHeadingUp
+                              : WallAboveHeadingRight;
+            tails = dy > 0    ? WallBelowHeadingLeft
+                    : dy == 0 ? WallRightHeadingDown
+                              : WallAboveHeadingLeft;
         } else {
-            heads = dy > 0 ? 2 : dy < 0 ? 6 : 8;
-            tails = dy > 0 ? 1 : dy < 0 ? 5 : 7;
+            heads = dy > 0   ? WallBelowHeadingLeft
+                    : dy < 0 ? WallAboveHeadingLeft
+                             : WallLeftHeadingDown;
+            tails = dy > 0   ? WallBelowHeadingRight
+                    : dy < 0 ? WallAboveHeadingRight
+                             : WallLeftHeadingUp;
         }
     } else if (dx > 0) {
-        heads = dy > 0 ? 4 : 3;
-        tails = dy > 0 ? 3 : 4;
+        heads = dy > 0 ? WallRightHeadingDown : WallRightHeadingUp;
+        tails = dy > 0 ? WallRightHeadingUp : WallRightHeadingDown;
     } else if (dx < 0) {
-        heads = dy > 0 ? 8 : 7;
-        tails = dy > 0 ? 7 : 8;
+        heads = dy > 0 ? WallLeftHeadingDown : WallLeftHeadingUp;
+        tails = dy > 0 ? WallLeftHeadingUp : WallLeftHeadingDown;
     } else {
-        heads = dy > 0 ? 2 : 5;
-        tails = dy > 0 ? 1 : 6;
+        heads = dy > 0 ? WallBelowHeadingLeft : WallAboveHeadingRight;
+        tails = dy > 0 ? WallBelowHeadingRight : WallAboveHeadingLeft;
     }
     return coin ? tails : heads;
 }
@@ -80,7 +130,7 @@ bool HasFreeFloorTile(const World& world)
         return false;
     for (int32_t ty = 0; ty < world.height; ++ty) {
         for (int32_t tx = 0; tx < world.width; ++tx) {
-            if (world.IsPassableAt(tx, ty) && world.GhostCountAt(tx * 10, ty * 10) == 0)
+            if (world.IsPassableAt(tx, ty) && world.GhostCountAt(tx * TileSize, ty * TileSize) == 0)
                 return true;
         }
     }
@@ -90,16 +140,20 @@ bool HasFreeFloorTile(const World& world)
 Ghost::Ghost(Surface* bb, BitmapSurface* sheet, World* w)
     : world(w), sheetSurface(sheet), backBuffer(bb)
 {
-    cell = 60 + Rand() % 35;
-    if (world == nullptr || !HasFreeFloorTile(*world))
+    cell = GhostFirstCell + Rand() % GhostFaceCells;
+    if (world == nullptr || world->cellCount <= 0)
         return;
+    const World& map = *world;
+    const auto free = [&map](int32_t tx, int32_t ty) {
+        return map.IsPassableAt(tx, ty) && map.GhostCountAt(tx * TileSize, ty * TileSize) == 0;
+    };
     int32_t tx = 0, ty = 0;
-    do {
-        tx = Rand() % world->width;
-        ty = Rand() % world->height;
-    } while (!world->IsPassableAt(tx, ty) || world->GhostCountAt(tx * 10, ty * 10) != 0);
-    x = tx * 10;
-    y = ty * 10;
+    const TileDraw found = DrawTile(map.width, map.height, free, tx, ty);
+    if (found == TileDraw::None)
+        return;
+    placedByScan = found == TileDraw::Scanned;
+    x = tx * TileSize;
+    y = ty * TileSize;
 }
 
 bool Ghost::StepX(int32_t direction)
@@ -111,14 +165,14 @@ bool Ghost::StepX(int32_t direction)
     world->ClearGhost(x, y);
     // Only the column the leading edge enters is probed; between tiles that is a column
     // the box already covers.
-    const int32_t rTop = y / 10;
-    const int32_t rBottom = ((y + 9) / 10) % world->height;
+    const int32_t rTop = y / TileSize;
+    const int32_t rBottom = ((y + TileSize - 1) / TileSize) % world->height;
     int32_t c = 0, nx = 0;
     if (direction < 0) {
-        c = x == 0 ? w - 1 : (x - 1) / 10;
+        c = x == 0 ? w - 1 : (x - 1) / TileSize;
         nx = (x - 1 + pw) % pw;
     } else {
-        c = ((x + 10) / 10) % w;
+        c = ((x + TileSize) / TileSize) % w;
         nx = (x + 1) % pw;
     }
     const bool moved = world->IsPassableAt(c, rTop) && world->IsPassableAt(c, rBottom) &&
@@ -136,14 +190,14 @@ bool Ghost::StepY(int32_t direction)
     const int32_t h = world->height;
     const int32_t ph = world->PixelHeight();
     world->ClearGhost(x, y);
-    const int32_t cLeft = x / 10;
-    const int32_t cRight = ((x + 9) / 10) % world->width;
+    const int32_t cLeft = x / TileSize;
+    const int32_t cRight = ((x + TileSize - 1) / TileSize) % world->width;
     int32_t r = 0, ny = 0;
     if (direction < 0) {
-        r = y == 0 ? h - 1 : (y - 1) / 10;
+        r = y == 0 ? h - 1 : (y - 1) / TileSize;
         ny = (y - 1 + ph) % ph;
     } else {
-        r = ((y + 10) / 10) % h;
+        r = ((y + TileSize) / TileSize) % h;
         ny = (y + 1) % ph;
     }
     const bool moved = world->IsPassableAt(cLeft, r) && world->IsPassableAt(cRight, r) &&
@@ -156,23 +210,19 @@ bool Ghost::StepY(int32_t direction)
 
 int32_t Ghost::DistX(int32_t fromX) const
 {
-    const int32_t pw = world->PixelWidth();
-    const int32_t p = WrapInto(int64_t(world->viewX) + 290, pw);
-    return RingDistance(p - fromX, pw);
+    return RingDistance(world->PlayerX() - fromX, world->PixelWidth());
 }
 
 int32_t Ghost::DistY(int32_t fromY) const
 {
-    const int32_t ph = world->PixelHeight();
-    const int32_t p = WrapInto(int64_t(world->viewY) + 290, ph);
-    return RingDistance(p - fromY, ph);
+    return RingDistance(world->PlayerY() - fromY, world->PixelHeight());
 }
 
 void Ghost::Step()
 {
-    if (state < 0 || state > 8)
-        state = 0;
-    if (state == 0) {
+    if (state < Chasing || state > WallLeftHeadingDown)
+        state = Chasing;
+    if (state == Chasing) {
         const int32_t dx = DistX();
         const int32_t dy = DistY();
         bool moved = false;
@@ -187,8 +237,8 @@ void Ghost::Step()
         state = BlockedState(dx, dy, coin);
         stuckX = x;
         stuckY = y;
-        lastState = 0;
-        earlierState = 0;
+        lastState = Chasing;
+        earlierState = Chasing;
         // A blocked ghost makes its first wall-following move in this same tick.
     }
 
@@ -204,8 +254,9 @@ void Ghost::Step()
     }
 
     // Two wall-following steps that undo each other would swing for ever; chase again.
-    if ((state == 1 && earlierState == 6) || (state == 2 && earlierState == 5)) {
-        state = 0;
+    if ((state == WallBelowHeadingRight && earlierState == WallAboveHeadingLeft) ||
+        (state == WallBelowHeadingLeft && earlierState == WallAboveHeadingRight)) {
+        state = Chasing;
         return;
     }
     earlierState = lastState;
@@ -217,7 +268,7 @@ void Ghost::Step()
         return;
     if (std::abs(DistY()) > std::abs(DistY(stuckY)))
         return;
-    state = 0;
+    state = Chasing;
 }
 
 void Ghost::Draw(ScreenDevice& screen, Sprite& sheetSprite, const TileAnimator& animator) const
@@ -229,20 +280,21 @@ void Ghost::Draw(ScreenDevice& screen, Sprite& sheetSprite, const TileAnimator& 
     const int32_t vx = WrapInto(world->viewX, pw);
     const int32_t vy = WrapInto(world->viewY, ph);
 
-    // The extra 10 lets a ghost just left of or above the view show its visible part.
-    const int32_t sx = WrapInto(int64_t(pw) + 10 + x - vx, pw) - 10;
-    const int32_t sy = WrapInto(int64_t(ph) + 10 + y - vy, ph) - 10;
+    // The extra tile lets a ghost just left of or above the view show its visible part.
+    const int32_t sx = WrapInto(int64_t(pw) + TileSize + x - vx, pw) - TileSize;
+    const int32_t sy = WrapInto(int64_t(ph) + TileSize + y - vy, ph) - TileSize;
     sheetSprite.SelectCell(animator.Resolve(cell));
-    sheetSprite.DrawClipped(screen, RECT{0, 0, 600, 600}, sx, sy, DDBLTFAST_SRCCOLORKEY);
+    sheetSprite.DrawClipped(screen, RECT{0, 0, MapViewSize, MapViewSize}, sx, sy,
+                            DDBLTFAST_SRCCOLORKEY);
 
     // The radar shows the whole world a pixel per tile with the view's centre in its
     // middle. A dot at the buffer's edge is refused whole by the copy, never clipped.
-    const int32_t rx = WrapInto(int64_t(pw - 600) / 2 + pw + x - vx, pw) / 10;
-    const int32_t ry = WrapInto(int64_t(ph - 600) / 2 + ph + y - vy, ph) / 10;
-    if (rx > 200 || ry > 200 || backBuffer == nullptr || sheetSurface == nullptr ||
+    const int32_t rx = WrapInto(int64_t(pw - MapViewSize) / 2 + pw + x - vx, pw) / TileSize;
+    const int32_t ry = WrapInto(int64_t(ph - MapViewSize) / 2 + ph + y - vy, ph) / TileSize;
+    if (rx > RadarSize || ry > RadarSize || backBuffer == nullptr || sheetSurface == nullptr ||
         !sheetSurface->surface)
         return;
-    backBuffer->BltFast(600 + rx, 400 + ry, sheetSurface->surface.get(), RECT{8, 590, 10, 592},
+    backBuffer->BltFast(RadarLeft + rx, RadarTop + ry, sheetSurface->surface.get(), RadarDot,
                         DDBLTFAST_NOCOLORKEY);
 }
 
@@ -260,8 +312,16 @@ std::unique_ptr<GhostPack> GhostPack::Create(int32_t count, Surface* backBuffer,
     pack->world = world;
     pack->ghosts.resize(static_cast<size_t>(pack->count));
     // The last slot draws its random numbers first.
-    for (int32_t i = pack->count - 1; i >= 0; --i)
+    int32_t scanned = 0;
+    for (int32_t i = pack->count - 1; i >= 0; --i) {
         pack->ghosts[i] = std::make_unique<Ghost>(backBuffer, sheetSurface, world);
+        scanned += pack->ghosts[i]->placedByScan;
+    }
+    if (scanned > 0)
+        std::fprintf(stderr,
+                     "vokra: the map has hardly any free floor; %d of the %d ghosts were placed "
+                     "by a scan after %d random draws each found nothing\n",
+                     scanned, pack->count, RandomTileDraws);
     return pack;
 }
 
@@ -275,7 +335,7 @@ bool GhostPack::TouchesPlayer() const
 {
     for (int32_t i = count - 1; i >= 0; --i) {
         const Ghost& g = *ghosts[i];
-        if (std::abs(g.DistX()) < 10 && std::abs(g.DistY()) < 10)
+        if (std::abs(g.DistX()) < TileSize && std::abs(g.DistY()) < TileSize)
             return true;
     }
     return false;
@@ -312,12 +372,13 @@ BoxCells CellsOf(const World& world, int32_t px, int32_t py)
         px = WrapInto(px, pw);
     if (py < 0 || py >= ph)
         py = WrapInto(py, ph);
-    const int32_t right = px + 9 < pw ? px + 9 : px + 9 - pw;
-    const int32_t bottom = py + 9 < ph ? py + 9 : py + 9 - ph;
-    const size_t c0 = static_cast<size_t>(px / 10);
-    const size_t c1 = static_cast<size_t>(right / 10);
-    const size_t r0 = static_cast<size_t>(py / 10) * world.width;
-    const size_t r1 = static_cast<size_t>(bottom / 10) * world.width;
+    constexpr int32_t last = TileSize - 1; // the box's far pixel
+    const int32_t right = px + last < pw ? px + last : px + last - pw;
+    const int32_t bottom = py + last < ph ? py + last : py + last - ph;
+    const size_t c0 = static_cast<size_t>(px / TileSize);
+    const size_t c1 = static_cast<size_t>(right / TileSize);
+    const size_t r0 = static_cast<size_t>(py / TileSize) * world.width;
+    const size_t r1 = static_cast<size_t>(bottom / TileSize) * world.width;
     return BoxCells{{r0 + c0, r0 + c1, r1 + c0, r1 + c1}};
 }
 

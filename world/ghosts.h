@@ -14,20 +14,42 @@ class Sprite;
 class BitmapSurface;
 class TileAnimator;
 
+// What a ghost is doing: chasing the player, or following a wall it ran into. A
+// wall-following ghost keeps to a wall on one side (the way it turns first) and heads
+// along it one way; where the wall ends it turns round the corner to keep to it.
+enum GhostState : int32_t
+{
+    Chasing = 0,
+    WallBelowHeadingRight = 1,
+    WallBelowHeadingLeft = 2,
+    WallRightHeadingUp = 3,
+    WallRightHeadingDown = 4,
+    WallAboveHeadingRight = 5,
+    WallAboveHeadingLeft = 6,
+    WallLeftHeadingUp = 7,
+    WallLeftHeadingDown = 8,
+};
+
+// The ghosts' faces: 35 cells of the sheet from cell 60 on, one animation.
+constexpr int32_t GhostFirstCell = 60;
+constexpr int32_t GhostFaceCells = 35;
+
 class Ghost
 {
 public:
     int32_t x = 0;
     int32_t y = 0;
-    int32_t cell = 60;
-    int32_t state = 0;
+    int32_t cell = GhostFirstCell;
+    int32_t state = Chasing; // a GhostState
     int32_t stuckX = 0;
     int32_t stuckY = 0;
     World* world = nullptr;
     BitmapSurface* sheetSurface = nullptr;
     Surface* backBuffer = nullptr;
-    int32_t lastState = 0;
-    int32_t earlierState = 0;
+    int32_t lastState = Chasing;
+    int32_t earlierState = Chasing;
+    // Where the random draws found no free floor tile and a scan had to (world/tile_draw.h).
+    bool placedByScan = false;
 
     // Picks a face, then a free floor tile, from the shared random generator (x before y
     // for every attempt). On a map without a free floor tile the ghost stays unplaced at
@@ -62,7 +84,8 @@ public:
     World* world = nullptr;
 
     // Null, with a message on stderr, when the world has no free floor tile for a ghost.
-    // Ghosts are made from the last slot to the first.
+    // Ghosts are made from the last slot to the first. A map so sparse that a ghost had
+    // to be placed by a scan is named on stderr once.
     static std::unique_ptr<GhostPack> Create(int32_t count, Surface* backBuffer,
                                              BitmapSurface* sheetSurface, World* world);
     // Every ghost one step, last slot first; each sees the marks of those before it.

@@ -29,7 +29,7 @@ constexpr int32_t NameX = 380;
 void EditName(std::string& name, InputCode code)
 {
     const uint32_t c = CharacterOf(code);
-    if (c == 10) {
+    if (c == CharBackspace) {
         if (!name.empty())
             name.pop_back();
         return;

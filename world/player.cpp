@@ -66,7 +66,7 @@ void PlayerSprite::Init(BitmapSurface* s, int32_t left, int32_t top, int32_t rig
     if (frame < 0 || frame >= PlayerRows * framesPerRow)
         frame = 0;
     // Step +1 on the open-mouth column would walk into the next row's picture; the
-    // mouth turns back instead, as it would have without the reset.
+    // mouth turns back instead, as the ping-pong does at that column.
     if (frame % framesPerRow == framesPerRow - 1)
         step = -1;
 }
@@ -96,17 +96,18 @@ void PlayerSprite::Update(World& world, InputCode code, SoundClip& eatSound, Spr
 
     // Eat only while the box's corner is within 2 pixels of a tile corner on both axes;
     // the tile eaten is the one whose corner that is.
-    int32_t ex = world.viewX;
-    int32_t ey = world.viewY;
-    if (ex % 10 > 7)
+    int32_t ex = world.PlayerX();
+    int32_t ey = world.PlayerY();
+    if (ex % TileSize > 7)
         ex += 2;
-    if (ey % 10 > 7)
+    if (ey % TileSize > 7)
         ey += 2;
-    if (ex % 10 > 2 || ey % 10 > 2)
+    if (ex % TileSize > 2 || ey % TileSize > 2)
         return;
 
-    const int32_t tx = (ex + 290) / 10;
-    const int32_t ty = (ey + 290) / 10;
+    // One past the world's edge is its first tile again (TileAt and the patch wrap).
+    const int32_t tx = ex / TileSize;
+    const int32_t ty = ey / TileSize;
     const int32_t v = world.TileAt(tx, ty);
     const int32_t e = (v & 0x7FFE) | 1;
     // Odd tiles are eaten already; a value outside the sheet is no pellet either.
@@ -126,13 +127,21 @@ void World::MovePlayer(int32_t code)
     if (width <= 0 || height <= 0)
         return;
     // The origin only ever grows: one pixel back adds the world's size minus one, and the
-    // map view reduces it once per frame.
+    // map view reduces it once per frame. A long stall runs that many ticks before the
+    // next frame, so the origin is reduced here too, long before it could overflow;
+    // nothing depends on it but its place in the world.
+    constexpr int32_t originLimit = 1 << 30;
+    if (viewX >= originLimit)
+        viewX = WrapInto(viewX, PixelWidth());
+    if (viewY >= originLimit)
+        viewY = WrapInto(viewY, PixelHeight());
     const int32_t backX = PixelWidth() - 1;
     const int32_t backY = PixelHeight() - 1;
-    const int32_t cL = (viewX + 290) / 10;
-    const int32_t cR = (viewX + 299) / 10;
-    const int32_t rT = (viewY + 290) / 10;
-    const int32_t rB = (viewY + 299) / 10;
+    // The columns and rows under the player's box, inside the world.
+    const int32_t cL = PlayerX() / TileSize;
+    const int32_t cR = (cL + (PlayerX() % TileSize != 0)) % width;
+    const int32_t rT = PlayerY() / TileSize;
+    const int32_t rB = (rT + (PlayerY() % TileSize != 0)) % height;
     const auto floorAt = [this](int32_t c, int32_t r) { return IsPassable(TileAt(c, r)); };
 
     // Between tiles the box only moves on inside tiles already tested. At a tile edge the
@@ -142,11 +151,11 @@ void World::MovePlayer(int32_t code)
     case Heading::Left:
     case Heading::Right: {
         const bool left = HeadingOf(code) == Heading::Left;
-        if (viewX % 10 != 0) {
+        if (viewX % TileSize != 0) {
             viewX += left ? backX : 1;
             return;
         }
-        const int32_t c = left ? cL - 1 : cL + 1;
+        const int32_t c = left ? cL - 1 + width : cL + 1;
         const bool a = floorAt(c, rT);
         const bool b = floorAt(c, rB);
         if (a && b)
@@ -160,11 +169,11 @@ void World::MovePlayer(int32_t code)
     case Heading::Up:
     case Heading::Down: {
         const bool up = HeadingOf(code) == Heading::Up;
-        if (viewY % 10 != 0) {
+        if (viewY % TileSize != 0) {
             viewY += up ? backY : 1;
             return;
         }
-        const int32_t r = up ? rT - 1 : rT + 1;
+        const int32_t r = up ? rT - 1 + height : rT + 1;
         const bool a = floorAt(cL, r);
         const bool b = floorAt(cR, r);
         if (a && b)

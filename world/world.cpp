@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "world/random.h"
+#include "world/tile_draw.h"
 
 void World::Reset(int32_t w, int32_t h)
 {
@@ -48,12 +48,19 @@ bool World::Load(const std::string& path, int32_t defaultWidth, int32_t defaultH
     if (!HasFloor(tiles))
         return false;
 
-    do {
-        viewX = Rand() % width;
-        viewY = Rand() % height;
-    } while (!IsPassableAt((viewX + 29) % width, (viewY + 29) % height));
-    viewX *= 10;
-    viewY *= 10;
+    // The view origin is drawn in tiles; the player stands a fixed number of tiles into it.
+    constexpr int32_t playerTile = PlayerViewOffset / TileSize;
+    const auto start = [this](int32_t tx, int32_t ty) {
+        return IsPassableAt((tx + playerTile) % width, (ty + playerTile) % height);
+    };
+    int32_t tx = 0, ty = 0;
+    if (DrawTile(width, height, start, tx, ty) == TileDraw::Scanned)
+        std::fprintf(stderr,
+                     "vokra: the map has hardly any floor; the start was found by a scan after "
+                     "%d random draws found nothing\n",
+                     RandomTileDraws);
+    viewX = tx * TileSize;
+    viewY = ty * TileSize;
     return true;
 }
 

@@ -8,9 +8,16 @@
 #include <vector>
 
 #include "world/data_file.h"
+#include "world/ring.h"
 
 class ScreenDevice;
 struct GlyphTable;
+
+// A tile is a square of this many pixels; the player and every ghost are one tile big.
+constexpr int32_t TileSize = 10;
+// The player never moves on the screen: its box's top-left pixel is this far into the
+// view on both axes, so the view origin fixes where the player is in the world.
+constexpr int32_t PlayerViewOffset = 290;
 
 class World
 {
@@ -45,8 +52,12 @@ public:
     static bool IsPassable(int32_t value) { return value >= 600 && value < 900; }
     bool IsPassableAt(int32_t x, int32_t y) const;
 
-    int32_t PixelWidth() const { return width * 10; }
-    int32_t PixelHeight() const { return height * 10; }
+    int32_t PixelWidth() const { return width * TileSize; }
+    int32_t PixelHeight() const { return height * TileSize; }
+    // The top-left pixel of the player's box, inside the world (the view origin may run
+    // past the world's size between two frames). Only for a world with a map.
+    int32_t PlayerX() const { return WrapInto(int64_t(viewX) + PlayerViewOffset, PixelWidth()); }
+    int32_t PlayerY() const { return WrapInto(int64_t(viewY) + PlayerViewOffset, PixelHeight()); }
 
     // The player (world/player.cpp): one pixel per tick with corner sliding.
     void MovePlayer(int32_t code);

@@ -10,8 +10,7 @@
 #include <string>
 
 #include "gfx/font.h"
-#include "gfx/screen_device.h"
-#include "platform/video.h"
+#include "support/drawing_rig.h"
 
 namespace {
 
@@ -36,23 +35,19 @@ std::ostream& operator<<(std::ostream& os, const SheetPixel& p)
     return os << "(" << p.x << ", " << p.y << ")";
 }
 
-class Font : public ::testing::Test
+class Font : public ::testing::Test, public DrawingRig
 {
 protected:
     void SetUp() override
     {
-        video = CreateHeadlessVideo();
-        ASSERT_EQ(screen.CreateFullScreen(video.get(), 800, 600, 16), S_OK);
-        ASSERT_EQ(sheetSurface.Create(video.get(), 600, 600), S_OK);
-        Surface& s = *sheetSurface.surface;
+        Surface& s = Sheet();
         s.Fill(Key);
         for (int32_t y = FontTop; y < FontBottom; ++y)
             for (int32_t x = 0; x < 600; ++x)
                 s.Row(y)[x] = Encode(x, y);
-        sheetSurface.SetColorKey();
-        sheet.Set(&sheetSurface, 0, 0, 600, 600);
+        KeySheet();
         BuildGlyphTable(glyphs, sheet);
-        screen.backBuffer->Fill(Background);
+        Back().Fill(Background);
     }
 
     // The sheet pixel shown at back-buffer pixel (x, y); (-1, -1) where nothing was drawn.
@@ -80,10 +75,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<Video> video;
-    ScreenDevice screen;
-    BitmapSurface sheetSurface;
-    Sprite sheet;
     GlyphTable glyphs;
 };
 
@@ -138,7 +129,7 @@ TEST_F(Font, GlyphRectanglesFollowTheLinesOfTheSheet)
 TEST_F(Font, RebuildingPointsEveryGlyphAtTheNewSheet)
 {
     BitmapSurface other;
-    ASSERT_EQ(other.Create(video.get(), 600, 600), S_OK);
+    other.surface = std::make_unique<Surface>(600, 600);
     glyphs.glyphs[200].Set(&other, 1, 2, 3, 4); // stale entry from elsewhere
     Sprite newSheet;
     newSheet.Set(&other, 0, 0, 600, 600);

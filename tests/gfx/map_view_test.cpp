@@ -14,10 +14,8 @@
 #include <vector>
 
 #include "gfx/map_view.h"
-#include "gfx/screen_device.h"
-#include "gfx/sprite.h"
+#include "support/drawing_rig.h"
 #include "world/tile_animator.h"
-#include "world/world.h"
 
 namespace {
 
@@ -85,24 +83,18 @@ std::string FirstMismatch(const Surface& got, const Surface& want)
 
 constexpr uint16_t Junk = 0xF81F;
 
-class MapViewRig
+class MapViewRig : public DrawingRig
 {
 public:
-    World world;
     TileAnimator animator;
-    ScreenDevice screen;
-    BitmapSurface sheetSurface;
     BitmapSurface cacheSurface;
-    Sprite sheet;
     Sprite cache;
     uint32_t now = 100000;
 
     MapViewRig(int32_t w, int32_t h)
     {
         world.Reset(w, h);
-        screen.backBuffer = std::make_unique<Surface>(800, 600);
         sheetSurface.surface = MakeSheet();
-        sheet.Set(&sheetSurface, 0, 0, 600, 600);
         cacheSurface.surface = std::make_unique<Surface>(800, 600);
         cacheSurface.surface->Fill(Junk);
         cache.Set(&cacheSurface, 0, 0, 800, 600);
@@ -110,7 +102,6 @@ public:
         DefineGameAnimations(animator);
     }
 
-    Surface& Back() { return *screen.backBuffer; }
     Surface& Cache() { return *cacheSurface.surface; }
 
     // A map of many different cells, animated ones and a few out of the sheet among them.

@@ -6,8 +6,7 @@
 #include <memory>
 #include <set>
 
-#include "gfx/screen_device.h"
-#include "gfx/sprite.h"
+#include "support/drawing_rig.h"
 #include "text_map.h"
 #include "world/ghosts.h"
 #include "world/random.h"
@@ -526,27 +525,20 @@ TEST(GhostPack, TouchWithinNinePixelsOnBothAxes)
 namespace {
 
 // A display's back buffer and a tile sheet whose every pixel names its cell.
-struct Canvas
+struct Canvas : DrawingRig
 {
-    ScreenDevice screen;
-    BitmapSurface sheetSurface;
-    Sprite sheet;
     TileAnimator animator;
 
     Canvas()
     {
-        screen.backBuffer = std::make_unique<Surface>(800, 600);
-        sheetSurface.surface = std::make_unique<Surface>(600, 600);
         for (int32_t y = 0; y < 600; ++y)
             for (int32_t x = 0; x < 600; ++x)
-                sheetSurface.surface->Row(y)[x] = Shade(y / 10 * 60 + x / 10);
-        sheetSurface.SetColorKey(); // cell 0's colour: no ghost pixel is keyed out
-        sheet.Set(&sheetSurface, 0, 0, 600, 600);
+                Sheet().Row(y)[x] = Shade(y / 10 * 60 + x / 10);
+        KeySheet(); // cell 0's colour: no ghost pixel is keyed out
         animator.Init(0);
     }
     static uint16_t Shade(int32_t cell) { return uint16_t(0x1000 + cell); }
     uint16_t At(int32_t x, int32_t y) const { return screen.backBuffer->PixelAt(x, y); }
-    Surface* Back() { return screen.backBuffer.get(); }
 };
 
 const uint16_t DotShade = Canvas::Shade(59 * 60); // the sheet's cell holding (8, 590)
@@ -560,7 +552,7 @@ TEST(GhostDraw, ClippedToTheViewWithARadarDot)
     world.Reset(200, 200);
     world.viewX = 0;
     world.viewY = 0;
-    auto ghost = std::make_unique<Ghost>(canvas.Back(), &canvas.sheetSurface, &world);
+    auto ghost = std::make_unique<Ghost>(&canvas.Back(), &canvas.sheetSurface, &world);
     ghost->cell = 70;
     ghost->x = 1995; // five pixels left of the view
     ghost->y = 100;
@@ -589,7 +581,7 @@ TEST(GhostDraw, TheAnimatorPicksTheFace)
     canvas.animator.Update(1000); // 70 now shows 71's picture
     World world;
     world.Reset(200, 200);
-    auto ghost = std::make_unique<Ghost>(canvas.Back(), &canvas.sheetSurface, &world);
+    auto ghost = std::make_unique<Ghost>(&canvas.Back(), &canvas.sheetSurface, &world);
     ghost->cell = 70;
     ghost->x = 300;
     ghost->y = 300;
@@ -624,7 +616,7 @@ TEST(GhostDraw, RadarDotsThatWouldCrossTheBufferEdgeAreDropped)
         Canvas canvas;
         World world;
         world.Reset(c.width, c.height);
-        auto ghost = std::make_unique<Ghost>(canvas.Back(), &canvas.sheetSurface, &world);
+        auto ghost = std::make_unique<Ghost>(&canvas.Back(), &canvas.sheetSurface, &world);
         ghost->x = c.x;
         ghost->y = c.y;
         ghost->Draw(canvas.screen, canvas.sheet, canvas.animator);
@@ -647,7 +639,7 @@ TEST(GhostDraw, PackDrawsSlotZeroOnTopAndTakesTheNewSheet)
     World world;
     world.Reset(200, 200);
     SeedRandom(4);
-    auto pack = GhostPack::Create(3, canvas.Back(), nullptr, &world);
+    auto pack = GhostPack::Create(3, &canvas.Back(), nullptr, &world);
     ASSERT_TRUE(pack);
     for (int i = 0; i < 3; ++i) {
         pack->ghosts[i]->x = 100;

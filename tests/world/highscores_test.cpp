@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "gfx/font.h"
-#include "gfx/screen_device.h"
-#include "platform/video.h"
+#include "support/drawing_rig.h"
 #include "support/temp_dir.h"
 #include "world/highscores.h"
 #include "world/random.h"
@@ -266,15 +265,11 @@ protected:
     void SetUp() override
     {
         Highscores::SetUp();
-        video = CreateHeadlessVideo();
-        ASSERT_EQ(screen.CreateFullScreen(video.get(), 800, 600, 16), S_OK);
-        ASSERT_EQ(sheetSurface.Create(video.get(), 600, 600), S_OK);
-        sheetSurface.surface->Fill(0x1234);
-        sheetSurface.surface->Row(0)[0] = 0; // the key
-        sheetSurface.SetColorKey();
-        sheet.Set(&sheetSurface, 0, 0, 600, 600);
-        BuildGlyphTable(glyphs, sheet);
-        screen.backBuffer->Fill(0);
+        rig.Sheet().Fill(0x1234);
+        rig.Sheet().Row(0)[0] = 0; // the key
+        rig.KeySheet();
+        BuildGlyphTable(glyphs, rig.sheet);
+        rig.Back().Fill(0);
     }
     // Drawn pixels of the back buffer, inside the panel and outside it.
     void Count(size_t& inside, size_t& outside) const
@@ -296,10 +291,8 @@ protected:
         return false;
     }
 
-    std::unique_ptr<Video> video;
-    ScreenDevice screen;
-    BitmapSurface sheetSurface;
-    Sprite sheet;
+    DrawingRig rig;
+    ScreenDevice& screen = rig.screen;
     GlyphTable glyphs;
 };
 

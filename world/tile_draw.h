@@ -1,0 +1,52 @@
+// Drawing a tile at random from the shared generator: the player's start and every
+// ghost's place. A draw is x then y; the first drawn tile that fits is taken.
+#pragma once
+
+#include <cstdint>
+
+#include "world/random.h"
+
+// How many tiles are drawn before the map counts as almost closed. A map whose share of
+// fitting tiles is p runs out of draws with the chance (1 - p)^65536: about 1e-286 for
+// p = 1 %, 4e-29 for p = 0.1 % (16 800 tiles of a 4096 x 4096 map), while the shipped
+// level's floor is about half its tiles. So every map anyone plays on draws exactly as
+// before, and only a map like 4096 x 4096 with one floor tile reaches the scan.
+constexpr int32_t RandomTileDraws = 1 << 16;
+
+enum class TileDraw
+{
+    Drawn,   // a drawn tile fits
+    Scanned, // none of the draws did; the scan found one
+    None     // no tile fits at all
+};
+
+// Finds a tile (tx, ty) for which fits(tx, ty) holds, 0 <= tx < width, 0 <= ty < height.
+// After RandomTileDraws fruitless draws the tiles are scanned row by row from a drawn
+// start, wrapping, which bounds the time however sparse the map is.
+template <typename Fits>
+TileDraw DrawTile(int32_t width, int32_t height, const Fits& fits, int32_t& tx, int32_t& ty)
+{
+    if (width <= 0 || height <= 0)
+        return TileDraw::None;
+    for (int32_t i = 0; i < RandomTileDraws; ++i) {
+        tx = Rand() % width;
+        ty = Rand() % height;
+        if (fits(tx, ty))
+            return TileDraw::Drawn;
+    }
+    int32_t x = Rand() % width;
+    int32_t y = Rand() % height;
+    for (int64_t left = int64_t(width) * height; left > 0; --left) {
+        if (fits(x, y)) {
+            tx = x;
+            ty = y;
+            return TileDraw::Scanned;
+        }
+        if (++x == width) {
+            x = 0;
+            if (++y == height)
+                y = 0;
+        }
+    }
+    return TileDraw::None;
+}
