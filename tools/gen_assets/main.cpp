@@ -1,9 +1,11 @@
 // gen_assets: draws the game's pictures and sounds into a folder, the same bytes on
 // every run. Usage: gen_assets [--font FILE.ttf] OUTPUT_DIR
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "art.h"
+#include "desktop_icons.h"
 
 int main(int argc, char** argv)
 {
@@ -47,6 +49,15 @@ int main(int argc, char** argv)
     for (const Output& o : outputs) {
         const std::string path = outDir + "/" + o.name;
         if (!WriteBytes(path, o.bytes)) {
+            std::fprintf(stderr, "gen_assets: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    std::error_code made;
+    std::filesystem::create_directories(outDir + "/icons", made);
+    for (const IconFile& icon : BuildDesktopIcons(BuildIcon())) {
+        const std::string path = outDir + "/" + icon.name;
+        if (icon.bytes.empty() || !WriteBytes(path, icon.bytes)) {
             std::fprintf(stderr, "gen_assets: cannot write %s\n", path.c_str());
             return 1;
         }
