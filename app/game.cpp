@@ -34,7 +34,7 @@ GameState gameState = StateHighscores;
 bool appActive = false;
 bool running = false;
 uint32_t tickBase = 0;
-GameWindow mainWindow;
+Devices devices;
 GameSettings settings;
 bool menuOpen = false;
 int64_t frameNumber = 0;
@@ -58,10 +58,9 @@ void StartNewPack()
 
 } // namespace
 
-bool InitGame(const GameWindow& window)
+bool InitGame(const Devices& on)
 {
-    screen.CreateFullScreen(window.video, 800, 600);
-    keyboard.Create(window.keys);
+    screen.CreateFullScreen(on.video, 800, 600);
     SeedRandom(settings.seed ? *settings.seed : static_cast<uint32_t>(CalendarSeconds()));
     LoadPictures();
     player.Init(tileSheet.surface, 0, 0, TileSize, TileSize, PlayerFramesPerRow, 0);
@@ -123,7 +122,8 @@ void RepointSheetUsers()
 void UpdateFrame()
 {
     const uint32_t now = GetTickCount();
-    keyboard.Poll();
+    // During name entry the pad's buttons work the name picker instead of typing.
+    keyboard.Poll(gameState != StateEnterName);
 
     switch (gameState) {
     case StatePlaying: {
@@ -173,7 +173,7 @@ void UpdateFrame()
             LoadWorld();
             world.InsertHighscore(player.Score(), playerName);
             player.score = 0;
-            InitGame(mainWindow);
+            InitGame(devices);
         }
         break;
     }

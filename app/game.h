@@ -19,7 +19,7 @@
 #include "world/world.h"
 
 class Video;
-class KeySource;
+class InputSource;
 class Trace;
 
 using GameState = int32_t;
@@ -28,11 +28,12 @@ constexpr GameState StateEnterName = 1;
 constexpr GameState StatePlaying = 2;
 constexpr GameState StateGameOver = 3;
 
-// What stands for the window handle: the display and the keys of the window.
-struct GameWindow
+// The devices the game and its shell run on: the display, and the source of the keys,
+// the pad and the window's messages. Not owned.
+struct Devices
 {
     Video* video = nullptr;
-    KeySource* keys = nullptr;
+    InputSource* input = nullptr;
 };
 
 // Settings from the command line that the rules need.
@@ -66,13 +67,13 @@ extern GameState gameState;
 extern bool appActive;
 extern bool running;
 extern uint32_t tickBase;
-extern GameWindow mainWindow;
+extern Devices devices;
 extern GameSettings settings;
 extern bool menuOpen;
 extern int64_t frameNumber; // 0-based, counted by the window shell
 extern int64_t tickNumber;  // game ticks since the program started
 
-bool InitGame(const GameWindow& window);
+bool InitGame(const Devices& devices);
 // The four pictures from the executable, each replacing the one loaded before.
 void LoadPictures();
 void ResetTimers();

@@ -12,8 +12,8 @@
 #include "platform/bitmap.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/input.h"
 #include "platform/keys_script.h"
-#include "platform/input_sdl.h"
 #include "platform/video.h"
 
 namespace {
@@ -51,13 +51,19 @@ int RunHeadless(const Options& options)
     UseVirtualClock(1000000);
     InstallAudio(CreateSilentAudio());
     auto video = CreateHeadlessVideo();
-    ScriptKeys keys(std::move(script), options.frameMs);
-    keys.QueueActivation();
+    ScriptInput input(std::move(script));
 
     ShellOptions shell;
     shell.maxFrames = options.frames >= 0 ? options.frames : 3600;
     shell.screenshot = options.screenshotFile;
-    const int status = RunGame(ShellPlatform{video.get(), &keys, &keys}, shell);
+    int status = 1;
+    if (StartGame(Devices{video.get(), &input}, shell)) {
+        // The virtual clock moves by the frame time after every frame, however long the
+        // frame took to compute.
+        while (RunFrame())
+            AdvanceVirtualClock(options.frameMs);
+        status = EndGame();
+    }
     InstallAudio(nullptr);
     return status;
 }
@@ -81,7 +87,13 @@ int RunWindowed(const Options& options)
     ShellOptions shell;
     shell.maxFrames = options.frames;
     shell.screenshot = options.screenshotFile;
-    const int status = RunGame(ShellPlatform{display.get(), input.get(), input.get()}, shell);
+    int status = 1;
+    if (StartGame(Devices{display.get(), input.get()}, shell)) {
+        // Present paces the frames near the display's refresh rate.
+        while (RunFrame()) {
+        }
+        status = EndGame();
+    }
     InstallAudio(nullptr);
     return status;
 }

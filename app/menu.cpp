@@ -4,6 +4,7 @@
 #include "gfx/font.h"
 #include "gfx/screen_device.h"
 #include "platform/keys.h"
+#include "platform/pad.h"
 
 namespace {
 
@@ -25,10 +26,24 @@ MenuAction MenuKey(uint8_t key)
     switch (key) {
     case key::Enter:
     case key::PadEnter:
-    case 0x30: // B, the item's mnemonic
+    case key::B: // the item's mnemonic
         return MenuAction::Quit;
     case key::Escape:
     case key::F10:
+        return MenuAction::Close;
+    default:
+        return MenuAction::None;
+    }
+}
+
+MenuAction MenuPadButton(uint16_t button)
+{
+    switch (button) {
+    case PadA:
+    case PadStart:
+        return MenuAction::Quit;
+    case PadB:
+    case PadBack:
         return MenuAction::Close;
     default:
         return MenuAction::None;

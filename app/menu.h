@@ -17,4 +17,7 @@ enum class MenuAction
 
 // What a key (a key code of platform/keys.h) does while the menu is open.
 MenuAction MenuKey(uint8_t key);
+// What a pad button (a PadButton bit) does while the menu is open: A or Start chooses,
+// B or Back closes.
+MenuAction MenuPadButton(uint16_t button);
 void DrawMenuOverlay(ScreenDevice& screen, const GlyphTable& glyphs);

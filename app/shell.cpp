@@ -1,19 +1,28 @@
-// The message loop and the window procedure of the game.
+// The frame function, the window procedure and the set-up and shut-down of the game.
 #include "app/shell.h"
 
 #include <cstdio>
+#include <deque>
 #include <fstream>
 
-#include "app/game.h"
 #include "app/menu.h"
 #include "app/trace.h"
 #include "platform/bitmap.h"
+#include "platform/input.h"
 #include "platform/keys.h"
 #include "platform/video.h"
 
 namespace {
 
-Video* shellVideo = nullptr;
+// More than the shell can take in a second (it takes one message per frame); beyond it
+// further messages are dropped rather than letting the queue grow while the game is
+// stalled. A quit is always kept.
+constexpr size_t MaxQueued = 256;
+
+ShellOptions shellOptions;
+InputFrame input;
+std::deque<Event> messages;
+GameState tracedState = StateHighscores;
 
 bool WriteScreenshot(const std::string& path)
 {
@@ -30,8 +39,25 @@ bool WriteScreenshot(const std::string& path)
 void CloseMenu()
 {
     menuOpen = false;
+    // The button that closed the menu is not also a move in the game.
+    keyboard.ForgetPadPresses();
     // The game stood still while the menu was open: no burst of ticks for that time.
     ResetTimers();
+}
+
+void ReadInput()
+{
+    if (devices.input == nullptr) {
+        input = InputFrame{};
+        input.keysReadable = false;
+    } else {
+        devices.input->Read(input);
+    }
+    for (const Event& e : input.events) {
+        if (messages.size() < MaxQueued || e.type == EventType::Quit)
+            messages.push_back(e);
+    }
+    keyboard.Feed(input);
 }
 
 } // namespace
@@ -39,8 +65,8 @@ void CloseMenu()
 void ActivateApp(bool active)
 {
     appActive = active;
-    if (shellVideo != nullptr)
-        shellVideo->SetCursorVisible(!active);
+    if (devices.video != nullptr)
+        devices.video->SetCursorVisible(!active);
     if (!active)
         return;
     // Surfaces in plain memory are never lost; the pictures are loaded anew all the same
@@ -66,8 +92,8 @@ void MainWindowProc(const Event& event)
         ActivateApp(false);
         break;
     case EventType::ToggleFullscreen:
-        if (shellVideo != nullptr)
-            shellVideo->ToggleFullscreen();
+        if (devices.video != nullptr)
+            devices.video->ToggleFullscreen();
         break;
     case EventType::KeyDown:
         if (menuOpen) {
@@ -82,50 +108,73 @@ void MainWindowProc(const Event& event)
             menuOpen = true;
         }
         break;
+    case EventType::PadButtonDown:
+        if (menuOpen) {
+            const MenuAction action = MenuPadButton(event.button);
+            if (action == MenuAction::Quit)
+                running = false;
+            else if (action == MenuAction::Close)
+                CloseMenu();
+        } else if (event.button == PadBack) {
+            menuOpen = true;
+        }
+        break;
+    case EventType::MouseMove:
+    case EventType::MouseButtonDown:
+        break;
     case EventType::Quit:
         running = false;
         break;
     }
 }
 
-int RunGame(const ShellPlatform& platform, const ShellOptions& options)
+bool StartGame(const Devices& on, const ShellOptions& options)
 {
-    shellVideo = platform.video;
-    mainWindow = GameWindow{platform.video, platform.keys};
-    InitGame(mainWindow);
+    devices = on;
+    shellOptions = options;
+    messages.clear();
+    InitGame(devices);
     if (!screen.backBuffer) {
         std::fprintf(stderr, "vokra: cannot open the display\n");
-        shellVideo = nullptr;
-        return 1;
+        devices = Devices{};
+        return false;
     }
     gameState = StateHighscores;
+    tracedState = gameState;
     running = true;
+    return true;
+}
 
-    GameState tracedState = gameState;
-    do {
-        Event event;
-        if (platform.events->PollEvent(event)) {
-            if (event.type == EventType::Quit)
-                break; // the window was closed: no further frame
-            MainWindowProc(event);
-        }
-        if (!menuOpen)
-            UpdateFrame();
-        if (gameState != tracedState) {
-            tracedState = gameState;
-            if (settings.trace)
-                settings.trace->State(frameNumber, gameState);
-        }
-        RenderFrame();
-        platform.events->EndFrame();
-        ++frameNumber;
-        if (options.maxFrames >= 0 && frameNumber >= options.maxFrames)
-            break;
-    } while (running);
+bool RunFrame()
+{
+    ReadInput();
+    if (!messages.empty()) {
+        const Event event = messages.front();
+        messages.pop_front();
+        if (event.type == EventType::Quit)
+            return false; // the window was closed: no further frame
+        MainWindowProc(event);
+    }
+    if (!menuOpen)
+        UpdateFrame();
+    if (gameState != tracedState) {
+        tracedState = gameState;
+        if (settings.trace)
+            settings.trace->State(frameNumber, gameState);
+    }
+    RenderFrame();
+    ++frameNumber;
+    if (shellOptions.maxFrames >= 0 && frameNumber >= shellOptions.maxFrames)
+        return false;
+    return running;
+}
 
+int EndGame()
+{
     int status = 0;
-    if (!options.screenshot.empty() && !WriteScreenshot(options.screenshot)) {
-        std::fprintf(stderr, "vokra: cannot write the screenshot %s\n", options.screenshot.c_str());
+    if (!shellOptions.screenshot.empty() && !WriteScreenshot(shellOptions.screenshot)) {
+        std::fprintf(stderr, "vokra: cannot write the screenshot %s\n",
+                     shellOptions.screenshot.c_str());
         status = 1;
     }
 
@@ -133,9 +182,9 @@ int RunGame(const ShellPlatform& platform, const ShellOptions& options)
     ghostPack.reset();
     startMusic.Destroy();
     eatSound.Destroy();
-    keyboard.Destroy();
     tileAnimator.Destroy();
     screen.Destroy();
-    shellVideo = nullptr;
+    messages.clear();
+    devices = Devices{};
     return status;
 }

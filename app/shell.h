@@ -1,23 +1,18 @@
-// The window shell: the message loop that runs one frame after every message or idle
-// pass, activation handling (pause, rebuilt pictures, no burst of ticks), the menu, and
-// the orderly set-up and shut-down of the game's objects.
+// The window shell: one frame of the game as a function, the handling of the window's
+// messages (activation with pause and rebuilt pictures, the menu, Escape), and the
+// orderly set-up and shut-down of the game's objects.
+//
+// Whoever owns the loop calls StartGame once, then RunFrame once per frame until it
+// returns false, then EndGame: the native loop back to back (Video::Present paces it),
+// the headless runner moving its virtual clock between frames, a browser once per
+// animation frame. RunFrame never blocks or sleeps.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "app/game.h"
 #include "platform/events.h"
-
-class Video;
-class KeySource;
-class EventSource;
-
-struct ShellPlatform
-{
-    Video* video = nullptr;
-    KeySource* keys = nullptr;
-    EventSource* events = nullptr;
-};
 
 struct ShellOptions
 {
@@ -25,8 +20,14 @@ struct ShellOptions
     std::string screenshot; // write the last presented frame here at exit
 };
 
-// Runs the game until it is ended; returns the process exit status.
-int RunGame(const ShellPlatform& platform, const ShellOptions& options);
+// Sets up the game on the devices; false (with a message) when there is no display.
+bool StartGame(const Devices& devices, const ShellOptions& options);
+// One frame: reads the input, reacts to at most one message, runs the rules of the
+// current state unless the menu is open, draws and presents. False once the game has
+// ended (Escape, the menu, the window closed, the frame limit): then call EndGame.
+bool RunFrame();
+// Writes the screenshot, shuts the game's objects down; returns the process exit status.
+int EndGame();
 
 // Reacts to one event: activation, the full-screen toggle, Escape, F10 and the menu.
 void MainWindowProc(const Event& event);

@@ -6,25 +6,24 @@
 #include "app/game.h"
 #include "app/shell.h"
 #include "platform/clock.h"
+#include "platform/input.h"
 #include "platform/keys.h"
 #include "platform/video.h"
 
 namespace {
 
-class HeldKeys : public KeySource
+// The keys held now, handed to the keyboard every frame.
+struct HeldKeys
 {
-public:
-    uint8_t keys[KeyCount] = {};
-    bool ReadKeys(uint8_t state[KeyCount]) override
-    {
-        for (int i = 0; i < KeyCount; ++i)
-            state[i] = keys[i];
-        return true;
-    }
+    InputFrame frame;
+    uint8_t* keys = frame.keysDown;
 };
+
+HeldKeys* heldKeys = nullptr;
 
 void Frame(uint32_t ms)
 {
+    keyboard.Feed(heldKeys->frame);
     UpdateFrame();
     RenderFrame();
     AdvanceVirtualClock(ms);
@@ -48,13 +47,14 @@ void BM_PlayFrame(benchmark::State& state)
     UseVirtualClock(1000000);
     auto video = CreateHeadlessVideo();
     HeldKeys keys;
+    heldKeys = &keys;
     settings = GameSettings{};
     settings.seed = 7;
     // The shipped level; the game only writes its data file when a score enters the
     // table, which this never reaches.
     settings.dataFile = VOKRA_SOURCE_DIR "/res/SFeld.dat";
-    mainWindow = GameWindow{video.get(), &keys};
-    InitGame(mainWindow);
+    devices = Devices{video.get(), nullptr};
+    InitGame(devices);
     gameState = StateHighscores;
     ActivateApp(true);
     if (!StartPlaying(keys)) {
@@ -78,7 +78,7 @@ void BM_PlayFrame(benchmark::State& state)
             state.PauseTiming();
             ++games;
             gameState = StateHighscores;
-            InitGame(mainWindow);
+            InitGame(devices);
             StartPlaying(keys);
             state.ResumeTiming();
         }

@@ -1,74 +1,124 @@
-// Building the InputCode from the key snapshot, and the repeat limiter.
+// Building the InputCode from the keys and the pad, and the repeat limiter.
 #include "input/keyboard.h"
 
-#include "platform/keys.h"
+#include <cstdlib>
+
 #include "world/elapsed.h"
 
 namespace {
 
-struct CharacterKey
+// When several character keys are down the last one in this order wins: a letter (later
+// letters first) beats Backspace, Backspace beats Enter, Enter beats the digits, a digit
+// beats space.
+int32_t CharacterRank(uint8_t plain)
 {
-    uint8_t code;
-    uint8_t plain;
-    uint8_t shifted;
-};
-
-// In test order: when several are down the last one wins (so Z beats every other key).
-constexpr CharacterKey characterKeys[] = {
-    {0x39, 0x20, 0x20}, {0x0B, '0', '='}, {0x02, '1', '!'}, {0x03, '2', '"'},  {0x04, '3', '#'},
-    {0x05, '4', '$'},   {0x06, '5', '%'}, {0x07, '6', '&'}, {0x08, '7', '\''}, {0x09, '8', '('},
-    {0x0A, '9', ')'},   {0x1C, 13, 13},   {0x0E, 10, 10},   {0x1E, 'a', 'A'},  {0x30, 'b', 'B'},
-    {0x2E, 'c', 'C'},   {0x20, 'd', 'D'}, {0x12, 'e', 'E'}, {0x21, 'f', 'F'},  {0x22, 'g', 'G'},
-    {0x23, 'h', 'H'},   {0x17, 'i', 'I'}, {0x24, 'j', 'J'}, {0x25, 'k', 'K'},  {0x26, 'l', 'L'},
-    {0x32, 'm', 'M'},   {0x31, 'n', 'N'}, {0x18, 'o', 'O'}, {0x19, 'p', 'P'},  {0x10, 'q', 'Q'},
-    {0x13, 'r', 'R'},   {0x1F, 's', 'S'}, {0x14, 't', 'T'}, {0x16, 'u', 'U'},  {0x2F, 'v', 'V'},
-    {0x11, 'w', 'W'},   {0x2D, 'x', 'X'}, {0x15, 'y', 'Y'}, {0x2C, 'z', 'Z'},
-};
-
-bool Down(const uint8_t state[256], uint8_t code)
-{
-    return (state[code] & 0x80) != 0;
+    if (plain == ' ')
+        return 0;
+    if (plain >= '0' && plain <= '9')
+        return 1 + (plain - '0');
+    if (plain == 13)
+        return 11;
+    if (plain == 10)
+        return 12;
+    return 13 + (plain - 'a');
 }
+
+bool Down(const uint8_t state[KeyCount], uint8_t code)
+{
+    return (state[code] & KeyDownBit) != 0;
+}
+
+uint16_t StickSteering(const PadState& pad)
+{
+    const int64_t x = pad.stickX, y = pad.stickY;
+    const int64_t lean = x * x + y * y;
+    if (lean <= int64_t{StickDeadZone} * StickDeadZone)
+        return 0;
+    // Eight sectors of 45 degrees: an axis counts when the stick is more than 22.5
+    // degrees away from the other axis (sin 22.5 = 0.3827).
+    uint16_t bits = 0;
+    const auto counts = [lean](int64_t c) { return c * c * 10000 > lean * 1464; };
+    if (counts(x))
+        bits |= x > 0 ? PadRight : PadLeft;
+    if (counts(y))
+        bits |= y > 0 ? PadDown : PadUp;
+    return bits;
+}
+
+constexpr uint16_t SteeringBits = PadUp | PadDown | PadLeft | PadRight;
 
 } // namespace
 
-InputCode BuildInputCode(const uint8_t state[256], InputCode oldCode)
+uint16_t PadSteering(const PadState& pad)
+{
+    return static_cast<uint16_t>((pad.down & SteeringBits) | StickSteering(pad));
+}
+
+InputCode BuildInputCode(const uint8_t state[KeyCount], uint16_t padDown, bool padTypesSpace,
+                         InputCode oldCode)
 {
     InputCode code = 0;
-    if (Down(state, key::Right) || Down(state, key::Pad6))
+    if (Down(state, key::Right) || Down(state, key::Pad6) || (padDown & PadRight) != 0)
         code = DirRight;
-    else if (Down(state, key::Left) || Down(state, key::Pad4))
+    else if (Down(state, key::Left) || Down(state, key::Pad4) || (padDown & PadLeft) != 0)
         code = DirLeft;
-    if (Down(state, key::Up) || Down(state, key::Pad8))
+    if (Down(state, key::Up) || Down(state, key::Pad8) || (padDown & PadUp) != 0)
         code += DirUp;
-    else if (Down(state, key::Down) || Down(state, key::Pad2))
+    else if (Down(state, key::Down) || Down(state, key::Pad2) || (padDown & PadDown) != 0)
         code += DirDown;
     if (code == 0)
         code = oldCode & DirMask;
 
     const bool shift = Down(state, key::LeftShift) || Down(state, key::RightShift);
-    for (const CharacterKey& k : characterKeys) {
-        if (Down(state, k.code))
+    int32_t bestRank = -1;
+    if (padTypesSpace && (padDown & (PadA | PadStart)) != 0) {
+        code = (code & 0xFF00) | ' ';
+        bestRank = CharacterRank(' ');
+    }
+    for (const KeyInfo& k : keyTable) {
+        if (k.plain == 0 || !Down(state, k.code))
+            continue;
+        const int32_t rank = CharacterRank(k.plain);
+        if (rank > bestRank) {
+            bestRank = rank;
             code = (code & 0xFF00) | (shift ? k.shifted : k.plain);
+        }
     }
     return code;
 }
 
-HRESULT Keyboard::Create(KeySource* keys)
+void Keyboard::Feed(const InputFrame& frame)
 {
-    Destroy();
-    device = keys;
-    return keys != nullptr ? S_OK : E_POINTER;
+    keysReadable = frame.keysReadable;
+    for (int k = 0; k < KeyCount; ++k) {
+        keysDown[k] = frame.keysDown[k];
+        keysPressed[k] |= frame.keysPressed[k];
+    }
+    pad = frame.pad;
+    pendingPadPresses |= frame.pad.pressed;
 }
 
-void Keyboard::Poll()
+void Keyboard::Poll(bool padTypesSpace)
 {
-    if (device == nullptr)
+    uint8_t state[KeyCount];
+    for (int k = 0; k < KeyCount; ++k)
+        state[k] = keysDown[k] | keysPressed[k];
+    for (uint8_t& p : keysPressed)
+        p = 0;
+    const uint16_t stick = StickSteering(pad);
+    padPresses = static_cast<uint16_t>(pendingPadPresses | (stick & ~lastStickSteering));
+    pendingPadPresses = 0;
+    lastStickSteering = stick;
+    padConnected = pad.connected;
+    if (!keysReadable)
         return;
-    uint8_t state[KeyCount] = {};
-    if (!device->ReadKeys(state))
-        return;
-    currentCode = BuildInputCode(state, currentCode);
+    currentCode =
+        BuildInputCode(state, static_cast<uint16_t>(pad.down | stick), padTypesSpace, currentCode);
+}
+
+void Keyboard::ForgetPadPresses()
+{
+    pendingPadPresses = 0;
 }
 
 InputCode Keyboard::Read(uint32_t now, int32_t rate)

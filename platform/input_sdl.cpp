@@ -1,6 +1,7 @@
-// Keys and window messages from SDL's event queue. The queue is drained on every call,
-// so the key snapshot is current when the keyboard polls, and a key pressed and
-// released between two polls is latched until the next one sees it.
+// Keys, pads and window messages from SDL's event queue. The queue is drained once per
+// frame; a key pressed and released between two frames is reported as pressed, so the
+// game sees every quick tap.
+#include "platform/input.h"
 #include "platform/input_sdl.h"
 #include "platform/subsystem_sdl.h"
 
@@ -9,12 +10,11 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 
 namespace {
 
 // SDL names its scancodes after the keys' US positions, the same positions our key
-// codes are numbered by, so the one name table serves the key scripts and SDL alike.
+// codes are numbered by, so the one key table serves the key scripts and SDL alike.
 const std::array<uint8_t, SDL_NUM_SCANCODES>& ScancodeTable()
 {
     static const std::array<uint8_t, SDL_NUM_SCANCODES> table = [] {
@@ -29,14 +29,10 @@ const std::array<uint8_t, SDL_NUM_SCANCODES>& ScancodeTable()
     return table;
 }
 
-// More than the shell can take in a second; beyond it key repeats are dropped rather
-// than letting the queue grow while the game is stalled.
-constexpr size_t MaxQueued = 256;
-
-class SdlInput final : public WindowInput
+class SdlInput final : public InputSource
 {
 public:
-    SdlInput()
+    explicit SdlInput(std::unique_ptr<Pad> p) : pad(std::move(p))
     {
         ScancodeTable();
         // The shell never looks at the mouse or at typed text; not queuing them keeps
@@ -45,58 +41,44 @@ public:
         SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
         SDL_EventState(SDL_TEXTEDITING, SDL_IGNORE);
         // The window is shown active, as the system activates a window it shows.
-        Push(Event{EventType::Activate, 0});
+        events.push_back(Event{EventType::Activate});
     }
 
-    ~SdlInput() override { StopSdlSubSystem(SDL_INIT_EVENTS); }
-
-    bool ReadKeys(uint8_t state[KeyCount]) override
+    ~SdlInput() override
     {
-        Drain();
-        for (int k = 0; k < KeyCount; ++k)
-            state[k] = static_cast<uint8_t>(down[k] | tapped[k]);
-        std::memset(tapped, 0, sizeof tapped);
+        pad.reset();
+        StopSdlSubSystem(SDL_INIT_EVENTS);
+    }
+
+    void Read(InputFrame& frame) override
+    {
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0)
+            Take(e);
         // Like a foreground keyboard: no keys for a window in the background.
-        return active;
-    }
-
-    bool PollEvent(Event& event) override
-    {
-        Drain();
-        if (queue.empty())
-            return false;
-        event = queue.front();
-        queue.pop_front();
-        return true;
+        frame.keysReadable = active;
+        std::memcpy(frame.keysDown, down, sizeof down);
+        std::memcpy(frame.keysPressed, pressed, sizeof pressed);
+        std::memset(pressed, 0, sizeof pressed);
+        pad->Read(frame.pad);
+        frame.events.swap(events);
+        events.clear();
     }
 
 private:
-    void Push(const Event& event)
-    {
-        if (queue.size() < MaxQueued || event.type == EventType::Quit)
-            queue.push_back(event);
-    }
-
     void SetActive(bool nowActive)
     {
         if (nowActive == active)
             return;
         active = nowActive;
-        Push(Event{nowActive ? EventType::Activate : EventType::Deactivate, 0});
-    }
-
-    void Drain()
-    {
-        SDL_Event e;
-        while (SDL_PollEvent(&e) != 0)
-            Take(e);
+        events.push_back(Event{nowActive ? EventType::Activate : EventType::Deactivate});
     }
 
     void Take(const SDL_Event& e)
     {
         switch (e.type) {
         case SDL_QUIT:
-            Push(Event{EventType::Quit, 0});
+            events.push_back(Event{EventType::Quit});
             break;
         case SDL_WINDOWEVENT:
             // Only focus counts: a window that is shown, hidden and shown again while
@@ -113,22 +95,31 @@ private:
                 (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER)) {
                 // Switching the display must not also type Enter into the game.
                 if (e.key.repeat == 0)
-                    Push(Event{EventType::ToggleFullscreen, 0});
+                    events.push_back(Event{EventType::ToggleFullscreen});
                 break;
             }
-            const uint8_t code = KeyCodeFromScancode(sc);
+            if (sc < 0 || sc >= SDL_NUM_SCANCODES)
+                break;
+            // Letters follow the player's layout, everything else the key's position.
+            const uint8_t code =
+                KeyCodeForLayout(KeyCodeFromScancode(sc), static_cast<uint32_t>(e.key.keysym.sym));
             if (code == 0)
                 break;
-            down[code] = 0x80;
-            tapped[code] = 0x80;
+            // The key goes up under the code it went down with, even if the layout
+            // changed in between: no key stays held.
+            heldAs[sc] = code;
+            down[code] = KeyDownBit;
+            pressed[code] = KeyDownBit;
             // Repeats arrive as further presses, as the window system sends them.
-            Push(Event{EventType::KeyDown, code});
+            events.push_back(Event{EventType::KeyDown, code});
             break;
         }
         case SDL_KEYUP: {
-            const uint8_t code = KeyCodeFromScancode(e.key.keysym.scancode);
-            if (code != 0)
-                down[code] = 0;
+            const SDL_Scancode sc = e.key.keysym.scancode;
+            if (sc < 0 || sc >= SDL_NUM_SCANCODES || heldAs[sc] == 0)
+                break;
+            down[heldAs[sc]] = 0;
+            heldAs[sc] = 0;
             break;
         }
         default:
@@ -136,10 +127,12 @@ private:
         }
     }
 
+    std::unique_ptr<Pad> pad;
     uint8_t down[KeyCount] = {};
-    uint8_t tapped[KeyCount] = {};
+    uint8_t pressed[KeyCount] = {};
+    uint8_t heldAs[SDL_NUM_SCANCODES] = {};
     bool active = true;
-    std::deque<Event> queue;
+    std::vector<Event> events;
 };
 
 } // namespace
@@ -151,11 +144,11 @@ uint8_t KeyCodeFromScancode(int scancode)
     return ScancodeTable()[static_cast<size_t>(scancode)];
 }
 
-std::unique_ptr<WindowInput> CreateSdlInput()
+std::unique_ptr<InputSource> CreateSdlInput()
 {
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "vokra: cannot read the keyboard: %s\n", SDL_GetError());
         return nullptr;
     }
-    return std::make_unique<SdlInput>();
+    return std::make_unique<SdlInput>(CreateNullPad());
 }

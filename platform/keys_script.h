@@ -1,48 +1,50 @@
-// The key script of a headless run: "FRAME down NAME" / "FRAME up NAME" lines, each
-// taking effect at the start of its frame, before the keyboard is polled; "#" starts a
-// comment. It is the key source and the message queue of the run, and moves the virtual
-// clock on by the frame time after every frame.
+// The key script of a headless run, read as the run's input source. Lines:
+//   FRAME down NAME    a key ("Left", "A", "Keypad 4", ...) or pad button ("Pad A") goes down
+//   FRAME up NAME      ... and up again
+//   FRAME stick X Y    the pad's left stick moves to X, Y (each -32768..32767)
+// "#" starts a comment. Each line takes effect at the start of its frame; a script that
+// names the pad has a pad plugged in from the first frame.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
-#include "platform/events.h"
-#include "platform/keys.h"
+#include "platform/input.h"
+
+enum class ScriptAction
+{
+    Down,
+    Up,
+    Stick,
+};
 
 struct ScriptEvent
 {
     int64_t frame = 0;
-    bool down = false;
-    uint8_t key = 0;
+    ScriptAction action = ScriptAction::Down;
+    uint8_t key = 0;     // Down/Up of a key
+    uint16_t button = 0; // Down/Up of a pad button (then `key` is 0)
+    int16_t stickX = 0;  // Stick
+    int16_t stickY = 0;
 };
 
 // Parses a key script; false with "line N: why" in `error` on the first bad line.
 bool ParseKeyScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error);
 
-class ScriptKeys final : public KeySource, public EventSource
+class ScriptInput final : public InputSource
 {
 public:
-    ScriptKeys(std::vector<ScriptEvent> events, uint32_t frameMs);
+    explicit ScriptInput(std::vector<ScriptEvent> events);
 
-    bool ReadKeys(uint8_t state[KeyCount]) override;
-    bool PollEvent(Event& event) override;
-    void EndFrame() override;
-
-    // The application is activated once before the first frame, as when a window shows.
-    void QueueActivation();
+    // Every call is the next frame, the first one frame 0.
+    void Read(InputFrame& frame) override;
 
 private:
-    void ApplyDueEvents();
-
     std::vector<ScriptEvent> script;
     size_t next = 0;
     int64_t frame = 0;
-    int64_t appliedFrame = -1;
-    uint32_t frameMs;
+    bool hasPad = false;
     uint8_t down[KeyCount] = {};
-    uint8_t tapped[KeyCount] = {};
-    std::deque<Event> queue;
+    PadState pad;
 };

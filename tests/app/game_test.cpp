@@ -4,25 +4,14 @@
 #include "app/game.h"
 #include "app/shell.h"
 #include "platform/clock.h"
+#include "platform/input.h"
 #include "platform/keys.h"
 #include "platform/video.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-class HeldKeys : public KeySource
-{
-public:
-    uint8_t keys[256] = {};
-    bool ReadKeys(uint8_t state[KeyCount]) override
-    {
-        for (int i = 0; i < KeyCount; ++i)
-            state[i] = keys[i];
-        return true;
-    }
-};
-
-constexpr uint8_t KeyA = 0x1E;
+constexpr uint8_t KeyA = key::A;
 
 class GameStates : public ::testing::Test
 {
@@ -36,8 +25,8 @@ protected:
         settings.dataFile = dir.File("SFeld.dat");
         playerName.clear();
         player.score = 0;
-        mainWindow = GameWindow{video.get(), &keys};
-        InitGame(mainWindow);
+        devices = Devices{video.get(), nullptr};
+        InitGame(devices);
         gameState = StateHighscores;
         ActivateApp(true);
     }
@@ -48,19 +37,21 @@ protected:
         settings = GameSettings{};
     }
 
-    // One frame as the window shell runs it, then the clock moves on.
+    // One frame as the window shell runs it, with the keys held now, then the clock
+    // moves on.
     void Frame(uint32_t ms = 16)
     {
+        keyboard.Feed(input);
         UpdateFrame();
         RenderFrame();
         AdvanceVirtualClock(ms);
     }
-    void Press(uint8_t k) { keys.keys[k] = 0x80; }
-    void Release(uint8_t k) { keys.keys[k] = 0; }
+    void Press(uint8_t k) { input.keysDown[k] = KeyDownBit; }
+    void Release(uint8_t k) { input.keysDown[k] = 0; }
 
     TempDir dir;
     std::unique_ptr<Video> video;
-    HeldKeys keys;
+    InputFrame input;
 };
 
 } // namespace

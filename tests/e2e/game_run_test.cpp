@@ -47,6 +47,8 @@ TEST(CommandLine, BadArgumentsAndScriptsAreRefusedWithAReason)
     TempDir dir;
     WriteText(dir.File("bad.keys"), "# steer\n0 down Left\n12 sideways Left\n");
     WriteText(dir.File("nokey.keys"), "3 down NoSuchKey\n");
+    WriteText(dir.File("nobutton.keys"), "3 down Pad A\n4 down Pad Select\n");
+    WriteText(dir.File("farstick.keys"), "3 stick 0 0\n\n5 stick 40000 0\n");
     struct Case
     {
         std::vector<std::string> args;
@@ -60,6 +62,8 @@ TEST(CommandLine, BadArgumentsAndScriptsAreRefusedWithAReason)
         {{"--keys", dir.File("bad.keys")}, "--headless"},
         {{"--headless", "--keys", dir.File("bad.keys")}, "line 3"},
         {{"--headless", "--keys", dir.File("nokey.keys")}, "NoSuchKey"},
+        {{"--headless", "--keys", dir.File("nobutton.keys")}, "line 2: unknown key \"Pad Select\""},
+        {{"--headless", "--keys", dir.File("farstick.keys")}, "line 3: expected a stick position"},
         {{"--headless", "--keys", dir.File("missing.keys")}, "missing.keys"},
     };
     for (const auto& c : cases) {

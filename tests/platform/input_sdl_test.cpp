@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/input.h"
 #include "platform/input_sdl.h"
 #include "platform/keys.h"
 
@@ -26,15 +27,15 @@ TEST(SdlKeyMapping, KeysMapToTheirPcPositions)
         {SDL_SCANCODE_A, key::A},
         {SDL_SCANCODE_Q, key::Q},
         {SDL_SCANCODE_Z, key::Z},
-        {SDL_SCANCODE_M, 0x32},
+        {SDL_SCANCODE_M, key::M},
         {SDL_SCANCODE_1, key::Digit1},
         {SDL_SCANCODE_0, key::Digit0},
-        {SDL_SCANCODE_7, 0x08},
+        {SDL_SCANCODE_7, key::Digit7},
         {SDL_SCANCODE_KP_8, key::Pad8},
         {SDL_SCANCODE_KP_4, key::Pad4},
         {SDL_SCANCODE_KP_6, key::Pad6},
         {SDL_SCANCODE_KP_2, key::Pad2},
-        {SDL_SCANCODE_KP_5, 0x4C},
+        {SDL_SCANCODE_KP_5, key::Pad5},
         {SDL_SCANCODE_KP_ENTER, key::PadEnter},
         {SDL_SCANCODE_LSHIFT, key::LeftShift},
         {SDL_SCANCODE_RSHIFT, key::RightShift},
@@ -79,9 +80,11 @@ protected:
         ASSERT_NE(input, nullptr);
     }
 
-    static void Key(SDL_Scancode sc, bool down, uint16_t mod = KMOD_NONE, uint8_t repeat = 0)
+    static void Key(SDL_Scancode sc, bool down, uint16_t mod = KMOD_NONE, uint8_t repeat = 0,
+                    SDL_Keycode sym = 0)
     {
         SDL_Event e{};
+        e.key.keysym.sym = sym;
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         e.key.repeat = repeat;
@@ -98,23 +101,23 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
 
-    std::vector<Event> Drain()
+    InputFrame Read()
     {
-        std::vector<Event> events;
-        Event e;
-        while (input->PollEvent(e))
-            events.push_back(e);
-        return events;
+        InputFrame frame;
+        input->Read(frame);
+        return frame;
     }
 
+    std::vector<Event> Drain() { return Read().events; }
+
+    // Down now or pressed since the last frame.
     bool Down(uint8_t code)
     {
-        uint8_t state[KeyCount];
-        input->ReadKeys(state);
-        return (state[code] & 0x80) != 0;
+        const InputFrame frame = Read();
+        return ((frame.keysDown[code] | frame.keysPressed[code]) & KeyDownBit) != 0;
     }
 
-    std::unique_ptr<WindowInput> input;
+    std::unique_ptr<InputSource> input;
 };
 
 TEST_F(SdlInputTest, AKeyTappedBetweenTwoPollsIsSeenByTheNextOneOnly)
@@ -140,8 +143,7 @@ TEST_F(SdlInputTest, TheWindowStartsActiveAndAnEmptyQueueAnswersAtOnce)
     const std::vector<Event> events = Drain();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, EventType::Activate);
-    Event e;
-    EXPECT_FALSE(input->PollEvent(e));
+    EXPECT_TRUE(Drain().empty());
 }
 
 TEST_F(SdlInputTest, PressesBecomeKeyDownMessagesInOrder)
@@ -170,9 +172,28 @@ TEST_F(SdlInputTest, AltEnterTogglesFullScreenWithoutTypingEnter)
     const std::vector<Event> events = Drain();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].type, EventType::KeyDown);
-    EXPECT_EQ(events[0].key, 0x38); // the Alt key itself
+    EXPECT_EQ(events[0].key, key::LeftAlt); // the Alt key itself
     EXPECT_EQ(events[1].type, EventType::ToggleFullscreen);
     EXPECT_FALSE(Down(key::Enter));
+}
+
+TEST_F(SdlInputTest, LettersFollowTheLayoutOfTheEvent)
+{
+    Drain();
+    // A German layout: the key at the US Y position types "z".
+    Key(SDL_SCANCODE_Y, true, KMOD_NONE, 0, SDLK_z);
+    const InputFrame frame = Read();
+    EXPECT_EQ(frame.keysDown[key::Z], KeyDownBit);
+    EXPECT_EQ(frame.keysDown[key::Y], 0);
+    ASSERT_EQ(frame.events.size(), 1u);
+    EXPECT_EQ(frame.events[0].key, key::Z);
+    // It goes up under the code it went down with, whatever the layout says by then.
+    Key(SDL_SCANCODE_Y, false, KMOD_NONE, 0, SDLK_y);
+    EXPECT_FALSE(Down(key::Z));
+    EXPECT_FALSE(Down(key::Y));
+    // The arrows stay by position.
+    Key(SDL_SCANCODE_LEFT, true, KMOD_NONE, 0, SDLK_LEFT);
+    EXPECT_TRUE(Down(key::Left));
 }
 
 TEST_F(SdlInputTest, TheCloseButtonQuits)
@@ -195,8 +216,7 @@ TEST_F(SdlInputTest, LosingAndRegainingFocusDeactivatesAndActivatesOnce)
     ASSERT_EQ(away.size(), 1u);
     EXPECT_EQ(away[0].type, EventType::Deactivate);
 
-    uint8_t state[KeyCount];
-    EXPECT_FALSE(input->ReadKeys(state)) << "a window in the background reads no keys";
+    EXPECT_FALSE(Read().keysReadable) << "a window in the background reads no keys";
 
     Window(SDL_WINDOWEVENT_RESTORED);
     Window(SDL_WINDOWEVENT_FOCUS_GAINED);
@@ -204,7 +224,7 @@ TEST_F(SdlInputTest, LosingAndRegainingFocusDeactivatesAndActivatesOnce)
     const std::vector<Event> back = Drain();
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].type, EventType::Activate);
-    EXPECT_TRUE(input->ReadKeys(state));
+    EXPECT_TRUE(Read().keysReadable);
 }
 
 TEST_F(SdlInputTest, AWindowAppearingIsNoDeactivation)

@@ -1,0 +1,36 @@
+// The input seam: once per frame the game asks its input source for everything read
+// since the last frame (the keys, the pad and the window's messages) in one InputFrame.
+// The SDL source reads the window system; the key script of a headless run is another.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/events.h"
+#include "platform/keys.h"
+#include "platform/pad.h"
+
+struct InputFrame
+{
+    // False while the window is in the background: like a foreground keyboard, the keys
+    // read as not readable then (the pad and the messages still come).
+    bool keysReadable = true;
+    uint8_t keysDown[KeyCount] = {};    // KeyDownBit for every key held now
+    uint8_t keysPressed[KeyCount] = {}; // KeyDownBit for every key that went down since
+                                        // the last frame, even if it is up again
+    PadState pad;
+    std::vector<Event> events; // in the order they happened
+};
+
+class InputSource
+{
+public:
+    virtual ~InputSource() = default;
+    // Replaces `frame` with what was read since the last call. Never blocks.
+    virtual void Read(InputFrame& frame) = 0;
+};
+
+// Keys, pads, mouse and window messages from SDL's event queue; null when SDL cannot
+// start its event queue. CreateSdlVideo starts the rest of the video subsystem.
+std::unique_ptr<InputSource> CreateSdlInput();
