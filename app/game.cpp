@@ -3,14 +3,13 @@
 #include "app/game.h"
 
 #include <cstdio>
-#include <unistd.h>
 
 #include "app/menu.h"
 #include "app/trace.h"
 #include "gfx/map_view.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/resources.h"
-#include "world/elapsed.h"
 #include "world/highscores.h"
 #include "world/random.h"
 
@@ -95,20 +94,10 @@ std::string DataFilePath()
 {
     if (!settings.dataFile.empty())
         return settings.dataFile;
-    // Beside the executable; the path is kept whole, however long.
-    std::string exe(4096, '\0');
-    for (;;) {
-        const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size());
-        if (n < 0)
-            return "SFeld.dat";
-        if (static_cast<size_t>(n) < exe.size()) {
-            exe.resize(static_cast<size_t>(n));
-            break;
-        }
-        exe.resize(exe.size() * 2);
-    }
-    const size_t slash = exe.find_last_of('/');
-    return slash == std::string::npos ? "SFeld.dat" : exe.substr(0, slash + 1) + "SFeld.dat";
+    const std::string beside = ExecutableDirectory();
+    if (beside.empty())
+        return "SFeld.dat";
+    return beside == "/" ? "/SFeld.dat" : beside + "/SFeld.dat";
 }
 
 void RepointSheetUsers()

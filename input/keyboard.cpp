@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "world/elapsed.h"
+#include "platform/clock.h"
 
 namespace {
 

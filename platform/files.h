@@ -1,5 +1,6 @@
-// Files and folders as the game uses them: a whole file read with a size bound, what a
-// path names. POSIX implementation in files_posix.cpp; the only place with OS file calls.
+// Files and folders as the game uses them: a whole file read with a size bound, a file
+// replaced atomically, what a path names, and the folders the game lives in. POSIX
+// implementation in files_posix.cpp: the only place with the system's file calls.
 #pragma once
 
 #include <cstddef>
@@ -42,3 +43,46 @@ enum class Oversize
 // Reads the plain file at `path` whole, at most `maxBytes`. A pipe, device or folder is
 // reported without blocking on it and without reading from it.
 FileRead ReadFileBounded(const std::string& path, size_t maxBytes, Oversize oversize);
+
+// The file a symbolic link (or a chain of them) ends at; `path` itself when it is no link
+// or its end cannot be resolved.
+std::string ResolveLinks(const std::string& path);
+
+// Replaces the file at `path` (or the file its link ends at) with `bytes`, so that a crash
+// or power cut leaves either the old or the new file whole: a temporary file with a short
+// name in the same directory, written, flushed, renamed over the old one, and the
+// directory flushed. The new file keeps the old one's mode (and group, where the owner
+// may set it); a new file gets the usual mode for new files. Temporary files left by
+// an earlier save that died are removed first. False with the reason in `error` when it
+// could not (also when the path names something other than a plain file); the old
+// file is then unchanged.
+bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
+
+enum class MoveResult
+{
+    Moved,
+    TargetExists, // nothing moved: `to` is taken
+    Failed,       // nothing moved; `error` says why
+};
+
+// Renames `from` to `to` in the same file system, never over an existing `to`.
+MoveResult MoveWithoutReplacing(const std::string& from, const std::string& to, std::string& error);
+
+// True when the directory exists and this process may create files in it.
+bool IsWritableDirectory(const std::string& path);
+
+// Creates the directory and every missing parent with `mode` (0700 for private data).
+// True when it exists as a directory afterwards; otherwise false with the reason.
+bool CreateDirectories(const std::string& path, unsigned mode, std::string& error);
+
+// The directory of the running executable, without a trailing slash; empty when the
+// system cannot tell.
+std::string ExecutableDirectory();
+
+// The per-user data directory: $XDG_DATA_HOME when it is an absolute path, else
+// $HOME/.local/share; empty when neither is known.
+std::string UserDataDirectory();
+
+// Test builds only: called by ReplaceFile once half of the bytes are in the temporary
+// file, as a crash would strike. The game itself never sets it.
+void SetReplaceFileFaultForTests(void (*fault)());

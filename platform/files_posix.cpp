@@ -3,9 +3,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +48,13 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int Get() const { return fd; }
+    // Closes now, with the close's own result.
+    bool Close()
+    {
+        const int closing = fd;
+        fd = -1;
+        return ::close(closing) == 0;
+    }
 
 private:
     int fd;
@@ -54,6 +66,101 @@ bool IsSymbolicLink(const std::string& path)
     {
     };
     return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+std::string DirectoryOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Temporary files of a save: short, whatever the data file's own name, so that any name
+// that can be read can also be saved.
+constexpr char TemporaryPrefix[] = ".vokra-save-";
+constexpr size_t TemporaryNameLength = sizeof TemporaryPrefix - 1 + 6; // mkstemp's XXXXXX
+
+void (*replaceFault)() = nullptr;
+
+// A save holds a lock on its temporary file until the rename; a temporary file nobody
+// holds was left by a save that died, and is removed.
+void RemoveStaleTemporaries(const std::string& directory)
+{
+    DIR* listing = ::opendir(directory.c_str());
+    if (listing == nullptr)
+        return;
+    const int dirFd = ::dirfd(listing);
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name.size() != TemporaryNameLength || name.rfind(TemporaryPrefix, 0) != 0)
+            continue;
+        const FileDescriptor fd(
+            ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat opened
+        {
+        }, named{};
+        if (fd.Get() < 0 || ::fstat(fd.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+            ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        // Still the file that was locked, not one that took its name meanwhile.
+        if (::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+            ::unlinkat(dirFd, name.c_str(), 0);
+    }
+    ::closedir(listing);
+}
+
+// Creates and locks a temporary file in `directory`; -1 with errno on failure.
+int CreateLockedTemporary(const std::string& directory, std::string& name)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        std::string pattern = directory + "/" + TemporaryPrefix + "XXXXXX";
+        const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        struct stat info
+        {
+        };
+        // A cleaner that saw the file before the lock was taken has removed it: start over.
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &info) == 0 && info.st_nlink > 0) {
+            name = pattern;
+            return fd;
+        }
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Flushes a directory's entries, so that a rename in it survives a power cut. File systems
+// that cannot flush a directory say so with EINVAL; there is nothing more to do.
+bool FlushDirectory(const std::string& directory, std::string& error)
+{
+    const FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Get() < 0 || (::fsync(fd.Get()) != 0 && errno != EINVAL && errno != ENOTSUP)) {
+        error = "the new file is in place, but " + directory +
+                " could not be flushed to disk: " + Reason(errno);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -139,4 +246,176 @@ FileRead ReadFileBounded(const std::string& path, size_t maxBytes, Oversize over
     result.status = FileReadStatus::Ok;
     result.bytes = std::move(bytes);
     return result;
+}
+
+std::string ResolveLinks(const std::string& path)
+{
+    if (!IsSymbolicLink(path))
+        return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr)
+        return path;
+    std::string target(resolved);
+    std::free(resolved);
+    return target;
+}
+
+bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error)
+{
+    const std::string target = ResolveLinks(path);
+    struct stat old
+    {
+    };
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        error = target + " is not a plain file; it is left alone";
+        return false;
+    }
+    if (!exists && IsSymbolicLink(target)) {
+        error = target + " is a symbolic link to nothing; it is left alone";
+        return false;
+    }
+    const std::string directory = DirectoryOf(target);
+    RemoveStaleTemporaries(directory);
+
+    std::string temp;
+    FileDescriptor fd(CreateLockedTemporary(directory, temp));
+    if (fd.Get() < 0) {
+        error = "cannot create a temporary file in " + directory + ": " + Reason(errno);
+        return false;
+    }
+    auto fail = [&](const std::string& what) {
+        error = what + " " + temp + ": " + Reason(errno);
+        ::unlink(temp.c_str());
+        return false;
+    };
+    const size_t half = bytes.size() / 2;
+    if (!WriteAll(fd.Get(), bytes.data(), half))
+        return fail("cannot write");
+    if (replaceFault != nullptr)
+        replaceFault();
+    if (!WriteAll(fd.Get(), bytes.data() + half, bytes.size() - half))
+        return fail("cannot write");
+
+    // The owner and group first: a change of owner may clear the mode's special bits. Who
+    // may not give the file its old group keeps their own; that is no reason to fail.
+    mode_t mode = 0;
+    if (exists) {
+        if (::fchown(fd.Get(), old.st_uid, old.st_gid) != 0)
+            (void)!::fchown(fd.Get(), static_cast<uid_t>(-1), old.st_gid);
+        mode = old.st_mode & 07777;
+    } else {
+        // mkstemp makes the file private; give it the mode a plain new file would get.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd.Get(), mode) != 0 || ::fsync(fd.Get()) != 0)
+        return fail("cannot flush");
+    // The lock is held until the rename is done, so no other save takes this file for stale.
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
+        error = "cannot replace " + target + ": " + Reason(errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    fd.Close();
+    return FlushDirectory(directory, error);
+}
+
+MoveResult MoveWithoutReplacing(const std::string& from, const std::string& to, std::string& error)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return MoveResult::Moved;
+    if (errno == EEXIST)
+        return MoveResult::TargetExists;
+    if (errno != EINVAL && errno != ENOSYS) {
+        error = Reason(errno);
+        return MoveResult::Failed;
+    }
+    // A file system without the no-replace rename: a hard link refuses a taken name too.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return MoveResult::Moved;
+    }
+    if (errno == EEXIST)
+        return MoveResult::TargetExists;
+    struct stat taken
+    {
+    };
+    if (::lstat(to.c_str(), &taken) == 0)
+        return MoveResult::TargetExists;
+    if (std::rename(from.c_str(), to.c_str()) == 0)
+        return MoveResult::Moved;
+    error = Reason(errno);
+    return MoveResult::Failed;
+}
+
+bool IsWritableDirectory(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           ::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+bool CreateDirectories(const std::string& path, unsigned mode, std::string& error)
+{
+    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string part = path.substr(0, end);
+        if (!part.empty() && ::mkdir(part.c_str(), static_cast<mode_t>(mode)) != 0 &&
+            errno != EEXIST) {
+            error = "cannot create the directory " + part + ": " + Reason(errno);
+            return false;
+        }
+        if (end == std::string::npos)
+            break;
+    }
+    struct stat info
+    {
+    };
+    if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        error = path + " is not a directory";
+        return false;
+    }
+    return true;
+}
+
+std::string ExecutableDirectory()
+{
+    // The path is kept whole, however long.
+    std::string exe(4096, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", exe.data(), exe.size());
+        if (n < 0)
+            return "";
+        if (static_cast<size_t>(n) < exe.size()) {
+            exe.resize(static_cast<size_t>(n));
+            break;
+        }
+        exe.resize(exe.size() * 2);
+    }
+    const size_t slash = exe.find_last_of('/');
+    if (slash == std::string::npos)
+        return "";
+    return slash == 0 ? "/" : exe.substr(0, slash);
+}
+
+std::string UserDataDirectory()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/')
+        return xdg;
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/')
+        return std::string(home) + "/.local/share";
+    const passwd* user = ::getpwuid(::geteuid());
+    if (user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] == '/')
+        return std::string(user->pw_dir) + "/.local/share";
+    return "";
+}
+
+void SetReplaceFileFaultForTests(void (*fault)())
+{
+    replaceFault = fault;
 }

@@ -2,16 +2,9 @@
 #include "world/data_file.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/files.h"
 
 namespace {
 
@@ -28,39 +21,7 @@ void WriteInt32LE(std::vector<uint8_t>& out, int32_t value)
         out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-std::string DirectoryOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Where a save must go: the file a symbolic link points to, else the path itself.
-std::string SaveTarget(const std::string& path)
-{
-    struct stat link
-    {
-    };
-    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
-        return path;
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr)
-        return path;
-    std::string target(resolved);
-    std::free(resolved);
-    return target;
-}
-
 } // namespace
-
-bool IsNotAPlainFile(const std::string& path)
-{
-    struct stat info
-    {
-    };
-    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
-}
 
 std::string HighscoreEntry::Name() const
 {
@@ -141,28 +102,22 @@ DataFileStatus DecodeDataFile(const std::vector<uint8_t>& bytes, DataFile& out,
 
 DataFileStatus ReadDataFile(const std::string& path, DataFile& out, std::string& message)
 {
-    // A pipe would block the start for good, a device could be read without end.
-    if (IsNotAPlainFile(path)) {
-        message = "not a plain file";
-        return DataFileStatus::NotAFile;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return DataFileStatus::Missing;
     // Read at most what the largest valid file can hold, so a huge file cannot exhaust
     // memory; anything past that is ignored as the format ignores trailing bytes.
     const size_t limit = 8 + 4 * size_t(MaxMapSide) * MaxMapSide + 24 * HighscoreCount;
-    std::vector<uint8_t> bytes;
-    char buffer[65536];
-    while (bytes.size() < limit && in.read(buffer, sizeof buffer).gcount() > 0) {
-        const size_t got = static_cast<size_t>(in.gcount());
-        bytes.insert(bytes.end(), buffer, buffer + std::min(got, limit - bytes.size()));
+    FileRead read = ReadFileBounded(path, limit, Oversize::KeepFirst);
+    switch (read.status) {
+    case FileReadStatus::Ok:
+    case FileReadStatus::TooLarge:
+        break;
+    case FileReadStatus::NotAFile:
+        message = "not a plain file";
+        return DataFileStatus::NotAFile;
+    case FileReadStatus::Missing:
+    case FileReadStatus::Unreadable:
+        return DataFileStatus::Missing;
     }
-    if (in.bad()) {
-        message = "read error";
-        return DataFileStatus::Damaged;
-    }
-    return DecodeDataFile(bytes, out, message);
+    return DecodeDataFile(read.bytes, out, message);
 }
 
 std::vector<uint8_t> EncodeDataFile(const DataFile& data)
@@ -180,61 +135,7 @@ std::vector<uint8_t> EncodeDataFile(const DataFile& data)
     return out;
 }
 
-bool WriteDataFile(const std::string& where, const DataFile& data, std::string& error)
+bool WriteDataFile(const std::string& path, const DataFile& data, std::string& error)
 {
-    const std::string path = SaveTarget(where);
-    if (IsNotAPlainFile(path)) {
-        error = path + " is not a plain file; it is left alone";
-        return false;
-    }
-    const std::vector<uint8_t> bytes = EncodeDataFile(data);
-    std::string temp = path + ".tmp-XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
-        error =
-            "cannot create a temporary file in " + DirectoryOf(path) + ": " + std::strerror(errno);
-        return false;
-    }
-    temp.assign(name.data());
-
-    // Test hook: die half-way through the write, as a crash or power cut would.
-    const bool crashMidway = std::getenv("VOKRA_TEST_CRASH_IN_SAVE") != nullptr;
-    size_t toWrite = crashMidway ? bytes.size() / 2 : bytes.size();
-    size_t done = 0;
-    while (done < toWrite) {
-        const ssize_t n = ::write(fd, bytes.data() + done, toWrite - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = std::string("cannot write ") + temp + ": " + std::strerror(errno);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (crashMidway)
-        std::_Exit(86);
-    // mkstemp makes the file private; give it the mode a plain new file would get.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fsync(fd) != 0 || ::fchmod(fd, 0666 & ~mask) != 0) {
-        error = std::string("cannot flush ") + temp + ": " + std::strerror(errno);
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::close(fd) != 0) {
-        error = std::string("cannot close ") + temp + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "cannot replace " + path + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return ReplaceFile(path, EncodeDataFile(data), error);
 }

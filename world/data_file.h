@@ -60,14 +60,11 @@ std::vector<uint8_t> EncodeDataFile(const DataFile& data);
 DataFileStatus DecodeDataFile(const std::vector<uint8_t>& bytes, DataFile& out,
                               std::string& message);
 
-// Writes the whole file through a temporary file in the same directory and a rename.
-// A symbolic link is followed, so the file it points to is replaced, not the link.
+// Writes the whole file atomically (platform/files.h ReplaceFile). A symbolic link is
+// followed, so the file it points to is replaced, not the link.
 // False with a reason in `error` when it could not (also when `path` names something
 // other than a plain file); the old file is then unchanged.
 bool WriteDataFile(const std::string& path, const DataFile& data, std::string& error);
-
-// True when `path` exists and is something other than a plain file (or a link to one).
-bool IsNotAPlainFile(const std::string& path);
 
 // True when the map has at least one floor tile (600..899).
 bool HasFloor(const std::vector<int32_t>& tiles);

@@ -6,7 +6,7 @@
 
 #include "gfx/font.h"
 #include "platform/surface.h"
-#include "world/elapsed.h"
+#include "platform/clock.h"
 #include "world/world.h"
 
 namespace {

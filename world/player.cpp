@@ -4,7 +4,7 @@
 
 #include "gfx/map_view.h"
 #include "sound/sound_clip.h"
-#include "world/elapsed.h"
+#include "platform/clock.h"
 #include "world/world.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "world/elapsed.h"
+#include "platform/clock.h"
 
 namespace {
 bool InSheet(int32_t cell)

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/files.h"
 #include "world/tile_draw.h"
 
 void World::Reset(int32_t w, int32_t h)
@@ -76,7 +77,7 @@ DataFile World::ToDataFile() const
 
 bool World::Save()
 {
-    if (dataFileDamaged && !IsNotAPlainFile(dataFilePath)) {
+    if (dataFileDamaged && KindOfPath(dataFilePath) == PathKind::PlainFile) {
         const std::string aside = dataFilePath + ".damaged";
         if (std::rename(dataFilePath.c_str(), aside.c_str()) == 0) {
             std::fprintf(stderr, "vokra: the damaged %s was moved to %s\n", dataFilePath.c_str(),

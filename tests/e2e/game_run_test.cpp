@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include <sys/stat.h>
-
 #include "platform/bitmap.h"
 #include "platform/resources.h"
 #include "tests/e2e/run_game.h"
@@ -79,7 +77,7 @@ TEST(CommandLine, FileOptionsTakeOnlyPlainFilesOfASaneSize)
     const std::string fifo = dir.File("fifo");
     const std::string folder = dir.File("folder");
     const std::string huge = dir.File("huge.keys");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(MakeFifo(fifo));
     std::filesystem::create_directory(folder);
     WriteText(huge, "0 down Left\n");
     std::filesystem::resize_file(huge, (std::uintmax_t(64) << 20) + 1); // sparse: no disk used
@@ -206,13 +204,25 @@ protected:
                                               " up Space\n");
     }
 
-    GameRun PlayCycle(const std::string& trace, const std::string& env = "")
+    GameRun PlayCycle(const std::string& trace, const std::string& env = "",
+                      const std::string& binary = VOKRA_BINARY)
     {
         return RunGame(dir,
                        {"--headless", "--frames", std::to_string(gameOver + 400), "--seed", "4242",
                         "--data", dir.File("SFeld.dat"), "--keys", dir.File("cycle.keys"),
                         "--trace", dir.File(trace), "--screenshot", dir.File("list.bmp")},
-                       env);
+                       env, binary);
+    }
+
+    // Files in the directory other than the ones the tests themselves write.
+    size_t TemporaryFiles() const
+    {
+        size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+            const std::string name = entry.path().filename().string();
+            count += name.find("tmp") != std::string::npos || name.rfind(".vokra-", 0) == 0;
+        }
+        return count;
     }
 
     TempDir dir;
@@ -339,14 +349,27 @@ TEST_F(GameCycle, TheSameSeedAndScriptReplayExactly)
 TEST_F(GameCycle, ACrashWhileSavingLeavesTheOldTable)
 {
     const std::vector<uint8_t> before = ReadBytes(dir.File("SFeld.dat"));
-    const GameRun run = PlayCycle("trace.txt", "VOKRA_TEST_CRASH_IN_SAVE=1");
+    const GameRun run = PlayCycle("trace.txt", "VOKRA_TEST_CRASH_IN_SAVE=1", VOKRA_FAULT_BINARY);
     EXPECT_EQ(run.status, 86) << "the save was not interrupted";
     EXPECT_EQ(ReadBytes(dir.File("SFeld.dat")), before);
+    EXPECT_EQ(TemporaryFiles(), 1u) << "the crash leaves its half-written temporary file";
     // The next start reads the old table and plays on.
     const GameRun next =
         RunGame(dir, {"--headless", "--frames", "10", "--data", dir.File("SFeld.dat")});
     EXPECT_EQ(next.status, 0);
     EXPECT_EQ(next.err.find("damaged"), std::string::npos) << next.err;
+    // The next save clears what the dead one left behind.
+    ASSERT_EQ(PlayCycle("again.txt").status, 0);
+    EXPECT_NE(ReadBytes(dir.File("SFeld.dat")), before);
+    EXPECT_EQ(TemporaryFiles(), 0u);
+}
+
+TEST_F(GameCycle, TheShippedGameHasNoCrashHook)
+{
+    const GameRun run = PlayCycle("trace.txt", "VOKRA_TEST_CRASH_IN_SAVE=1");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(ReadBytes(dir.File("SFeld.dat")), EncodeDataFile(original)) << "the score is saved";
+    EXPECT_EQ(TemporaryFiles(), 0u);
 }
 
 } // namespace

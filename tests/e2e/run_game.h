@@ -1,8 +1,6 @@
 // Runs the real game binary headless and collects what it left behind.
 #pragma once
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
 
 struct GameRun
@@ -40,19 +39,19 @@ inline std::string Quoted(const std::string& s)
     return q + "'";
 }
 
-// `env` is prefixed to the command line, e.g. "VOKRA_TEST_CRASH_IN_SAVE=1".
+// `env` is prefixed to the command line, e.g. "VOKRA_TEST_CRASH_IN_SAVE=1"; `binary` is
+// the shipped game unless a test needs the fault-injection build.
 inline GameRun RunGame(const TempDir& dir, const std::vector<std::string>& args,
-                       const std::string& env = "")
+                       const std::string& env = "", const std::string& binary = VOKRA_BINARY)
 {
     std::string command = env.empty() ? "" : env + " ";
-    command += Quoted(VOKRA_BINARY);
+    command += Quoted(binary);
     for (const auto& a : args)
         command += " " + Quoted(a);
     command += " >" + Quoted(dir.File("stdout.txt")) + " 2>" + Quoted(dir.File("stderr.txt"));
     const int raw = std::system(command.c_str());
     GameRun run;
-    if (raw != -1 && WIFEXITED(raw))
-        run.status = WEXITSTATUS(raw);
+    run.status = ExitStatusOf(raw);
     run.out = ReadText(dir.File("stdout.txt"));
     run.err = ReadText(dir.File("stderr.txt"));
     return run;

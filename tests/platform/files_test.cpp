@@ -3,10 +3,8 @@
 
 #include <filesystem>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/files.h"
+#include "support/system.h"
 #include "support/temp_dir.h"
 
 TEST(Files, ReadsPlainFilesWithinTheBound)
@@ -39,7 +37,7 @@ TEST(Files, ThingsThatAreNoPlainFileAreNeverRead)
 {
     TempDir dir;
     const std::string fifo = dir.File("fifo");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(MakeFifo(fifo));
     std::filesystem::create_directory(dir.File("folder"));
     std::filesystem::create_symlink(dir.File("nowhere"), dir.File("dangling"));
     std::filesystem::create_symlink(dir.File("loop"), dir.File("loop"));
@@ -70,7 +68,7 @@ TEST(Files, ThingsThatAreNoPlainFileAreNeverRead)
 
 TEST(Files, AFileWithoutReadPermissionIsUnreadableNotMissing)
 {
-    if (geteuid() == 0)
+    if (RunningAsRoot())
         GTEST_SKIP() << "root reads any file; the game's own run as another user checks this";
     TempDir dir;
     const std::string path = dir.File("locked");

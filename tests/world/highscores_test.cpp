@@ -2,9 +2,8 @@
 // and drawing it into the backdrop's panel.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,14 +19,8 @@ namespace {
 std::vector<std::string> FilesIn(const std::string& dir)
 {
     std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            const std::string n = e->d_name;
-            if (n != "." && n != "..")
-                names.push_back(n);
-        }
-        closedir(d);
-    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
     return names;
 }
 

@@ -2,11 +2,10 @@
 // kind of damaged file.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <filesystem>
 
+#include "support/system.h"
 #include "support/temp_dir.h"
 #include "world/random.h"
 #include "world/world.h"
@@ -243,7 +242,7 @@ TEST(DataFile, SaveReplacesThroughATemporaryFile)
 
 TEST(DataFile, SaveIntoAnUnwritableDirectoryFailsAndKeepsTheOldFile)
 {
-    if (geteuid() == 0)
+    if (RunningAsRoot())
         GTEST_SKIP() << "root can write anywhere";
     TempDir dir;
     const std::string path = dir.File("SFeld.dat");
@@ -251,10 +250,11 @@ TEST(DataFile, SaveIntoAnUnwritableDirectoryFailsAndKeepsTheOldFile)
     world.Load(path, 200, 200);
     ASSERT_TRUE(world.Save());
     const std::vector<uint8_t> before = ReadBytes(path);
-    chmod(dir.Path().c_str(), 0500);
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_exec);
     world.highscores[0].score = 123;
     EXPECT_FALSE(world.Save());
-    chmod(dir.Path().c_str(), 0700);
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
     EXPECT_EQ(ReadBytes(path), before);
 }
 
@@ -263,8 +263,8 @@ TEST(DataFile, PathsThatAreNoPlainFileAreNeverReadReplacedOrMoved)
     TempDir dir;
     const std::string pipe = dir.File("pipe");
     const std::string folder = dir.File("folder");
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_TRUE(MakeFifo(pipe));
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
     for (const std::string& path : {pipe, folder}) {
         World world;
         // A pipe would block here for good if it were opened.
@@ -273,12 +273,9 @@ TEST(DataFile, PathsThatAreNoPlainFileAreNeverReadReplacedOrMoved)
         EXPECT_EQ(world.highscores[0].score, 10000);
         world.highscores[0].score = 20000;
         EXPECT_FALSE(world.Save()) << path;
-        struct stat info
-        {
-        };
-        ASSERT_EQ(stat(path.c_str(), &info), 0) << path;
-        EXPECT_FALSE(S_ISREG(info.st_mode)) << path;
-        EXPECT_NE(access((path + ".damaged").c_str(), F_OK), 0) << path;
+        ASSERT_TRUE(std::filesystem::exists(path)) << path;
+        EXPECT_FALSE(std::filesystem::is_regular_file(path)) << path;
+        EXPECT_FALSE(std::filesystem::exists(path + ".damaged")) << path;
     }
 }
 
@@ -290,16 +287,12 @@ TEST(DataFile, SaveWritesThroughASymbolicLink)
     World world;
     world.Load(real, 200, 200);
     ASSERT_TRUE(world.Save());
-    ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+    std::filesystem::create_symlink(real, link);
     World linked;
     ASSERT_TRUE(linked.Load(link, 200, 200));
     linked.highscores[0].score = 12345;
     ASSERT_TRUE(linked.Save());
-    struct stat info
-    {
-    };
-    ASSERT_EQ(lstat(link.c_str(), &info), 0);
-    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the link stays a link";
     World again;
     again.Load(real, 200, 200);
     EXPECT_EQ(again.highscores[0].score, 12345);
