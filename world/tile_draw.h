@@ -8,9 +8,10 @@
 
 // How many tiles are drawn before the map counts as almost closed. A map whose share of
 // fitting tiles is p runs out of draws with the chance (1 - p)^65536: about 1e-286 for
-// p = 1 %, 4e-29 for p = 0.1 % (16 800 tiles of a 4096 x 4096 map), while the shipped
-// level's floor is about half its tiles. So every map anyone plays on draws exactly as
-// before, and only a map like 4096 x 4096 with one floor tile reaches the scan.
+// p = 1 %, 4e-29 for p = 0.1 % (16 800 tiles of a 4096 x 4096 map), while 57 % of the
+// shipped level's tiles are floor. So every map anyone plays on draws exactly as it
+// would without a bound, and only a map like 4096 x 4096 with one floor tile (p = 6e-8,
+// where the draws alone take 28 to 59 s for the 40 ghosts) reaches the scan.
 constexpr int32_t RandomTileDraws = 1 << 16;
 
 enum class TileDraw

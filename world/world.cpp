@@ -106,9 +106,3 @@ void World::SetTile(int32_t x, int32_t y, int32_t value)
 {
     tiles[static_cast<size_t>(y % height) * width + (x % width)] = value;
 }
-
-bool World::IsPassableAt(int32_t x, int32_t y) const
-{
-    const int64_t index = (int64_t(y) * width + x) % cellCount;
-    return IsPassable(tiles[static_cast<size_t>(index)]);
-}

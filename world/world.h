@@ -50,7 +50,15 @@ public:
     int32_t TileAt(int32_t x, int32_t y) const;
     void SetTile(int32_t x, int32_t y, int32_t value);
     static bool IsPassable(int32_t value) { return value >= 600 && value < 900; }
-    bool IsPassableAt(int32_t x, int32_t y) const;
+    // Tile (x, y) by its linear index, wrapped into the map; a hot path of the ghosts.
+    bool IsPassableAt(int32_t x, int32_t y) const
+    {
+        int64_t index = int64_t(y) * width + x;
+        // Callers pass a tile inside the map; only anything else pays for the division.
+        if (index >= cellCount)
+            index %= cellCount;
+        return IsPassable(tiles[static_cast<size_t>(index)]);
+    }
 
     int32_t PixelWidth() const { return width * TileSize; }
     int32_t PixelHeight() const { return height * TileSize; }

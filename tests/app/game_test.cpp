@@ -167,3 +167,29 @@ TEST_F(GameStates, ActivationReloadsThePicturesAndInvalidatesTheCache)
     EXPECT_EQ(glyphs.glyphs['A'].surface, tileSheet.surface);
     (void)before;
 }
+
+TEST_F(GameStates, EveryTickOfALongStallRunsOnTheWidestMap)
+{
+    // Eighteen minutes without a frame (a stopped process, a debugger): the next frame
+    // runs every tick that fell due, and the view origin grows by the world's width for
+    // each step left before the map view reduces it.
+    world.Reset(MaxMapSide, 3);
+    world.viewX = 0;
+    world.viewY = 0;
+    ghostPack.reset();
+    gameState = StatePlaying;
+    ResetTimers();
+    Press(key::Left);
+    Frame(0);
+    const int64_t start = tickNumber;
+    const int32_t startX = world.PlayerX();
+    constexpr uint32_t stallMs = 18 * 60 * 1000;
+    Frame(stallMs);
+    Frame(0);
+    Release(key::Left);
+    const int64_t ticks = stallMs / TickMs;
+    EXPECT_EQ(tickNumber - start, ticks);
+    const int64_t pw = world.PixelWidth();
+    EXPECT_EQ(world.PlayerX(), ((startX - ticks) % pw + pw) % pw);
+    EXPECT_EQ(gameState, StatePlaying);
+}

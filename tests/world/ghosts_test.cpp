@@ -3,6 +3,7 @@
 // placement from the shared generator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -725,6 +726,41 @@ TEST(GhostPlacement, NoFreeFloorGivesNoPackInsteadOfHanging)
         EXPECT_EQ(ghost.y, 0);
     }
     EXPECT_EQ(GhostPack::Create(40, nullptr, nullptr, nullptr), nullptr);
+}
+
+TEST(GhostPlacement, TheWidestMapWithOneFloorTileStartsAtOnce)
+{
+    // Random draws would find the one tile of 16.7 million only after millions of tries
+    // per ghost; after a bounded number of draws a scan places every ghost on it.
+    World world;
+    world.Reset(MaxMapSide, MaxMapSide);
+    std::fill(world.tiles.begin(), world.tiles.end(), WallTile);
+    world.SetTile(1234, 3210, 660);
+    SeedRandom(5);
+    testing::internal::CaptureStderr();
+    auto pack = GhostPack::Create(40, nullptr, nullptr, &world);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(pack);
+    for (const auto& g : pack->ghosts) {
+        EXPECT_EQ(g->x, 12340);
+        EXPECT_EQ(g->y, 32100);
+        EXPECT_TRUE(g->placedByScan);
+    }
+    EXPECT_NE(said.find("40 of the 40 ghosts were placed by a scan"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line for the pack";
+}
+
+TEST(GhostPlacement, AnOrdinaryMapSaysNothingAboutScans)
+{
+    World world;
+    BuildMap(world, {"#..#", "....", "#..#"});
+    SeedRandom(6);
+    testing::internal::CaptureStderr();
+    auto pack = GhostPack::Create(40, nullptr, nullptr, &world);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_TRUE(pack);
+    for (const auto& g : pack->ghosts)
+        EXPECT_FALSE(g->placedByScan);
 }
 
 TEST(GhostPack, AnEmptyPackDoesNothing)

@@ -173,6 +173,27 @@ TEST(PlayerMove, TheBoxNeverCoversAWall)
     }
 }
 
+TEST(PlayerMove, AnyNumberOfTicksWithoutAFrameOnTheWidestMap)
+{
+    // Between two frames nothing reduces the view origin; each step left or up adds the
+    // world's size less one. An hour of ticks in one go must still end in the right place.
+    constexpr int64_t ticks = 60 * 60 * 50;
+    for (InputCode code : {DirLeft, DirUp, DirRight, DirDown}) {
+        World world;
+        world.Reset(MaxMapSide, MaxMapSide);
+        PlacePlayer(world, 5000, 7000);
+        for (int64_t i = 0; i < ticks; ++i)
+            world.MovePlayer(code);
+        const int64_t pw = world.PixelWidth();
+        const int64_t dx = code == DirLeft ? -ticks : code == DirRight ? ticks : 0;
+        const int64_t dy = code == DirUp ? -ticks : code == DirDown ? ticks : 0;
+        EXPECT_EQ(world.PlayerX(), ((5000 + dx) % pw + pw) % pw) << code;
+        EXPECT_EQ(world.PlayerY(), ((7000 + dy) % pw + pw) % pw) << code;
+        EXPECT_GE(world.viewX, 0);
+        EXPECT_GE(world.viewY, 0);
+    }
+}
+
 TEST(PlayerMove, WrapsAcrossTheWorldEdgeBothWays)
 {
     //  6 x 5 tiles: 60 x 50 pixels.
