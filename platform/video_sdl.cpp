@@ -308,8 +308,32 @@ private:
 // user's locale, and for a UTF-8 one that means parsing its whole compose table, a
 // third of the start-up time of the video. The game reads keys by position and never
 // takes typed text, so it has no use for either; the locale itself is left as it was.
+// The Wayland client library reports a missing XDG_RUNTIME_DIR on stderr by itself
+// before SDL goes on to its next driver. Where no Wayland display can be reached (no
+// runtime directory and no absolute WAYLAND_DISPLAY), SDL is offered every other driver
+// instead, so that the game's own message is all a player without a display sees.
+void SkipUnreachableWayland()
+{
+    if (SDL_getenv("SDL_VIDEODRIVER") != nullptr)
+        return; // a driver asked for by name
+    const char* display = SDL_getenv("WAYLAND_DISPLAY");
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    if ((display != nullptr && display[0] == '/') || (runtime != nullptr && runtime[0] != '\0'))
+        return;
+    std::string others;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (name == nullptr || std::strcmp(name, "wayland") == 0)
+            continue;
+        others += others.empty() ? "" : ",";
+        others += name;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, others.c_str());
+}
+
 bool StartVideo()
 {
+    SkipUnreachableWayland();
     const char* lcAll = std::getenv("LC_ALL");
     const bool hadLcAll = lcAll != nullptr;
     const std::string saved = hadLcAll ? lcAll : "";

@@ -105,6 +105,20 @@ TEST(CommandLine, FileOptionsTakeOnlyPlainFilesOfASaneSize)
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
+TEST(CommandLine, WithoutADisplayTheGameSaysSoAndNothingElse)
+{
+    TempDir dir;
+    const GameRun run =
+        RunGame(dir, {"--mute", "--frames", "1", "--data", dir.File("SFeld.dat")},
+                "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER");
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.rfind("vokra: ", 0), 0u) << "a line not from the game: " << line;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+}
+
 TEST(HeadlessRun, TheFirstScreenIsTheBackdrop)
 {
     TempDir dir;
