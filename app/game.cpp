@@ -18,6 +18,7 @@ ScreenDevice screen;
 World world;
 TileAnimator tileAnimator;
 Keyboard keyboard;
+NamePicker namePicker;
 SoundClip eatSound;
 SoundClip startMusic;
 
@@ -143,12 +144,14 @@ void UpdateFrame()
             break;
         }
         gameState = StateEnterName;
+        namePicker.Reset();
         LoadWorld();
         StartNewPack();
         break;
     }
     case StateEnterName:
-        if (CharacterOf(keyboard.currentCode) == CharEnter) {
+        if (CharacterOf(keyboard.currentCode) == CharEnter ||
+            namePicker.Handle(playerName, keyboard.padPresses)) {
             gameState = StatePlaying;
             ResetTimers();
         } else {
@@ -182,7 +185,8 @@ void RenderFrame()
     case StateEnterName:
         backdropImage.Draw(screen, 0, 0, DDBLTFAST_NOCOLORKEY);
         DrawTextCentred(glyphs, screen, RECT{0, 370, 800, 390}, "Enter Name", spacing);
-        DrawTextCentred(glyphs, screen, RECT{0, 400, 800, 420}, playerName, spacing);
+        DrawTextCentred(glyphs, screen, RECT{0, 400, 800, 420},
+                        keyboard.padConnected ? namePicker.Shown(playerName) : playerName, spacing);
         break;
     case StatePlaying:
     case StateGameOver: {

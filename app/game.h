@@ -11,6 +11,7 @@
 #include "gfx/font.h"
 #include "gfx/screen_device.h"
 #include "gfx/sprite.h"
+#include "app/name_picker.h"
 #include "input/keyboard.h"
 #include "sound/sound_clip.h"
 #include "world/ghosts.h"
@@ -52,6 +53,7 @@ extern ScreenDevice screen;
 extern World world;
 extern TileAnimator tileAnimator;
 extern Keyboard keyboard;
+extern NamePicker namePicker;
 extern SoundClip eatSound;
 extern SoundClip startMusic;
 

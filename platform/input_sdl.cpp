@@ -1,6 +1,7 @@
 // Keys, pads and window messages from SDL's event queue. The queue is drained once per
 // frame; a key pressed and released between two frames is reported as pressed, so the
-// game sees every quick tap.
+// game sees every quick tap. The pad is read after the drain, which brings SDL's view
+// of it up to date.
 #include "platform/input.h"
 #include "platform/input_sdl.h"
 #include "platform/subsystem_sdl.h"
@@ -61,6 +62,10 @@ public:
         std::memcpy(frame.keysPressed, pressed, sizeof pressed);
         std::memset(pressed, 0, sizeof pressed);
         pad->Read(frame.pad);
+        for (uint16_t bit = 1; bit != 0; bit = static_cast<uint16_t>(bit << 1)) {
+            if ((frame.pad.pressed & bit) != 0)
+                events.push_back(Event{EventType::PadButtonDown, 0, bit});
+        }
         frame.events.swap(events);
         events.clear();
     }
@@ -150,5 +155,5 @@ std::unique_ptr<InputSource> CreateSdlInput()
         std::fprintf(stderr, "vokra: cannot read the keyboard: %s\n", SDL_GetError());
         return nullptr;
     }
-    return std::make_unique<SdlInput>(CreateNullPad());
+    return std::make_unique<SdlInput>(CreateSdlPad());
 }

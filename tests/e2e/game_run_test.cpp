@@ -386,4 +386,71 @@ TEST_F(GameCycle, TheShippedGameHasNoCrashHook)
     EXPECT_EQ(TemporaryFiles(), 0u);
 }
 
+// A whole game cycle with the pad alone: A on the list, the name picked letter by letter,
+// Start to play, D-pad and stick to steer, Start after game over.
+std::string PadGameScript()
+{
+    std::string s = "5 down Pad A\n7 up Pad A\n";
+    s += "20 down Pad Up\n22 up Pad Up\n30 down Pad A\n32 up Pad A\n";         // B
+    s += "40 down Pad Down\n42 up Pad Down\n44 stick 0 32767\n46 stick 0 0\n"; // space, 9
+    s += "50 down Pad Right\n52 up Pad Right\n";                               // B9
+    s += "60 down Pad Up\n62 up Pad Up\n64 down Pad Left\n66 up Pad Left\n";   // B
+    s += "70 down Pad A\n72 up Pad A\n";                                       // BB
+    s += "80 down Pad Start\n82 up Pad Start\n";
+    const char* dpad[] = {"Pad Right", "Pad Left", "Pad Right", "Pad Left"};
+    const char* stick[] = {"0 32767", "0 -32768", "0 -30000", "0 30000"};
+    long frame = 90;
+    for (int lap = 0; lap < 24; ++lap) {
+        const int turn = lap % 4;
+        s += std::to_string(frame) + " down " + dpad[turn] + "\n";
+        frame += 70;
+        s += std::to_string(frame) + " up " + dpad[turn] + "\n";
+        s += std::to_string(frame) + " stick " + stick[turn] + "\n";
+        frame += 70;
+        s += std::to_string(frame) + " stick 0 0\n";
+    }
+    return s;
+}
+
+TEST(PadGameCycle, PlayedWithThePadAloneTheNamePickedEntersTheTable)
+{
+    if (!std::filesystem::exists(ShippedLevel))
+        GTEST_SKIP() << "no shipped level";
+    TempDir dir;
+    const DataFile original = LowTableFile();
+    WriteBytes(dir.File("SFeld.dat"), EncodeDataFile(original));
+    WriteText(dir.File("probe.keys"), PadGameScript());
+    const GameRun probe = RunGame(dir, {"--headless", "--frames", "8000", "--seed", "4242",
+                                        "--data", dir.File("SFeld.dat"), "--keys",
+                                        dir.File("probe.keys"), "--trace", dir.File("probe.txt")});
+    ASSERT_EQ(probe.status, 0) << probe.err;
+    const long gameOver = FirstFrameOfState(ReadText(dir.File("probe.txt")), 3);
+    ASSERT_GT(gameOver, 0) << "the ghosts never caught the player";
+    WriteText(dir.File("cycle.keys"), PadGameScript() + std::to_string(gameOver + 30) +
+                                          " down Pad Start\n" + std::to_string(gameOver + 32) +
+                                          " up Pad Start\n");
+    const GameRun run = RunGame(dir, {"--headless", "--frames", std::to_string(gameOver + 100),
+                                      "--seed", "4242", "--data", dir.File("SFeld.dat"), "--keys",
+                                      dir.File("cycle.keys"), "--trace", dir.File("trace.txt")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string trace = ReadText(dir.File("trace.txt"));
+    const std::vector<std::string> states = StateLines(trace);
+    ASSERT_EQ(states.size(), 4u);
+    EXPECT_EQ(states[0], "state 5 1");
+    EXPECT_EQ(states[1], "state 80 2");
+    EXPECT_EQ(states[3], "state " + std::to_string(gameOver + 30) + " 0");
+
+    const int score = LastScore(trace);
+    ASSERT_GT(score, 10) << "the pad did not steer the player to the pellets";
+    DataFile expected = original;
+    auto& table = expected.highscores;
+    const auto place = std::find_if(table.begin(), table.end(),
+                                    [&](const HighscoreEntry& e) { return e.score < score; });
+    ASSERT_NE(place, table.end()) << "score " << score << " is too low for the table";
+    std::move_backward(place, table.end() - 1, table.end());
+    place->score = score;
+    place->SetName("BB");
+    EXPECT_EQ(ReadBytes(dir.File("SFeld.dat")), EncodeDataFile(expected)) << "score " << score;
+}
+
 } // namespace

@@ -1,0 +1,29 @@
+// The pad's name picker.
+#include "app/name_picker.h"
+
+#include "platform/pad.h"
+#include "world/highscores.h"
+
+bool NamePicker::Handle(std::string& name, uint16_t presses)
+{
+    if ((presses & PadStart) != 0)
+        return true;
+    if ((presses & PadUp) != 0)
+        index = (index + 1) % LetterCount;
+    if ((presses & PadDown) != 0)
+        index = (index + LetterCount - 1) % LetterCount;
+    if ((presses & (PadLeft | PadB)) != 0)
+        EditName(name, CharBackspace);
+    if ((presses & (PadRight | PadA)) != 0 && name.size() < MaxNameLength) {
+        EditName(name, static_cast<InputCode>(static_cast<unsigned char>(Offered())));
+        index = 0;
+    }
+    return false;
+}
+
+std::string NamePicker::Shown(const std::string& name) const
+{
+    if (name.size() >= MaxNameLength)
+        return name;
+    return name + (Offered() == ' ' ? '_' : Offered());
+}
