@@ -35,12 +35,14 @@ const char* UsageText()
            "  --frame-ms N        headless: milliseconds the clock moves per frame (default 16)\n"
            "  --frames N          end after N frames (headless default: 3600)\n"
            "  --keys FILE         headless: key script, lines 'FRAME down KEY' / 'FRAME up KEY'\n"
+           "                      (KEY also 'Pad A', 'Pad Start', ...) / 'FRAME stick X Y'\n"
            "  --trace FILE        write state changes and every game tick to FILE\n"
            "  --screenshot FILE   at exit, write the last frame as an 800 x 600 BMP\n"
            "  --help              show this help\n"
            "  --version           show the version\n"
            "\n"
-           "In the game: arrow keys or keypad 8/4/6/2 steer, F10 opens the menu, Escape quits.\n";
+           "In the game: arrow keys or keypad 8/4/6/2 steer, F10 opens the menu, Escape quits.\n"
+           "A game pad steers with the D-pad or the stick; A or Start goes on, Back opens the menu.\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error)
