@@ -144,6 +144,21 @@ TEST(HeadlessRun, TheFirstScreenIsTheBackdrop)
     EXPECT_EQ(differing, 0);
 }
 
+TEST(HeadlessRun, TheReadmesExampleScriptPlaysOneGameAndQuits)
+{
+    TempDir dir;
+    CopyShippedLevel(dir);
+    const GameRun run =
+        RunGame(dir, {"--headless", "--seed", "7", "--keys", VOKRA_SOURCE_DIR "/docs/example.keys",
+                      "--data", dir.File("SFeld.dat"), "--trace", dir.File("run.trace")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<int> states;
+    for (const std::string& line : StateLines(ReadText(dir.File("run.trace"))))
+        states.push_back(line.back() - '0');
+    // Name entry, play, caught, back on the list.
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 3, 0}));
+}
+
 TEST(HeadlessRun, ALetterThenEnterStartsTheGame)
 {
     TempDir dir;
