@@ -1,7 +1,8 @@
-// The first level, generated: nine regions in three columns round the 200 x 200 torus,
-// each a different kind of maze with its own floor and walls, framed by avenues on its
-// top row and left column. Row 0 and column 0 are avenue all the way, so the map wraps
-// onto open floor at every edge and no texture is ever cut by the wrap.
+// The first level, generated: four calm regions in the quarters of the 200 x 200 torus,
+// each with one floor and one or two wall kinds that belong together, framed by avenues
+// on its top row and left column; flames and pipes are accents in two of them. Row 0 and column 0
+// are avenue all the way, so the map wraps onto open floor at every edge and no texture is ever cut
+// by the wrap.
 #include "tools/vokramap/level_generator.h"
 
 #include <algorithm>
@@ -50,10 +51,8 @@ enum class Wall : uint8_t
     Bricks,
     Flames,
     Stripes,
-    RedWhite,
     Block,   // param: which of the 21 blocks
     Texture, // param: which of the 23 textures
-    Leopard,
     Pipe,
 };
 
@@ -115,8 +114,7 @@ public:
 
     // A maze of corridors `corridor` tiles wide between walls one tile thick, with most
     // dead ends knocked through so that the ghosts cannot corner the player at every turn.
-    // Block walls get a picture per quarter of the maze (`varyBlocks`).
-    void Maze(int32_t corridor, Wall wall, int32_t braidPercent, bool varyBlocks)
+    void Maze(int32_t corridor, Wall wall, int32_t braidPercent)
     {
         FillInterior(wall);
         const int32_t pitch = corridor + 1;
@@ -178,24 +176,17 @@ public:
                 if (n == 3 && rng.Chance(braidPercent))
                     knock(cx, cy, closed[rng.Below(n)]);
             }
-        if (varyBlocks)
-            ColourBlocks();
     }
 
-    // Gives the block walls one block picture per patch of 6 x 6 tiles, so a maze of
-    // blocks reads as quarters of different stones rather than as noise.
-    void ColourBlocks()
+    // Turns some of a maze's pillars (the wall tiles where four walls could meet) into
+    // flames: braziers that light the maze here and there.
+    void Braziers(int32_t corridor, int32_t percent)
     {
-        const int32_t across = iw / 6 + 1;
-        std::vector<uint8_t> patch(size_t(across * (ih / 6 + 1)));
-        for (auto& p : patch)
-            p = static_cast<uint8_t>(rng.Below(21));
-        for (int32_t y = 0; y < ih; ++y)
-            for (int32_t x = 0; x < iw; ++x) {
-                Cell& c = At(ix + x, iy + y);
-                if (!c.floor && c.wall == Wall::Block)
-                    c.param = patch[size_t(y / 6 * across + x / 6)];
-            }
+        const int32_t pitch = corridor + 1;
+        for (int32_t y = pitch; y < ih - 1; y += pitch)
+            for (int32_t x = pitch; x < iw - 1; x += pitch)
+                if (!At(ix + x, iy + y).floor && rng.Chance(percent))
+                    SetWall(ix + x, iy + y, Wall::Flames);
     }
 
     // Straight runs from each edge of the interior into the region, every `spacing` tiles
@@ -230,7 +221,7 @@ public:
     // A lattice of pipes: level and upright lines meeting in crossings, each line running
     // one tile past the outermost lines into an end piece. Rooms between the lines open
     // through gaps chosen as a spanning tree (every room reachable) plus a few more for
-    // loops; some rooms get a block in the middle.
+    // loops.
     void PipeLattice(int32_t spacing)
     {
         const int32_t kx = (iw - 4) / spacing + 1, ky = (ih - 4) / spacing + 1;
@@ -286,16 +277,10 @@ public:
                     SetFloor(lineX(s.from) + start + g, lineY(s.line));
             }
         }
-        for (int32_t j = 0; j + 1 < ky; ++j)
-            for (int32_t i = 0; i + 1 < kx; ++i)
-                if (rng.Chance(40))
-                    SetWall(lineX(i) + rng.Between(2, spacing - 2),
-                            lineY(j) + rng.Between(2, spacing - 2), Wall::Block,
-                            static_cast<uint8_t>(rng.Below(21)));
     }
 
     // Caves grown by a cellular automaton: rock where most neighbours are rock.
-    void Caves(Wall wall, int32_t fillPercent, int32_t rounds)
+    void Caves(Wall wall, uint8_t param, int32_t fillPercent, int32_t rounds)
     {
         std::vector<uint8_t> rock(size_t(iw * ih));
         for (auto& r : rock)
@@ -319,30 +304,12 @@ public:
         for (int32_t y = 0; y < ih; ++y)
             for (int32_t x = 0; x < iw; ++x)
                 if (rock[size_t(y * iw + x)])
-                    SetWall(ix + x, iy + y, wall);
+                    SetWall(ix + x, iy + y, wall, param);
     }
 
-    // An arena of single blocks on a three-tile grid, some joined into short bars.
-    void Arena()
-    {
-        for (int32_t y = 2; y < ih - 1; y += 3)
-            for (int32_t x = 2; x < iw - 1; x += 3) {
-                if (rng.Chance(12))
-                    continue;
-                const uint8_t kind = static_cast<uint8_t>(rng.Below(21));
-                SetWall(ix + x, iy + y, Wall::Block, kind);
-                if (rng.Chance(18) && x + 3 < iw - 1)
-                    for (int32_t k = 1; k < 3; ++k)
-                        SetWall(ix + x + k, iy + y, Wall::Block, kind);
-                else if (rng.Chance(18) && y + 3 < ih - 1)
-                    for (int32_t k = 1; k < 3; ++k)
-                        SetWall(ix + x, iy + y + k, Wall::Block, kind);
-            }
-    }
-
-    // City blocks of the sheet's textures between streets one or two tiles wide; now and
-    // then a plaza with a leopard-spotted statue instead of a block.
-    void City()
+    // City blocks of one of the sheet's textures between streets one or two tiles wide;
+    // now and then an open plaza instead of a block.
+    void City(uint8_t texture)
     {
         auto cuts = [&](int32_t length) {
             std::vector<std::pair<int32_t, int32_t>> spans; // block start, block length
@@ -359,15 +326,8 @@ public:
         // Each band of blocks is cut across afresh, so the streets do not all line up.
         for (const auto& [by, bh] : cuts(ih))
             for (const auto& [bx, bw] : cuts(iw)) {
-                if (rng.Chance(10)) {
-                    if (bw >= 4 && bh >= 4)
-                        for (int32_t v = 0; v < 2; ++v)
-                            for (int32_t u = 0; u < 2; ++u)
-                                SetWall(ix + bx + (bw - 2) / 2 + u, iy + by + (bh - 2) / 2 + v,
-                                        Wall::Leopard);
+                if (rng.Chance(10))
                     continue;
-                }
-                const uint8_t texture = static_cast<uint8_t>(rng.Below(23));
                 for (int32_t y = 0; y < bh; ++y)
                     for (int32_t x = 0; x < bw; ++x)
                         SetWall(ix + bx + x, iy + by + y, Wall::Texture, texture);
@@ -381,138 +341,6 @@ public:
                     SetFloor(ix + bx + door, iy + by + (rng.Chance(50) ? 1 : bh - 2));
                 }
             }
-    }
-
-    // Rooms cut into solid leopard rock, joined one to the next by bent corridors.
-    void Dungeon()
-    {
-        FillInterior(Wall::Leopard);
-        struct Room
-        {
-            int32_t x, y, w, h;
-        };
-        std::vector<Room> rooms;
-        for (int32_t tries = 0; tries < 3000 && rooms.size() < 60; ++tries) {
-            Room r{0, 0, rng.Between(4, 13), rng.Between(4, 10)};
-            r.x = rng.Between(1, iw - r.w - 1);
-            r.y = rng.Between(1, ih - r.h - 1);
-            const bool clash = std::any_of(rooms.begin(), rooms.end(), [&](const Room& o) {
-                return r.x < o.x + o.w + 2 && o.x < r.x + r.w + 2 && r.y < o.y + o.h + 2 &&
-                       o.y < r.y + r.h + 2;
-            });
-            if (!clash)
-                rooms.push_back(r);
-        }
-        std::sort(rooms.begin(), rooms.end(),
-                  [](const Room& a, const Room& b) { return a.x + a.y < b.x + b.y; });
-        for (const Room& r : rooms) {
-            for (int32_t y = 0; y < r.h; ++y)
-                for (int32_t x = 0; x < r.w; ++x)
-                    SetFloor(ix + r.x + x, iy + r.y + y);
-            // A pillar of blocks in the middle of the bigger rooms.
-            if (r.w >= 7 && r.h >= 6)
-                SetWall(ix + r.x + r.w / 2, iy + r.y + r.h / 2, Wall::Block,
-                        static_cast<uint8_t>(rng.Below(21)));
-        }
-        auto corridor = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-            const bool xFirst = rng.Chance(50);
-            const int32_t cx = xFirst ? x1 : x0, cy = xFirst ? y0 : y1;
-            for (int32_t x = std::min(x0, x1); x <= std::max(x0, x1); ++x)
-                SetFloor(ix + x, iy + cy);
-            for (int32_t y = std::min(y0, y1); y <= std::max(y0, y1); ++y)
-                SetFloor(ix + cx, iy + y);
-        };
-        auto centre = [](const Room& r) {
-            return std::make_pair(r.x + r.w / 2, r.y + r.h / 2 - 1);
-        };
-        // Each room joins the nearest room before it in the sweep, and every fourth one
-        // a second room as well, for loops.
-        for (size_t i = 1; i < rooms.size(); ++i) {
-            const auto b = centre(rooms[i]);
-            size_t best = 0, second = 0;
-            int32_t bestDistance = INT32_MAX, secondDistance = INT32_MAX;
-            for (size_t j = 0; j < i; ++j) {
-                const auto a = centre(rooms[j]);
-                const int32_t d = std::abs(a.first - b.first) + std::abs(a.second - b.second);
-                if (d < bestDistance) {
-                    second = best, secondDistance = bestDistance;
-                    best = j, bestDistance = d;
-                } else if (d < secondDistance) {
-                    second = j, secondDistance = d;
-                }
-            }
-            const auto a = centre(rooms[best]);
-            corridor(a.first, a.second, b.first, b.second);
-            if (i % 4 == 0 && secondDistance != INT32_MAX) {
-                const auto c = centre(rooms[second]);
-                corridor(c.first, c.second, b.first, b.second);
-            }
-        }
-        // Corridors out to the avenues on all four sides.
-        for (size_t i = 0; i < rooms.size(); i += 3) {
-            const auto c = centre(rooms[i]);
-            switch (i / 3 % 4) {
-            case 0:
-                corridor(c.first, c.second, c.first, 0);
-                break;
-            case 1:
-                corridor(c.first, c.second, 0, c.second);
-                break;
-            case 2:
-                corridor(c.first, c.second, c.first, ih - 1);
-                break;
-            default:
-                corridor(c.first, c.second, iw - 1, c.second);
-                break;
-            }
-        }
-    }
-
-    // Concentric rings of red-and-white bricks round a leopard statue, each ring with a
-    // few openings, the openings of neighbouring rings far apart.
-    void Vault()
-    {
-        for (int32_t k = 0;; ++k) {
-            const int32_t inset = 1 + 2 * k;
-            const int32_t x0 = ix + inset, y0 = iy + inset;
-            const int32_t w = iw - 2 * inset, h = ih - 2 * inset;
-            if (w < 5 || h < 5)
-                break;
-            std::vector<std::pair<int32_t, int32_t>> ring;
-            for (int32_t x = 0; x < w; ++x)
-                ring.push_back({x0 + x, y0});
-            for (int32_t y = 1; y < h; ++y)
-                ring.push_back({x0 + w - 1, y0 + y});
-            for (int32_t x = w - 2; x >= 0; --x)
-                ring.push_back({x0 + x, y0 + h - 1});
-            for (int32_t y = h - 2; y > 0; --y)
-                ring.push_back({x0, y0 + y});
-            for (const auto& [x, y] : ring)
-                SetWall(x, y, Wall::RedWhite);
-            const int32_t openings = 2 + rng.Below(2);
-            const int32_t base = rng.Below(int32_t(ring.size()));
-            for (int32_t o = 0; o < openings; ++o) {
-                size_t at = size_t(base + o * int32_t(ring.size()) / openings) % ring.size();
-                // Never in a corner, where the opening would only lead along the ring.
-                for (int tries = 0; tries < 4 && IsRingCorner(ring[at], x0, y0, w, h); ++tries)
-                    at = (at + 1) % ring.size();
-                SetFloor(ring[at].first, ring[at].second);
-                const size_t next = (at + 1) % ring.size();
-                if (!IsRingCorner(ring[next], x0, y0, w, h))
-                    SetFloor(ring[next].first, ring[next].second);
-            }
-        }
-        const int32_t cx = ix + iw / 2 - 1, cy = iy + ih / 2 - 1;
-        for (int32_t v = 0; v < 2; ++v)
-            for (int32_t u = 0; u < 2; ++u)
-                SetWall(cx + u, cy + v, Wall::Leopard);
-    }
-
-    static bool IsRingCorner(std::pair<int32_t, int32_t> p, int32_t x0, int32_t y0, int32_t w,
-                             int32_t h)
-    {
-        return (p.first == x0 || p.first == x0 + w - 1) &&
-               (p.second == y0 || p.second == y0 + h - 1);
     }
 
     // Joins every floor area to the main maze: tiny pockets become wall, larger ones get
@@ -534,7 +362,7 @@ public:
                 if (size[size_t(a)] < 4) {
                     for (size_t i = 0; i < area.size(); ++i)
                         if (area[i] == a)
-                            SetWall(int32_t(i % Side), int32_t(i / Side), WallAround(i));
+                            FillWithWallAround(i);
                     pick = -2;
                 } else if (pick == -1) {
                     pick = a;
@@ -545,19 +373,21 @@ public:
         }
     }
 
-    // The wall style of the nearest wall, for filling a pocket.
-    Wall WallAround(size_t i)
+    // Fills a pocket tile with the wall of the nearest wall tile (a pipe piece would not
+    // join up), so the filling matches its surroundings.
+    void FillWithWallAround(size_t i)
     {
         const int32_t x = int32_t(i % Side), y = int32_t(i / Side);
         for (int32_t r = 1; r < 4; ++r)
             for (int32_t v = -r; v <= r; ++v)
                 for (int32_t u = -r; u <= r; ++u) {
                     const Cell& c = At(x + u, y + v);
-                    if (!c.floor && c.wall != Wall::Pipe && c.wall != Wall::Block &&
-                        c.wall != Wall::Texture)
-                        return c.wall;
+                    if (!c.floor && c.wall != Wall::Pipe) {
+                        SetWall(x, y, c.wall, c.param);
+                        return;
+                    }
                 }
-        return Wall::Bricks;
+        SetWall(x, y, Wall::Bricks);
     }
 
     void Tunnel(const std::vector<int32_t>& area, int32_t from)
@@ -583,13 +413,16 @@ public:
             for (int k = 0; k < 4; ++k) {
                 const size_t n = size_t(ny[k]) * Side + size_t(nx[k]);
                 const Cell& c = cells[n];
-                if (prev[n] != -2 || (area[n] != 0 && area[n] != from && c.floor) ||
-                    (!c.floor && c.wall == Wall::Pipe))
+                if (prev[n] != -2 || (!c.floor && c.wall == Wall::Pipe))
                     continue;
                 prev[n] = int32_t(i);
                 queue.push_back(n);
             }
         }
+        // Walled in by pipes alone: the area becomes wall, so the search always ends.
+        for (size_t i = 0; i < area.size(); ++i)
+            if (area[i] == from)
+                FillWithWallAround(i);
     }
 
     // The floor and wall pattern as a data file, for the area search.
@@ -652,17 +485,11 @@ public:
                 case Wall::Stripes:
                     v = TilePattern{976, 5, 1}.ValueAt(x, y);
                     break;
-                case Wall::RedWhite:
-                    v = 1020;
-                    break;
                 case Wall::Block:
                     v = 1080 + c.param % 21;
                     break;
                 case Wall::Texture:
                     v = patterns[c.param % 23u].ValueAt(x, y);
-                    break;
-                case Wall::Leopard:
-                    v = TilePattern{1500, 2, 2}.ValueAt(x, y);
                     break;
                 case Wall::Pipe:
                     v = PipePiece(x, y);
@@ -688,30 +515,22 @@ private:
 DataFile GenerateLevel(uint32_t seed)
 {
     Builder b(seed);
-    // Column A, x 0..63.
-    b.Begin({0, 0, 64, 68, 600});
-    b.Maze(1, Wall::Bricks, 55, false);
+    // The north-west keep: a brick maze on grey stone, lit by a few braziers.
+    b.Begin({0, 0, 100, 100, 600});
+    b.Maze(2, Wall::Bricks, 70);
+    b.Braziers(2, 7);
     b.Doors(9);
-    b.Begin({0, 68, 64, 64, 602});
-    b.PipeLattice(7);
-    b.Begin({0, 132, 64, 68, 722});
-    b.Caves(Wall::Stripes, 53, 5);
-    // Column B, x 64..123.
-    b.Begin({64, 0, 60, 44, 726});
-    b.Arena();
-    b.Begin({64, 44, 60, 72, 720});
-    b.Maze(2, Wall::Flames, 70, false);
-    b.Doors(10);
-    b.Begin({64, 116, 60, 84, 724});
-    b.City();
-    // Column C, x 124..199.
-    b.Begin({124, 0, 76, 84, 602});
-    b.Dungeon();
-    b.Begin({124, 84, 76, 58, 600});
-    b.Vault();
-    b.Begin({124, 142, 76, 58, 726});
-    b.Maze(1, Wall::Block, 45, true);
-    b.Doors(8);
+    // The north-east caves: cobbled rock on brown ground.
+    b.Begin({100, 0, 100, 100, 720});
+    b.Caves(Wall::Texture, 16, 51, 5);
+    // The south-west city: blocks of violet crystal on violet paving.
+    b.Begin({0, 100, 100, 100, 722});
+    b.City(18);
+    // The south-east works: a maze of blue stripes on warm stone, crossed by pipes.
+    b.Begin({100, 100, 100, 100, 602});
+    b.Maze(2, Wall::Stripes, 70);
+    b.Doors(9);
+    b.PipeLattice(20);
     b.Connect();
     return b.Skin();
 }
