@@ -324,6 +324,7 @@ bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std
 
 MoveResult MoveWithoutReplacing(const std::string& from, const std::string& to, std::string& error)
 {
+#ifdef RENAME_NOREPLACE // Linux's C library; the browser build's has no renameat2
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return MoveResult::Moved;
     if (errno == EEXIST)
@@ -332,6 +333,7 @@ MoveResult MoveWithoutReplacing(const std::string& from, const std::string& to, 
         error = Reason(errno);
         return MoveResult::Failed;
     }
+#endif
     // A file system without the no-replace rename: a hard link refuses a taken name too.
     if (::link(from.c_str(), to.c_str()) == 0) {
         ::unlink(from.c_str());
