@@ -58,7 +58,7 @@ void Image::Paste(const Image& from, int x0, int y0)
                 Set(x0 + x, y0 + y, from.Get(x, y));
 }
 
-void OutlineFigure(Image& image, int x0, int y0, int w, int h, Rgb outline)
+void OutlineFigure(Image& image, int x0, int y0, int w, int h, Rgb outline, bool diagonals)
 {
     std::vector<char> figure(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
@@ -69,8 +69,11 @@ void OutlineFigure(Image& image, int x0, int y0, int w, int h, Rgb outline)
     };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (!isFigure(x, y) && (isFigure(x - 1, y) || isFigure(x + 1, y) ||
-                                    isFigure(x, y - 1) || isFigure(x, y + 1)))
+            if (!isFigure(x, y) &&
+                (isFigure(x - 1, y) || isFigure(x + 1, y) || isFigure(x, y - 1) ||
+                 isFigure(x, y + 1) ||
+                 (diagonals && (isFigure(x - 1, y - 1) || isFigure(x + 1, y - 1) ||
+                                isFigure(x - 1, y + 1) || isFigure(x + 1, y + 1)))))
                 image.Set(x0 + x, y0 + y, outline);
 }
 

@@ -96,9 +96,10 @@ template <class Shade> void DrawFigure(Image& image, int x0, int y0, int w, int 
 }
 
 // Gives every key-coloured pixel of the rectangle that touches a figure pixel (the
-// four neighbours inside the rectangle) the outline colour, so a keyed figure keeps
-// a dark edge on any floor.
-void OutlineFigure(Image& image, int x0, int y0, int w, int h, Rgb outline);
+// four neighbours inside the rectangle, or all eight with `diagonals`, which closes the
+// ring where a round edge steps) the outline colour, so a keyed figure keeps a dark
+// edge on any floor.
+void OutlineFigure(Image& image, int x0, int y0, int w, int h, Rgb outline, bool diagonals = false);
 
 // A figure pixel that the 5-6-5 conversion would turn into the key would vanish
 // when drawn keyed; lift every such pixel just clear of it.

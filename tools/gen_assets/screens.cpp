@@ -104,15 +104,16 @@ Image BuildSidebar(const Lettering& font)
     Advice(image, font, "Space: continue", 100, 343, 17);
 
     // The radar: one pixel per tile around the player in the middle, on a calm, dark
-    // green ground with a faint grain and a soft darkening towards its rim, so the red
-    // ghost dots and the yellow mark are the only bright things in it.
+    // green ground with a faint grain that darkens towards its rim, so the red ghost dots
+    // and the yellow mark are the only bright things in it. A darker clearing round the
+    // mark and four short ticks on the view's frame lead the eye to the player.
     for (int y = 400; y < 600; ++y)
         for (int x = 0; x < 200; ++x) {
             const double dx = x + 0.5 - 100, dy = y + 0.5 - 500;
             const double r = std::sqrt(dx * dx + dy * dy);
-            const double fade = Clamp01(1 - r / 170);
             const double n = Fbm(x / 12.0, y / 12.0, 64, 3, 401);
-            Colour c = Mix(Colour{8, 20, 12}, Colour{16, 40, 22}, fade) * (0.92 + 0.16 * n);
+            Colour c = Colour{13, 32, 18} * (0.93 + 0.14 * n) * (1 - 0.35 * SmoothStep(60, 140, r));
+            c = c * (0.55 + 0.45 * SmoothStep(3.0, 7.0, r));
             // A bevel like the upper zone's, shadowed at the top where it meets it.
             if (y < 402 || x < 2)
                 c = c * 0.6;
@@ -120,6 +121,13 @@ Image BuildSidebar(const Lettering& font)
                 c = Mix(c, Colour{60, 110, 70}, 0.35);
             image.Set(x, y, c);
         }
+    const Rgb tick{90, 130, 100};
+    for (int k = 1; k <= 4; ++k) {
+        image.Set(100, 470 + k, tick);
+        image.Set(100, 529 - k, tick);
+        image.Set(70 + k, 500, tick);
+        image.Set(129 - k, 500, tick);
+    }
     const Rgb grey{192, 192, 192};
     for (int i = 70; i <= 129; ++i) {
         image.Set(i, 470, grey);

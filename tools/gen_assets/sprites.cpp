@@ -87,7 +87,7 @@ void DrawPlayerFrame(Image& sheet, int x0, int y0, int dir, int opening)
         return true;
     });
     // A dark brown ring all round, the mouth's edges included.
-    OutlineFigure(sheet, x0, y0, kCell, kCell, Rgb{52, 22, 0});
+    OutlineFigure(sheet, x0, y0, kCell, kCell, Rgb{52, 22, 0}, true);
 }
 
 struct EyePose
@@ -164,7 +164,7 @@ void DrawGhost(Image& sheet, int x0, int y0, int frame, const GhostLook& look)
                 sheet.Set(ex + px, ey + py, c);
             }
     }
-    OutlineFigure(sheet, x0, y0, kCell, kCell, look.outline);
+    OutlineFigure(sheet, x0, y0, kCell, kCell, look.outline, true);
 }
 
 // Pale lemon cream, lit almost evenly so it stays pale all over, with near-black green
