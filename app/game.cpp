@@ -1,5 +1,5 @@
-// The game's objects, the set-up of a game cycle, the four states with the fixed 20 ms
-// tick, and the drawing order of a frame.
+// The game's objects, the set-up of a game cycle and the four states with the fixed
+// 20 ms tick. Drawing a frame is in app/render_frame.cpp.
 #include "app/game.h"
 
 #include <cstdio>
@@ -172,40 +172,4 @@ void UpdateFrame()
     default:
         break;
     }
-}
-
-void RenderFrame()
-{
-    constexpr int32_t spacing = 1;
-    switch (gameState) {
-    case StateHighscores:
-        backdropImage.Draw(screen, 0, 0, DDBLTFAST_NOCOLORKEY);
-        world.DrawHighscoreList(screen, glyphs);
-        break;
-    case StateEnterName:
-        backdropImage.Draw(screen, 0, 0, DDBLTFAST_NOCOLORKEY);
-        DrawTextCentred(glyphs, screen, RECT{0, 370, 800, 390}, "Enter Name", spacing);
-        DrawTextCentred(glyphs, screen, RECT{0, 400, 800, 420},
-                        keyboard.padConnected ? namePicker.Shown(playerName) : playerName, spacing);
-        break;
-    case StatePlaying:
-    case StateGameOver: {
-        RenderMapView(world, screen, tileSheet, backdropImage, tileAnimator);
-        player.Draw(screen, PlayerViewOffset, PlayerViewOffset, DDBLTFAST_SRCCOLORKEY);
-        sidebarImage.Draw(screen, 600, 0, DDBLTFAST_NOCOLORKEY);
-        if (ghostPack)
-            ghostPack->Draw(screen, tileSheet, tileAnimator);
-        DrawTextCentred(glyphs, screen, RECT{600, 145, 800, 170}, std::to_string(player.Score()),
-                        spacing);
-        DrawTextCentred(glyphs, screen, RECT{605, 275, 795, 300}, playerName, spacing);
-        if (gameState == StateGameOver)
-            gameOverImage.Draw(screen, 0, 150, DDBLTFAST_SRCCOLORKEY);
-        break;
-    }
-    default:
-        break;
-    }
-    if (menuOpen)
-        DrawMenuOverlay(screen, glyphs);
-    screen.Present();
 }

@@ -17,7 +17,8 @@ void FillRect(Surface& s, int32_t l, int32_t t, int32_t r, int32_t b, uint16_t c
     }
 }
 
-constexpr int32_t Left = 300, Top = 250, Right = 500, Bottom = 350;
+constexpr int32_t Left = MenuPanel.left, Top = MenuPanel.top, Right = MenuPanel.right,
+                  Bottom = MenuPanel.bottom;
 
 } // namespace
 
@@ -55,6 +56,7 @@ void DrawMenuOverlay(ScreenDevice& screen, const GlyphTable& glyphs)
     if (!screen.backBuffer)
         return;
     Surface& s = *screen.backBuffer;
+    screen.damage.Add(MenuPanel);
     // Light from the top left: bright edges up and left, dark ones down and right.
     FillRect(s, Left, Top, Right, Bottom, Rgb565(200, 60, 40));
     FillRect(s, Left + 3, Top + 3, Right, Bottom, Rgb565(40, 6, 4));

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/surface.h"
+
 class ScreenDevice;
 struct GlyphTable;
 
@@ -20,4 +22,6 @@ MenuAction MenuKey(uint8_t key);
 // What a pad button (a PadButton bit) does while the menu is open: A or Start chooses,
 // B or Back closes.
 MenuAction MenuPadButton(uint16_t button);
+// The panel covers MenuPanel and nothing else.
 void DrawMenuOverlay(ScreenDevice& screen, const GlyphTable& glyphs);
+constexpr RECT MenuPanel{300, 250, 500, 350};

@@ -26,7 +26,7 @@ GameState tracedState = StateHighscores;
 
 bool WriteScreenshot(const std::string& path)
 {
-    const Surface* frame = screen.frontBuffer.get();
+    const Surface* frame = screen.ShownFrame();
     if (frame == nullptr)
         return false;
     const std::vector<uint8_t> bytes = EncodeBmp(*frame);

@@ -35,12 +35,12 @@ void PresentFrames(benchmark::State& state, bool accelerated, Change change)
             frames[1].Row(y)[x] = change == Change::Everything || y == 300 ? p ^ 0xFFFF : p;
         }
     }
-    // Shown in turn, each with the other as the frame shown before, as the flip does.
+    // Shown in turn, each with what differs from the other as its damage.
+    const std::vector<RECT> damage = {change == Change::Everything ? RECT{0, 0, 800, 600}
+                                                                   : RECT{0, 300, 800, 301}};
     int64_t n = 0;
     for (auto _ : state) {
-        const Surface& next = frames[n & 1];
-        const Surface& before = frames[(n + 1) & 1];
-        benchmark::DoNotOptimize(video->Present(next, n > 0 ? &before : nullptr));
+        benchmark::DoNotOptimize(video->Present(frames[n & 1], damage));
         ++n;
     }
     state.SetItemsProcessed(state.iterations());

@@ -105,6 +105,15 @@ void DrawTile(const World& world, ScreenDevice& screen, Sprite& sheet, const Til
                       DDBLTFAST_NOCOLORKEY);
 }
 
+void DrawWholeMapView(const World& world, ScreenDevice& screen, Sprite& sheet,
+                      const TileAnimator& animator)
+{
+    // Tiles wrap by themselves; the origin need not be reduced (it is never negative).
+    if (HasMap(world) && world.viewX >= 0 && world.viewY >= 0)
+        DrawAllTiles(world, screen, sheet, animator, world.viewX / TileSize,
+                     world.viewY / TileSize);
+}
+
 HRESULT RenderMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
                       TileAnimator& animator)
 {

@@ -24,6 +24,10 @@ constexpr int32_t PlainWallCell = 900;
 // cache (S_OK when the view was drawn and cached).
 HRESULT RenderMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
                       TileAnimator& animator);
+// Draws every tile of the view from the world as it stands, touching neither the cache
+// nor the world: the picture RenderMapView must produce.
+void DrawWholeMapView(const World& world, ScreenDevice& screen, Sprite& sheet,
+                      const TileAnimator& animator);
 // Draws tile (tx, ty), which may lie beyond the world's edge, at its view position.
 void DrawTile(const World& world, ScreenDevice& screen, Sprite& sheet, const TileAnimator& animator,
               int32_t tx, int32_t ty);

@@ -1,4 +1,4 @@
-// The display with its two buffers; Present flips them and hands the frame to the video.
+// The display with its drawing buffer; Present hands the frame and its damage to the video.
 #include "gfx/screen_device.h"
 
 #include "gfx/sprite.h"
@@ -20,37 +20,40 @@ HRESULT ScreenDevice::CreateFullScreen(Video* win, int32_t width, int32_t height
     if (directDraw == win && backBuffer && backBuffer->Width() == width &&
         backBuffer->Height() == height) {
         backBuffer->Fill(0);
+        damage.Clear();
+        wholeFrameNeeded = true;
         return S_OK;
     }
     Destroy();
     if (!win->Open(width, height))
         return E_FAIL;
     directDraw = win;
-    frontBuffer = std::make_unique<Surface>(width, height);
     backBuffer = std::make_unique<Surface>(width, height);
-    backHoldsShownFrame = false;
+    damage.SetBounds(width, height);
+    damage.Clear();
+    wholeFrameNeeded = true;
     return S_OK;
 }
 
 HRESULT ScreenDevice::Present()
 {
-    if (!frontBuffer && !backBuffer)
+    if (!backBuffer)
         return E_POINTER;
-    if (!frontBuffer || !backBuffer || directDraw == nullptr)
+    if (directDraw == nullptr)
         return E_FAIL;
-    frontBuffer->SwapPixels(*backBuffer);
-    // After the flip the back buffer holds the frame shown last time, untouched since.
-    const HRESULT shown =
-        directDraw->Present(*frontBuffer, backHoldsShownFrame ? backBuffer.get() : nullptr);
-    backHoldsShownFrame = shown == S_OK;
+    if (wholeFrameNeeded)
+        damage.AddAll();
+    const HRESULT shown = directDraw->Present(*backBuffer, damage.Merged());
+    damage.Clear();
+    wholeFrameNeeded = false;
     return shown;
 }
 
 HRESULT ScreenDevice::Destroy()
 {
     backBuffer.reset();
-    frontBuffer.reset();
-    backHoldsShownFrame = false;
+    damage.Clear();
+    wholeFrameNeeded = true;
     if (directDraw != nullptr)
         directDraw->Close();
     directDraw = nullptr;
@@ -85,5 +88,8 @@ HRESULT ScreenDevice::BlitToBack(int32_t x, int32_t y, const BitmapSurface* surf
 {
     if (!backBuffer || surface == nullptr || !surface->surface)
         return E_POINTER;
-    return backBuffer->BltFast(x, y, surface->surface.get(), source, flags);
+    const HRESULT hr = backBuffer->BltFast(x, y, surface->surface.get(), source, flags);
+    if (hr == S_OK)
+        damage.Add(RECT{x, y, x + (source.right - source.left), y + (source.bottom - source.top)});
+    return hr;
 }

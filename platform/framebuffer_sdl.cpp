@@ -1,9 +1,13 @@
 // The software framebuffer: frames widened from RGB565 into the window system's own
-// image of the window, only where they changed.
+// image of the window, only in the rectangles that changed.
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/presenter_sdl.h"
 
@@ -22,43 +26,34 @@ inline uint32_t Xbgr(uint16_t p)
     return 0xFF000000u | ((b << 3 | b >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (r << 3 | r >> 2);
 }
 
-// The common case, a 32-bit window at scale 1, gets the widest vector unit the CPU has.
-__attribute__((target_clones("avx2", "default"))) void WidenRowXrgb(const uint16_t* from,
-                                                                    int32_t width, uint32_t* to)
-{
-    for (int32_t x = 0; x < width; ++x)
-        to[x] = Xrgb(from[x]);
-}
-
-// Where two rows of n pixels that differ first (last) differ, four pixels at a time.
-int32_t FirstDifference(const uint16_t* a, const uint16_t* b, int32_t n)
+// The common case, a 32-bit window at scale 1, eight pixels at a time with SSE2 (part
+// of every x86-64 CPU): each channel widened by bit replication in 16-bit lanes, then
+// the lanes interleaved into 32-bit pixels.
+template <bool RedHigh> void WidenRow32(const uint16_t* from, int32_t width, uint32_t* to)
 {
     int32_t x = 0;
-    for (; x + 4 <= n; x += 4) {
-        uint64_t wa, wb;
-        std::memcpy(&wa, a + x, 8);
-        std::memcpy(&wb, b + x, 8);
-        if (wa != wb)
-            break;
+#if defined(__SSE2__)
+    const __m128i low5 = _mm_set1_epi16(31);
+    const __m128i low6 = _mm_set1_epi16(63);
+    const __m128i alpha = _mm_set1_epi16(static_cast<short>(0xFF00));
+    for (; x + 8 <= width; x += 8) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i r5 = _mm_srli_epi16(p, 11);
+        const __m128i g6 = _mm_and_si128(_mm_srli_epi16(p, 5), low6);
+        const __m128i b5 = _mm_and_si128(p, low5);
+        const __m128i r = _mm_or_si128(_mm_slli_epi16(r5, 3), _mm_srli_epi16(r5, 2));
+        const __m128i g = _mm_or_si128(_mm_slli_epi16(g6, 2), _mm_srli_epi16(g6, 4));
+        const __m128i b = _mm_or_si128(_mm_slli_epi16(b5, 3), _mm_srli_epi16(b5, 2));
+        // Low half of each pixel: green and the low channel; high half: alpha and the
+        // high channel.
+        const __m128i lo = _mm_or_si128(_mm_slli_epi16(g, 8), RedHigh ? b : r);
+        const __m128i hi = _mm_or_si128(alpha, RedHigh ? r : b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_unpacklo_epi16(lo, hi));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x + 4), _mm_unpackhi_epi16(lo, hi));
     }
-    while (x < n && a[x] == b[x])
-        ++x;
-    return x;
-}
-
-int32_t LastDifference(const uint16_t* a, const uint16_t* b, int32_t n)
-{
-    int32_t x = n;
-    for (; x >= 4; x -= 4) {
-        uint64_t wa, wb;
-        std::memcpy(&wa, a + x - 4, 8);
-        std::memcpy(&wb, b + x - 4, 8);
-        if (wa != wb)
-            break;
-    }
-    while (x > 0 && a[x - 1] == b[x - 1])
-        --x;
-    return x - 1;
+#endif
+    for (; x < width; ++x)
+        to[x] = RedHigh ? Xrgb(from[x]) : Xbgr(from[x]);
 }
 
 template <typename Pixel, typename Convert>
@@ -84,10 +79,9 @@ SDL_Surface* WrapFrame(const Surface& frame)
                                               SDL_PIXELFORMAT_RGB565);
 }
 
-// The software framebuffer: the window system's own image of the window. Given the frame
-// shown before, only the pixels that differ from it are widened and sent, so a still
-// picture costs almost nothing and a scrolling one only its changed span of each row.
-// The caller's flip keeps that frame for us: no copy of it is made here.
+// The software framebuffer: the window system's own image of the window. Only the
+// rectangles the game says it changed are widened and sent, so a still picture costs
+// almost nothing and a moving one only what moved.
 class SurfacePresenter final : public Presenter
 {
 public:
@@ -96,7 +90,7 @@ public:
 
     const char* Name() const override { return "software framebuffer"; }
 
-    bool Show(const Surface& frame, const Surface* shownBefore) override
+    bool Show(const Surface& frame, const std::vector<RECT>& changed) override
     {
         SDL_Surface* target = SDL_GetWindowSurface(window);
         if (target == nullptr)
@@ -104,49 +98,39 @@ public:
         if (target != lastTarget || target->w != lastW || target->h != lastH ||
             frame.Width() != shownW || frame.Height() != shownH)
             Layout(target, frame);
-        // Only the very frame written last time is a base to compare with.
-        const bool compare =
-            !redrawAll && shownBefore != nullptr && shownBefore->Pixels() == lastShown &&
-            shownBefore->Width() == frame.Width() && shownBefore->Height() == frame.Height();
-        lastShown = nullptr;
         if (kind == Kind::Other)
             return SlowCopy(frame, target) && SDL_UpdateWindowSurface(window) == 0;
 
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
             return false;
-        const int32_t w = frame.Width();
-        int32_t left = w, right = -1, top = -1, bottom = -1;
-        for (int32_t y = 0; y < frame.Height(); ++y) {
-            const uint16_t* now = frame.Row(y);
-            int32_t x0 = 0, x1 = w - 1;
-            if (compare) {
-                const uint16_t* before = shownBefore->Row(y);
-                if (std::memcmp(now, before, static_cast<size_t>(w) * 2) == 0)
+        const RECT whole{0, 0, frame.Width(), frame.Height()};
+        sent.clear();
+        if (redrawAll) {
+            WriteRect(target, frame, whole);
+        } else {
+            for (const RECT& r : changed) {
+                const RECT cut{std::max(r.left, 0), std::max(r.top, 0),
+                               std::min(r.right, whole.right), std::min(r.bottom, whole.bottom)};
+                if (cut.right <= cut.left || cut.bottom <= cut.top)
                     continue;
-                x0 = FirstDifference(now, before, w);
-                x1 = LastDifference(now, before, w);
+                WriteRect(target, frame, cut);
+                sent.push_back(SDL_Rect{placed.x + cut.left * scale, placed.y + cut.top * scale,
+                                        (cut.right - cut.left) * scale,
+                                        (cut.bottom - cut.top) * scale});
             }
-            WriteSpan(target, y, x0, x1 - x0 + 1, now + x0);
-            left = std::min(left, x0);
-            right = std::max(right, x1);
-            if (top < 0)
-                top = y;
-            bottom = y;
         }
         if (SDL_MUSTLOCK(target))
             SDL_UnlockSurface(target);
         redrawAll = false;
-        lastShown = frame.Pixels();
 
         if (resendAll || exposed.exchange(false)) {
             resendAll = false;
             return SDL_UpdateWindowSurface(window) == 0;
         }
-        if (top < 0)
+        if (sent.empty())
             return true; // the same picture as before: nothing to send
-        const SDL_Rect changed{placed.x + left * scale, placed.y + top * scale,
-                               (right - left + 1) * scale, (bottom - top + 1) * scale};
-        return SDL_UpdateWindowSurfaceRects(window, &changed, 1) == 0;
+        return SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size())) ==
+               0;
     }
 
 private:
@@ -208,6 +192,12 @@ private:
         resendAll = true;
     }
 
+    void WriteRect(SDL_Surface* target, const Surface& frame, const RECT& r)
+    {
+        for (int32_t y = r.top; y < r.bottom; ++y)
+            WriteSpan(target, y, r.left, r.right - r.left, frame.Row(y) + r.left);
+    }
+
     // Widens `count` frame pixels of row `y`, from column x0 on, into the window image.
     void WriteSpan(SDL_Surface* target, int32_t y, int32_t x0, int32_t count, const uint16_t* from)
     {
@@ -222,7 +212,9 @@ private:
         } else {
             auto* to = reinterpret_cast<uint32_t*>(first) + column;
             if (kind == Kind::Xrgb && scale == 1)
-                WidenRowXrgb(from, count, to);
+                WidenRow32<true>(from, count, to);
+            else if (kind == Kind::Xbgr && scale == 1)
+                WidenRow32<false>(from, count, to);
             else if (kind == Kind::Xrgb)
                 WidenRow(from, count, scale, to, [](uint16_t p) { return Xrgb(p); });
             else
@@ -253,7 +245,7 @@ private:
     Kind kind = Kind::Other;
     int32_t scale = 0;
     SDL_Rect placed{};
-    const uint16_t* lastShown = nullptr; // the pixels last written into the window image
+    std::vector<SDL_Rect> sent; // this frame's rectangles in window pixels
     int32_t shownW = 0;
     int32_t shownH = 0;
     bool redrawAll = true;            // write every pixel, not just the changed ones

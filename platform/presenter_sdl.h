@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/surface.h"
 
@@ -13,8 +14,8 @@ class Presenter
 {
 public:
     virtual ~Presenter() = default;
-    // `shownBefore`: the frame this presenter showed last, if the caller still has it.
-    virtual bool Show(const Surface& frame, const Surface* shownBefore) = 0;
+    // `changed`: the rectangles of the frame that differ from the one shown before.
+    virtual bool Show(const Surface& frame, const std::vector<RECT>& changed) = 0;
     virtual const char* Name() const = 0;
 };
 

@@ -25,7 +25,7 @@ public:
 
     const char* Name() const override { return name.c_str(); }
 
-    bool Show(const Surface& frame, const Surface*) override
+    bool Show(const Surface& frame, const std::vector<RECT>& changed) override
     {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && (w != lastW || h != lastH)) {
@@ -35,8 +35,15 @@ public:
             SDL_RenderSetIntegerScale(
                 renderer, w >= frame.Width() && h >= frame.Height() ? SDL_TRUE : SDL_FALSE);
         }
-        if (SDL_UpdateTexture(texture, nullptr, frame.Pixels(), frame.Width() * 2) != 0)
-            return false;
+        // The texture keeps the frame before; only what changed is uploaded. A frame
+        // that changed nothing is drawn again all the same: the window system may have
+        // lost what the renderer showed.
+        for (const RECT& r : changed) {
+            const SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+            const uint16_t* first = frame.Row(r.top) + r.left;
+            if (SDL_UpdateTexture(texture, &area, first, frame.Width() * 2) != 0)
+                return false;
+        }
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer);

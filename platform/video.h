@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/surface.h"
 
@@ -13,10 +14,15 @@ public:
     // Opens the display at the logical size; false when there is none to open.
     virtual bool Open(int32_t width, int32_t height) = 0;
     virtual void Close() = 0;
-    // Uploads the frame and shows it, paced near the display's refresh rate.
-    // `shownBefore`, when given, is the frame presented last time, unchanged since (a
-    // flip leaves it in the other buffer); the display then sends only what differs.
-    virtual HRESULT Present(const Surface& frame, const Surface* shownBefore = nullptr) = 0;
+    // Shows the frame, paced near the display's refresh rate. Only the `changed`
+    // rectangles differ from the frame presented before, and only they are sent; none
+    // means the same picture again.
+    virtual HRESULT Present(const Surface& frame, const std::vector<RECT>& changed) = 0;
+    // Shows the whole frame.
+    HRESULT Present(const Surface& frame)
+    {
+        return Present(frame, {RECT{0, 0, frame.Width(), frame.Height()}});
+    }
     virtual void ToggleFullscreen() {}
     virtual void SetCursorVisible(bool) {}
 };

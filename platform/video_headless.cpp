@@ -8,7 +8,7 @@ class HeadlessVideo final : public Video
 public:
     bool Open(int32_t, int32_t) override { return true; }
     void Close() override {}
-    HRESULT Present(const Surface&, const Surface*) override { return S_OK; }
+    HRESULT Present(const Surface&, const std::vector<RECT>&) override { return S_OK; }
 };
 
 } // namespace

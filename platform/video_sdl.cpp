@@ -156,7 +156,7 @@ public:
         window = nullptr;
     }
 
-    HRESULT Present(const Surface& frame, const Surface* shownBefore) override
+    HRESULT Present(const Surface& frame, const std::vector<RECT>& changed) override
     {
         if (window == nullptr || presenter == nullptr)
             return E_POINTER;
@@ -164,7 +164,7 @@ public:
             return E_INVALIDARG;
         if (options.paced)
             Pace();
-        if (!presenter->Show(frame, shownBefore))
+        if (!presenter->Show(frame, changed))
             return E_FAIL;
         frameStats.Presented();
         return S_OK;

@@ -76,8 +76,6 @@ constexpr Try FollowTable[9][4] = {
      {Up, WallRightHeadingUp}},
 };
 
-// The tile-sheet pixels copied onto the radar for a ghost: a 2 x 2 red dot.
-constexpr RECT RadarDot{8, 590, 10, 592};
 // The radar's top-left corner on the back buffer; it shows the world a pixel per tile.
 constexpr int32_t RadarLeft = 600;
 constexpr int32_t RadarTop = 400;
@@ -271,7 +269,7 @@ void Ghost::Step()
     state = Chasing;
 }
 
-void Ghost::Draw(ScreenDevice& screen, Sprite& sheetSprite, const TileAnimator& animator) const
+void Ghost::ViewPosition(int32_t& sx, int32_t& sy) const
 {
     const int32_t pw = world->PixelWidth();
     const int32_t ph = world->PixelHeight();
@@ -279,23 +277,40 @@ void Ghost::Draw(ScreenDevice& screen, Sprite& sheetSprite, const TileAnimator& 
     // the positions right if it was not.
     const int32_t vx = WrapInto(world->viewX, pw);
     const int32_t vy = WrapInto(world->viewY, ph);
-
     // The extra tile lets a ghost just left of or above the view show its visible part.
-    const int32_t sx = WrapInto(int64_t(pw) + TileSize + x - vx, pw) - TileSize;
-    const int32_t sy = WrapInto(int64_t(ph) + TileSize + y - vy, ph) - TileSize;
-    sheetSprite.SelectCell(animator.Resolve(cell));
-    sheetSprite.DrawClipped(screen, RECT{0, 0, MapViewSize, MapViewSize}, sx, sy,
-                            DDBLTFAST_SRCCOLORKEY);
+    sx = WrapInto(int64_t(pw) + TileSize + x - vx, pw) - TileSize;
+    sy = WrapInto(int64_t(ph) + TileSize + y - vy, ph) - TileSize;
+}
 
+bool Ghost::RadarDotAt(int32_t& dx, int32_t& dy) const
+{
+    const int32_t pw = world->PixelWidth();
+    const int32_t ph = world->PixelHeight();
+    const int32_t vx = WrapInto(world->viewX, pw);
+    const int32_t vy = WrapInto(world->viewY, ph);
     // The radar shows the whole world a pixel per tile with the view's centre in its
     // middle. A dot at the buffer's edge is refused whole by the copy, never clipped.
     const int32_t rx = WrapInto(int64_t(pw - MapViewSize) / 2 + pw + x - vx, pw) / TileSize;
     const int32_t ry = WrapInto(int64_t(ph - MapViewSize) / 2 + ph + y - vy, ph) / TileSize;
     if (rx > RadarSize || ry > RadarSize || backBuffer == nullptr || sheetSurface == nullptr ||
         !sheetSurface->surface)
-        return;
-    backBuffer->BltFast(RadarLeft + rx, RadarTop + ry, sheetSurface->surface.get(), RadarDot,
-                        DDBLTFAST_NOCOLORKEY);
+        return false;
+    dx = RadarLeft + rx;
+    dy = RadarTop + ry;
+    return true;
+}
+
+void Ghost::Draw(ScreenDevice& screen, Sprite& sheetSprite, const TileAnimator& animator) const
+{
+    int32_t sx = 0, sy = 0;
+    ViewPosition(sx, sy);
+    sheetSprite.SelectCell(animator.Resolve(cell));
+    sheetSprite.DrawClipped(screen, RECT{0, 0, MapViewSize, MapViewSize}, sx, sy,
+                            DDBLTFAST_SRCCOLORKEY);
+
+    int32_t dx = 0, dy = 0;
+    if (RadarDotAt(dx, dy))
+        backBuffer->BltFast(dx, dy, sheetSurface->surface.get(), RadarDot, DDBLTFAST_NOCOLORKEY);
 }
 
 std::unique_ptr<GhostPack> GhostPack::Create(int32_t count, Surface* backBuffer,

@@ -34,6 +34,9 @@ enum GhostState : int32_t
 constexpr int32_t GhostFirstCell = 60;
 constexpr int32_t GhostFaceCells = 35;
 
+// The tile-sheet pixels copied onto the radar for a ghost: a 2 x 2 red dot.
+constexpr RECT RadarDot{8, 590, 10, 592};
+
 class Ghost
 {
 public:
@@ -71,6 +74,10 @@ public:
     void Step();
     // Into the map view, clipped to it, and as a dot on the sidebar's radar.
     void Draw(ScreenDevice& screen, Sprite& sheetSprite, const TileAnimator& animator) const;
+    // Where Draw puts the ghost's top-left corner in the view, before clipping.
+    void ViewPosition(int32_t& sx, int32_t& sy) const;
+    // Where Draw puts the 2 x 2 radar dot in the back buffer; false when it draws none.
+    bool RadarDotAt(int32_t& dx, int32_t& dy) const;
     void SetSheetSurface(BitmapSurface* surface) { sheetSurface = surface; }
 };
 

@@ -49,37 +49,60 @@ std::unique_ptr<Video> OpenOn(bool windowed)
     return video;
 }
 
-TEST(SdlVideo, TheWindowShowsTheFrameAndThenOnlyItsChanges)
+TEST(SdlVideo, TheWindowShowsTheFrameAndThenOnlyTheChangedRectangles)
 {
     DriverEnv env("dummy");
     std::unique_ptr<Video> video = OpenOn(true);
     if (!video)
         GTEST_SKIP() << "no dummy video driver here";
     ASSERT_NE(GameWindow(), nullptr);
-    // Two buffers flipped as the screen device flips them.
-    Surface a(800, 600), b(800, 600);
-    a.Fill(Rgb565(255, 0, 0));
-    a.Row(599)[799] = Rgb565(0, 0, 255);
-    ASSERT_EQ(video->Present(a), S_OK);
+    Surface frame(800, 600);
+    frame.Fill(Rgb565(255, 0, 0));
+    frame.Row(599)[799] = Rgb565(0, 0, 255);
+    ASSERT_EQ(video->Present(frame), S_OK);
     EXPECT_EQ(ShownPixel(0, 0), 0xFF0000u);
     EXPECT_EQ(ShownPixel(799, 599), 0x0000FFu);
 
-    b = a;
-    b.Row(300)[400] = Rgb565(0, 255, 0);
-    ASSERT_EQ(video->Present(b, &a), S_OK);
+    // Only what the rectangles cover reaches the window.
+    frame.Row(300)[400] = Rgb565(0, 255, 0);
+    frame.Row(10)[10] = Rgb565(0, 255, 0);
+    ASSERT_EQ(video->Present(frame, {RECT{400, 300, 401, 301}}), S_OK);
     EXPECT_EQ(ShownPixel(400, 300), 0x00FF00u);
     EXPECT_EQ(ShownPixel(401, 300), 0xFF0000u);
+    EXPECT_EQ(ShownPixel(10, 10), 0xFF0000u) << "a pixel outside the damage was sent";
+    ASSERT_EQ(video->Present(frame, {}), S_OK);
+    EXPECT_EQ(ShownPixel(10, 10), 0xFF0000u) << "no damage, nothing sent";
+    // Rectangles reaching past the frame are cut to it.
+    ASSERT_EQ(video->Present(frame, {RECT{-5, -5, 11, 11}, RECT{790, 590, 900, 700}}), S_OK);
+    EXPECT_EQ(ShownPixel(10, 10), 0x00FF00u);
     EXPECT_EQ(ShownPixel(799, 599), 0x0000FFu);
-    ASSERT_EQ(video->Present(a, &b), S_OK);
-    EXPECT_EQ(ShownPixel(400, 300), 0xFF0000u) << "a pixel changed back is shown again";
+    video->Close();
+}
 
-    // A "frame shown before" that is not the one shown last is no base to compare with.
-    Surface stranger(800, 600), next(800, 600);
-    stranger.Fill(Rgb565(0, 255, 0));
-    next.Fill(Rgb565(0, 255, 0));
-    ASSERT_EQ(video->Present(next, &stranger), S_OK);
-    EXPECT_EQ(ShownPixel(0, 0), 0x00FF00u);
-    EXPECT_EQ(ShownPixel(799, 599), 0x00FF00u);
+TEST(SdlVideo, EveryColourIsWidenedByBitReplication)
+{
+    DriverEnv env("dummy");
+    std::unique_ptr<Video> video = OpenOn(true);
+    if (!video)
+        GTEST_SKIP() << "no dummy video driver here";
+    // All 65536 values, in rows of 800 (the widening runs eight pixels at a time, and
+    // odd rectangles exercise its remainder).
+    Surface frame(800, 600);
+    for (int32_t i = 0; i < 65536; ++i)
+        frame.Row(i / 800)[i % 800] = static_cast<uint16_t>(i);
+    ASSERT_EQ(video->Present(frame), S_OK);
+    ASSERT_EQ(video->Present(frame, {RECT{3, 1, 610, 9}, RECT{1, 20, 6, 83}}), S_OK);
+    int wrong = 0;
+    for (int32_t i = 0; i < 65536 && wrong < 5; ++i) {
+        uint8_t r = 0, g = 0, b = 0;
+        Rgb565ToRgb888(static_cast<uint16_t>(i), r, g, b);
+        const uint32_t want = uint32_t{r} << 16 | uint32_t{g} << 8 | b;
+        const uint32_t got = ShownPixel(i % 800, i / 800);
+        if (got != want) {
+            ADD_FAILURE() << "value " << i << ": shown " << std::hex << got << ", want " << want;
+            ++wrong;
+        }
+    }
     video->Close();
 }
 

@@ -1,0 +1,331 @@
+// Drawing a frame. The back buffer keeps the frame shown last, so a frame redraws only
+// what changed since: the list when it scrolled, a text when it changed, the radar dots
+// that moved, the pictures over the map view. What it redraws is the damage that
+// Present sends. The first frame of a state, and any frame after the display or a
+// picture was made anew, is drawn whole, in the game's drawing order.
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/menu.h"
+#include "gfx/damage_check.h"
+#include "gfx/map_view.h"
+
+namespace {
+
+constexpr int32_t Spacing = 1;
+constexpr RECT ViewRect{0, 0, MapViewSize, MapViewSize};
+constexpr int32_t SidebarX = 600;
+
+// A picture drawn over the map view, with its colour key, cut to the view.
+struct Overlay
+{
+    const BitmapSurface* surface = nullptr;
+    RECT source{};
+    int32_t x = 0;
+    int32_t y = 0;
+
+    RECT Box() const
+    {
+        return Intersection(
+            RECT{x, y, x + source.right - source.left, y + source.bottom - source.top}, ViewRect);
+    }
+    bool operator==(const Overlay& o) const
+    {
+        return surface == o.surface && SameRect(source, o.source) && x == o.x && y == o.y;
+    }
+    bool operator!=(const Overlay& o) const { return !(*this == o); }
+
+    // Draws the part inside `clip`, as Sprite::DrawClipped does.
+    void Draw(ScreenDevice& screen, const RECT& clip) const
+    {
+        int32_t l = source.left, t = source.top, r = source.right, b = source.bottom;
+        int32_t px = x, py = y;
+        if (py < clip.top) {
+            t += clip.top - py;
+            py = clip.top;
+        }
+        if (py + (b - t) > clip.bottom)
+            b = t + (clip.bottom - py);
+        if (px < clip.left) {
+            l += clip.left - px;
+            px = clip.left;
+        }
+        if (px + (r - l) > clip.right)
+            r = l + (clip.right - px);
+        if (b > t && r > l && surface != nullptr)
+            screen.BlitToBack(px, py, surface, RECT{l, t, r, b}, DDBLTFAST_SRCCOLORKEY);
+    }
+};
+
+RECT CellSource(int32_t cell)
+{
+    const int32_t left = (cell % SheetColumns) * 10, top = (cell / SheetColumns) * 10;
+    return RECT{left, top, left + 10, top + 10};
+}
+
+bool SameRects(const std::vector<RECT>& a, const std::vector<RECT>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!SameRect(a[i], b[i]))
+            return false;
+    return true;
+}
+
+// What the frame shown last drew, as far as the next frame needs to know it.
+struct ShownFrame
+{
+    GameState state = -1;
+    bool menu = false;
+    const BitmapSurface* pictures[4] = {};
+    const GhostPack* pack = nullptr;
+    int32_t scrollOffset = 0;
+    std::string name;
+    std::string score;
+    std::vector<RECT> listGlyphs;
+    std::vector<RECT> nameGlyphs;
+    std::vector<RECT> scoreGlyphs;
+    std::vector<Overlay> overlays; // in drawing order
+    std::vector<RECT> dots;        // by slot, last slot first; empty: no dot
+};
+
+ShownFrame shown;
+
+// The damage `draw` adds: the rectangles of what it drew.
+template <typename Draw> std::vector<RECT> Recorded(Draw draw)
+{
+    const size_t first = screen.damage.Size();
+    draw();
+    const std::vector<RECT>& all = screen.damage.Rects();
+    return std::vector<RECT>(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
+}
+
+// Puts back the picture `background` (drawn at bx, by) over each rectangle.
+void Restore(const Sprite& background, int32_t bx, int32_t by, const std::vector<RECT>& rects)
+{
+    for (const RECT& r : rects) {
+        if (IsEmpty(r))
+            continue;
+        screen.BlitToBack(r.left, r.top, background.surface,
+                          RECT{r.left - bx, r.top - by, r.right - bx, r.bottom - by},
+                          DDBLTFAST_NOCOLORKEY);
+    }
+}
+
+std::vector<Overlay> CurrentOverlays()
+{
+    std::vector<Overlay> list;
+    list.push_back(Overlay{player.surface, player.source, PlayerViewOffset, PlayerViewOffset});
+    if (ghostPack) {
+        for (int32_t i = ghostPack->count - 1; i >= 0; --i) {
+            const Ghost& g = *ghostPack->ghosts[i];
+            Overlay o{tileSheet.surface, CellSource(tileAnimator.Resolve(g.cell)), 0, 0};
+            g.ViewPosition(o.x, o.y);
+            list.push_back(o);
+        }
+    }
+    if (gameState == StateGameOver)
+        list.push_back(Overlay{gameOverImage.surface, gameOverImage.source, 0, 150});
+    return list;
+}
+
+std::vector<RECT> CurrentDots()
+{
+    std::vector<RECT> dots;
+    if (!ghostPack)
+        return dots;
+    for (int32_t i = ghostPack->count - 1; i >= 0; --i) {
+        int32_t x = 0, y = 0;
+        dots.push_back(ghostPack->ghosts[i]->RadarDotAt(x, y) ? RECT{x, y, x + 2, y + 2} : RECT{});
+    }
+    return dots;
+}
+
+// The dots are written straight into the buffer, as the ghosts draw them, without damage.
+void DrawDots()
+{
+    for (int32_t i = ghostPack->count - 1; i >= 0; --i) {
+        const Ghost& g = *ghostPack->ghosts[i];
+        int32_t x = 0, y = 0;
+        if (g.RadarDotAt(x, y))
+            g.backBuffer->BltFast(x, y, g.sheetSurface->surface.get(), RadarDot,
+                                  DDBLTFAST_NOCOLORKEY);
+    }
+}
+
+void DrawScore()
+{
+    DrawTextCentred(glyphs, screen, RECT{600, 145, 800, 170}, std::to_string(player.Score()),
+                    Spacing);
+}
+
+void DrawPlayerName()
+{
+    DrawTextCentred(glyphs, screen, RECT{605, 275, 795, 300}, playerName, Spacing);
+}
+
+// With a pad the name field also shows the letter being picked.
+std::string EnteredName()
+{
+    return keyboard.padConnected ? namePicker.Shown(playerName) : playerName;
+}
+
+void DrawEnteredName()
+{
+    DrawTextCentred(glyphs, screen, RECT{0, 400, 800, 420}, EnteredName(), Spacing);
+}
+
+// A text drawn over `background`, redrawn where it was and where it is when it changed.
+void RedrawText(bool whole, const std::string& now, std::string& before, std::vector<RECT>& rects,
+                const Sprite& background, int32_t bx, void (*draw)())
+{
+    if (!whole && now == before)
+        return;
+    if (!whole)
+        Restore(background, bx, 0, rects);
+    rects = Recorded(draw);
+    before = now;
+}
+
+void DrawPlayScreen(bool whole)
+{
+    RenderMapView(world, screen, tileSheet, backdropImage, tileAnimator);
+    // The map view is drawn whole, so every picture over it is drawn again.
+    std::vector<Overlay> overlays = CurrentOverlays();
+    for (const Overlay& o : overlays)
+        o.Draw(screen, ViewRect);
+    shown.overlays = std::move(overlays);
+
+    std::vector<RECT> dots = CurrentDots();
+    if (whole) {
+        sidebarImage.Draw(screen, SidebarX, 0, DDBLTFAST_NOCOLORKEY);
+        if (ghostPack)
+            DrawDots();
+    } else if (!SameRects(dots, shown.dots)) {
+        // Only the dots that moved are taken away and drawn anew; every dot is drawn
+        // again in its order, so that where dots overlap the right one stays on top.
+        std::vector<RECT> moved;
+        for (size_t i = 0; i < dots.size(); ++i) {
+            if (SameRect(dots[i], shown.dots[i]))
+                continue;
+            moved.push_back(shown.dots[i]);
+            moved.push_back(dots[i]);
+        }
+        Restore(sidebarImage, SidebarX, 0, moved);
+        DrawDots();
+        for (const RECT& r : moved)
+            screen.damage.Add(r);
+    }
+    shown.dots = std::move(dots);
+
+    RedrawText(whole, std::to_string(player.Score()), shown.score, shown.scoreGlyphs, sidebarImage,
+               SidebarX, DrawScore);
+    RedrawText(whole, playerName, shown.name, shown.nameGlyphs, sidebarImage, SidebarX,
+               DrawPlayerName);
+}
+
+void DrawListScreen(bool whole)
+{
+    if (whole)
+        backdropImage.Draw(screen, 0, 0, DDBLTFAST_NOCOLORKEY);
+    if (!whole && world.scrollOffset == shown.scrollOffset)
+        return;
+    if (!whole)
+        Restore(backdropImage, 0, 0, shown.listGlyphs);
+    shown.listGlyphs = Recorded([] { world.DrawHighscoreList(screen, glyphs); });
+    shown.scrollOffset = world.scrollOffset;
+}
+
+void DrawNameScreen(bool whole)
+{
+    if (whole) {
+        backdropImage.Draw(screen, 0, 0, DDBLTFAST_NOCOLORKEY);
+        DrawTextCentred(glyphs, screen, RECT{0, 370, 800, 390}, "Enter Name", Spacing);
+    }
+    RedrawText(whole, EnteredName(), shown.name, shown.nameGlyphs, backdropImage, 0,
+               DrawEnteredName);
+}
+
+// The frame drawn from nothing in the game's drawing order, changing no state: what the
+// damage check compares the window with.
+void DrawWholeFrame()
+{
+    switch (gameState) {
+    case StateHighscores:
+        backdropImage.Draw(screen, 0, 0, DDBLTFAST_NOCOLORKEY);
+        world.DrawHighscoreList(screen, glyphs);
+        break;
+    case StateEnterName:
+        backdropImage.Draw(screen, 0, 0, DDBLTFAST_NOCOLORKEY);
+        DrawTextCentred(glyphs, screen, RECT{0, 370, 800, 390}, "Enter Name", Spacing);
+        DrawEnteredName();
+        break;
+    case StatePlaying:
+    case StateGameOver:
+        DrawWholeMapView(world, screen, tileSheet, tileAnimator);
+        player.Draw(screen, PlayerViewOffset, PlayerViewOffset, DDBLTFAST_SRCCOLORKEY);
+        sidebarImage.Draw(screen, SidebarX, 0, DDBLTFAST_NOCOLORKEY);
+        if (ghostPack)
+            ghostPack->Draw(screen, tileSheet, tileAnimator);
+        DrawScore();
+        DrawPlayerName();
+        if (gameState == StateGameOver)
+            gameOverImage.Draw(screen, 0, 150, DDBLTFAST_SRCCOLORKEY);
+        break;
+    default:
+        break;
+    }
+    if (menuOpen)
+        DrawMenuOverlay(screen, glyphs);
+}
+
+bool PicturesChanged()
+{
+    const BitmapSurface* now[4] = {backdropImage.surface, sidebarImage.surface, tileSheet.surface,
+                                   gameOverImage.surface};
+    bool changed = false;
+    for (int i = 0; i < 4; ++i) {
+        changed = changed || now[i] != shown.pictures[i];
+        shown.pictures[i] = now[i];
+    }
+    return changed;
+}
+
+} // namespace
+
+void RenderFrame()
+{
+    static const bool checkDamage = DamageCheck::Wanted();
+    static DamageCheck damageCheck;
+
+    const bool pictures = PicturesChanged();
+    const bool whole = screen.NeedsWholeFrame() || pictures || gameState != shown.state ||
+                       menuOpen != shown.menu || ghostPack.get() != shown.pack;
+    shown.state = gameState;
+    shown.menu = menuOpen;
+    shown.pack = ghostPack.get();
+    if (whole)
+        screen.damage.AddAll();
+    switch (gameState) {
+    case StateHighscores:
+        DrawListScreen(whole);
+        break;
+    case StateEnterName:
+        DrawNameScreen(whole);
+        break;
+    case StatePlaying:
+    case StateGameOver:
+        DrawPlayScreen(whole);
+        break;
+    default:
+        break;
+    }
+    // Drawn every frame while open, over whatever changed beneath it.
+    if (menuOpen)
+        DrawMenuOverlay(screen, glyphs);
+    if (checkDamage)
+        damageCheck.Verify(screen, DrawWholeFrame, frameNumber);
+    screen.Present();
+}

@@ -1,0 +1,72 @@
+// Checking the damage against a whole redraw of the same frame.
+#include "gfx/damage_check.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "gfx/screen_device.h"
+
+namespace {
+
+constexpr int64_t MaxReports = 20;
+
+void CopyWhole(Surface& to, const Surface& from)
+{
+    to.BltFast(0, 0, &from, RECT{0, 0, from.Width(), from.Height()}, DDBLTFAST_NOCOLORKEY);
+}
+
+} // namespace
+
+bool DamageCheck::Wanted()
+{
+    const char* value = std::getenv("VOKRA_DAMAGE_CHECK");
+    return value != nullptr && value[0] != '\0' && value[0] != '0';
+}
+
+int64_t DamageCheck::Verify(ScreenDevice& screen, const std::function<void()>& drawWhole,
+                            int64_t frame)
+{
+    if (!screen.backBuffer)
+        return 0;
+    Surface& back = *screen.backBuffer;
+    const int32_t w = back.Width(), h = back.Height();
+    if (!shown || shown->Width() != w || shown->Height() != h) {
+        shown = std::make_unique<Surface>(w, h);
+        drawn = std::make_unique<Surface>(w, h);
+    }
+    // What Present will send, laid over what the window showed.
+    if (screen.NeedsWholeFrame())
+        CopyWhole(*shown, back);
+    else
+        for (const RECT& r : screen.damage.Merged())
+            shown->BltFast(r.left, r.top, &back, r, DDBLTFAST_NOCOLORKEY);
+
+    CopyWhole(*drawn, back);
+    const size_t damageBefore = screen.damage.Size();
+    drawWhole();
+    screen.damage.Truncate(damageBefore);
+
+    int64_t differ = 0;
+    RECT box{w, h, -1, -1};
+    for (int32_t y = 0; y < h; ++y) {
+        const uint16_t* a = shown->Row(y);
+        const uint16_t* b = back.Row(y);
+        for (int32_t x = 0; x < w; ++x) {
+            if (a[x] == b[x])
+                continue;
+            ++differ;
+            box = RECT{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                       std::max(box.bottom, y + 1)};
+        }
+    }
+    CopyWhole(back, *drawn);
+    if (differ > 0 && faultyFrames++ < MaxReports)
+        std::fprintf(stderr,
+                     "vokra: damage check: frame %lld: %lld pixels of the window differ from the "
+                     "whole frame, within (%d, %d)-(%d, %d)%s\n",
+                     static_cast<long long>(frame), static_cast<long long>(differ), box.left,
+                     box.top, box.right, box.bottom,
+                     faultyFrames == MaxReports ? "; further frames are not reported" : "");
+    return differ;
+}
