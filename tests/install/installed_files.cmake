@@ -29,6 +29,21 @@ if(absent)
   message(FATAL_ERROR "not installed: ${absent}")
 endif()
 
+# Each icon is a PNG of the size its folder names (the IHDR chunk's width and height).
+foreach(size 16 32 48 64 128 256)
+  set(icon "${prefix}/share/icons/hicolor/${size}x${size}/apps/vokra.png")
+  file(READ "${icon}" header LIMIT 24 HEX)
+  math(EXPR hex_size "${size}" OUTPUT_FORMAT HEXADECIMAL)
+  string(SUBSTRING "${hex_size}" 2 -1 digits)
+  string(LENGTH "${digits}" length)
+  math(EXPR pad "8 - ${length}")
+  string(REPEAT "0" ${pad} zeros)
+  set(wanted "89504e470d0a1a0a0000000d49484452${zeros}${digits}${zeros}${digits}")
+  if(NOT header STREQUAL wanted)
+    message(FATAL_ERROR "${icon} is not a ${size} x ${size} PNG (header ${header})")
+  endif()
+endforeach()
+
 # Each checker must say nothing: warnings count as faults too.
 function(vokra_check_clean tool)
   if(NOT tool)
