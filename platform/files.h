@@ -44,8 +44,8 @@ enum class Oversize
 // reported without blocking on it and without reading from it.
 FileRead ReadFileBounded(const std::string& path, size_t maxBytes, Oversize oversize);
 
-// The file a symbolic link (or a chain of them) ends at; `path` itself when it is no link
-// or its end cannot be resolved.
+// The path a symbolic link (or a chain of them) ends at, whether or not something exists
+// there; `path` itself when it is no link or the links run in a loop.
 std::string ResolveLinks(const std::string& path);
 
 // Replaces the file at `path` (or the file its link ends at) with `bytes`, so that a crash

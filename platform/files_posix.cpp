@@ -250,14 +250,20 @@ FileRead ReadFileBounded(const std::string& path, size_t maxBytes, Oversize over
 
 std::string ResolveLinks(const std::string& path)
 {
-    if (!IsSymbolicLink(path))
-        return path;
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr)
-        return path;
-    std::string target(resolved);
-    std::free(resolved);
-    return target;
+    // As many links in a row as the system itself follows; more is a loop.
+    constexpr int MaxLinks = 40;
+    std::string at = path;
+    for (int step = 0; step < MaxLinks; ++step) {
+        if (!IsSymbolicLink(at))
+            return at;
+        std::string target(4096, '\0');
+        const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<size_t>(n) >= target.size())
+            return path;
+        target.resize(static_cast<size_t>(n));
+        at = target[0] == '/' ? target : DirectoryOf(at) + "/" + target;
+    }
+    return path;
 }
 
 bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error)
@@ -272,7 +278,7 @@ bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std
         return false;
     }
     if (!exists && IsSymbolicLink(target)) {
-        error = target + " is a symbolic link to nothing; it is left alone";
+        error = target + " is a symbolic link that leads nowhere; it is left alone";
         return false;
     }
     const std::string directory = DirectoryOf(target);

@@ -114,8 +114,10 @@ DataFileStatus ReadDataFile(const std::string& path, DataFile& out, std::string&
         message = "not a plain file";
         return DataFileStatus::NotAFile;
     case FileReadStatus::Missing:
-    case FileReadStatus::Unreadable:
         return DataFileStatus::Missing;
+    case FileReadStatus::Unreadable:
+        message = read.error;
+        return DataFileStatus::Unreadable;
     }
     return DecodeDataFile(read.bytes, out, message);
 }

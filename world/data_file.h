@@ -40,18 +40,21 @@ struct DataFile
 enum class DataFileStatus
 {
     Ok,
-    Missing,    // no file, or it cannot be opened: the normal first start
+    Missing,    // no file: the normal first start
     ShortTable, // the grid is whole but the table ends early; missing entries are default
     Damaged,    // sizes or grid unusable; nothing of it is to be played
     NotAFile,   // a device, directory or pipe: never read, replaced or moved aside
+    Unreadable, // exists but cannot be read (permission, I/O error, link to nothing):
+                // kept as it is, never replaced or moved aside
 };
 
 // The default table: 10000, 9900, ..., 100, every name "Unbekannt".
 HighscoreTable DefaultHighscores();
 
 // Reads `path`. On Ok and ShortTable `out` holds the file's contents (entries the file
-// does not supply are default); on Missing and Damaged `out` is untouched. `message`
-// explains a status other than Ok and Missing.
+// does not supply are default); otherwise `out` is untouched. `message` explains a
+// status other than Ok and Missing. A read error is Unreadable, never Damaged: only
+// bytes that were read can show that a file is damaged.
 DataFileStatus ReadDataFile(const std::string& path, DataFile& out, std::string& message);
 
 // The file's bytes as WriteDataFile writes them.

@@ -27,6 +27,7 @@ bool World::Load(const std::string& path, int32_t defaultWidth, int32_t defaultH
     std::string message;
     const DataFileStatus status = ReadDataFile(path, file, message);
     dataFileDamaged = status == DataFileStatus::Damaged;
+    dataFileUnreadable = status == DataFileStatus::Unreadable;
     if (status == DataFileStatus::Ok || status == DataFileStatus::ShortTable) {
         Reset(file.width, file.height);
         tiles = std::move(file.tiles);
@@ -39,11 +40,17 @@ bool World::Load(const std::string& path, int32_t defaultWidth, int32_t defaultH
                          "vokra: warning: %s is not a plain file; playing the default map, "
                          "and no highscore will be saved there.\n",
                          path.c_str());
+        if (dataFileUnreadable)
+            std::fprintf(stderr,
+                         "vokra: warning: cannot read %s (%s); playing the default map. The "
+                         "file is kept as it is, and no highscore will be saved over it.\n",
+                         path.c_str(), message.c_str());
         if (dataFileDamaged)
             std::fprintf(stderr,
                          "vokra: warning: %s is damaged (%s); playing the default map. The "
-                         "file is kept and moved to %s.damaged before the next save.\n",
-                         path.c_str(), message.c_str(), path.c_str());
+                         "file is kept and moved to %s.damaged (or the next free "
+                         ".damaged.N) before the next save.\n",
+                         path.c_str(), message.c_str(), ResolveLinks(path).c_str());
         Reset(defaultWidth, defaultHeight);
     }
     if (!HasFloor(tiles))
@@ -75,22 +82,56 @@ DataFile World::ToDataFile() const
     return data;
 }
 
-bool World::Save()
+namespace {
+
+// Moves a damaged file to the first free name of NAME.damaged, NAME.damaged.1, ..., so
+// that every damaged copy survives; false with the reason when none could be taken.
+bool MoveDamagedAside(const std::string& path, std::string& aside, std::string& error)
 {
-    if (dataFileDamaged && KindOfPath(dataFilePath) == PathKind::PlainFile) {
-        const std::string aside = dataFilePath + ".damaged";
-        if (std::rename(dataFilePath.c_str(), aside.c_str()) == 0) {
-            std::fprintf(stderr, "vokra: the damaged %s was moved to %s\n", dataFilePath.c_str(),
-                         aside.c_str());
-        } else {
-            std::fprintf(stderr, "vokra: cannot move the damaged %s aside; not saving over it\n",
-                         dataFilePath.c_str());
+    constexpr int MaxCopies = 1000;
+    for (int copy = 0; copy < MaxCopies; ++copy) {
+        aside = path + ".damaged" + (copy == 0 ? "" : "." + std::to_string(copy));
+        switch (MoveWithoutReplacing(path, aside, error)) {
+        case MoveResult::Moved:
+            return true;
+        case MoveResult::TargetExists:
+            continue;
+        case MoveResult::Failed:
             return false;
         }
+    }
+    error =
+        "all of " + path + ".damaged.1 to .damaged." + std::to_string(MaxCopies - 1) + " are taken";
+    return false;
+}
+
+} // namespace
+
+bool World::Save()
+{
+    saveError.clear();
+    if (dataFileUnreadable) {
+        saveError = dataFilePath + " could not be read, so it is not replaced";
+        std::fprintf(stderr, "vokra: cannot save the highscores: %s\n", saveError.c_str());
+        return false;
+    }
+    if (dataFileDamaged && KindOfPath(dataFilePath) == PathKind::PlainFile) {
+        // Behind a link the damaged file is the one the link points to; the link stays.
+        const std::string damaged = ResolveLinks(dataFilePath);
+        std::string aside, error;
+        if (!MoveDamagedAside(damaged, aside, error)) {
+            saveError =
+                "cannot move the damaged " + damaged + " aside (" + error + "); not saving over it";
+            std::fprintf(stderr, "vokra: %s\n", saveError.c_str());
+            return false;
+        }
+        std::fprintf(stderr, "vokra: the damaged %s was moved to %s\n", damaged.c_str(),
+                     aside.c_str());
         dataFileDamaged = false;
     }
     std::string error;
     if (!WriteDataFile(dataFilePath, ToDataFile(), error)) {
+        saveError = error;
         std::fprintf(stderr, "vokra: cannot save the highscores: %s\n", error.c_str());
         return false;
     }

@@ -38,13 +38,19 @@ public:
     // The file at dataFilePath could not be used; it is moved aside before a save
     // replaces it, so nothing the player had is lost.
     bool dataFileDamaged = false;
+    // The file exists but could not be read: no save may replace it.
+    bool dataFileUnreadable = false;
+    // Why the last save failed; empty after a save that worked.
+    std::string saveError;
 
     // A fresh map of w x h tiles of 660, default table, view and cache reset.
     void Reset(int32_t w, int32_t h);
     // Loads the map and table from `path` (or the default map) and draws a start position.
     // Returns false only when no start position can exist (no floor tile at all).
     bool Load(const std::string& path, int32_t defaultWidth, int32_t defaultHeight);
-    // Writes map and table to dataFilePath; false (and a message on stderr) on failure.
+    // Writes map and table to dataFilePath (a damaged file there is first moved to the
+    // first free name of NAME.damaged, NAME.damaged.1, ...); false, with a message on
+    // stderr and in saveError, on failure.
     bool Save();
 
     int32_t TileAt(int32_t x, int32_t y) const;

@@ -393,6 +393,47 @@ TEST_F(GameCycle, ACrashWhileSavingLeavesTheOldTable)
     EXPECT_EQ(TemporaryFiles(), 0u);
 }
 
+TEST_F(GameCycle, TheSaveFlushesTheDirectoryAfterTheRename)
+{
+    const std::string log = dir.File("calls.txt");
+    if (std::system(("strace -o " + Quoted(log) + " true >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "strace cannot trace here";
+    // -y names each descriptor's file, so a flush of the directory shows its path. The
+    // leak checker of a sanitizer build cannot work under a tracer.
+    const GameRun run = PlayCycle(
+        "trace.txt", "ASAN_OPTIONS=detect_leaks=0 strace -f -y -e trace=rename,renameat,renameat2,"
+                     "fsync,fdatasync -o " +
+                         Quoted(log));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string directory = std::filesystem::canonical(dir.Path()).string();
+    bool renamed = false, flushedAfter = false;
+    for (const std::string& line : Lines(ReadText(log))) {
+        if (line.find("rename") != std::string::npos && line.find("SFeld.dat") != std::string::npos)
+            renamed = true;
+        else if (renamed && line.find("sync(") != std::string::npos &&
+                 line.find("<" + directory + ">") != std::string::npos)
+            flushedAfter = true;
+    }
+    EXPECT_TRUE(renamed) << "no save was traced";
+    EXPECT_TRUE(flushedAfter) << "the directory was not flushed after the rename";
+}
+
+TEST_F(GameCycle, AFileThePlayerMayNotReadIsNamedAndKept)
+{
+    const std::string path = dir.File("SFeld.dat");
+    const std::vector<uint8_t> before = ReadBytes(path);
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        ASSERT_TRUE(GiveToNobody(entry.path().string()));
+    ASSERT_TRUE(GiveToNobody(dir.Path()));
+    // Root may read any file: the game runs as an ordinary user.
+    const GameRun run = PlayCycle("trace.txt", AsOrdinaryUser());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("cannot read " + path), std::string::npos) << run.err;
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::none);
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
 TEST_F(GameCycle, TheShippedGameHasNoCrashHook)
 {
     const GameRun run = PlayCycle("trace.txt", "VOKRA_TEST_CRASH_IN_SAVE=1");

@@ -45,7 +45,9 @@ inline GameRun RunGame(const TempDir& dir, const std::vector<std::string>& args,
                        const std::string& env = "", const std::string& binary = VOKRA_BINARY)
 {
     std::string command = env.empty() ? "" : env + " ";
-    command += Quoted(binary);
+    // VOKRA_TEST_GAME runs the tests against another build, e.g. one from before a fix.
+    const char* other = std::getenv("VOKRA_TEST_GAME");
+    command += Quoted(other != nullptr && binary == VOKRA_BINARY ? other : binary);
     for (const auto& a : args)
         command += " " + Quoted(a);
     command += " >" + Quoted(dir.File("stdout.txt")) + " 2>" + Quoted(dir.File("stderr.txt"));

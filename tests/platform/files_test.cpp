@@ -68,13 +68,25 @@ TEST(Files, ThingsThatAreNoPlainFileAreNeverRead)
 
 TEST(Files, AFileWithoutReadPermissionIsUnreadableNotMissing)
 {
-    if (RunningAsRoot())
-        GTEST_SKIP() << "root reads any file; the game's own run as another user checks this";
     TempDir dir;
     const std::string path = dir.File("locked");
     WriteBytes(path, {1, 2, 3});
     std::filesystem::permissions(path, std::filesystem::perms::none);
-    const FileRead read = ReadFileBounded(path, 100, Oversize::Refuse);
+    ASSERT_TRUE(GiveToNobody(dir.Path()) && GiveToNobody(path));
+    // Root may read any file: this runs as an ordinary user.
+    const int status = RunAsOrdinaryUser([&] {
+        const FileRead read = ReadFileBounded(path, 100, Oversize::Refuse);
+        if (read.status != FileReadStatus::Unreadable)
+            return 1;
+        return read.error.find("ermission") != std::string::npos ? 0 : 2;
+    });
+    EXPECT_EQ(status, 0);
+}
+
+TEST(Files, AReadErrorIsUnreadable)
+{
+    // A plain file whose first read fails with EIO: nothing is mapped at address 0.
+    const FileRead read = ReadFileBounded("/proc/self/mem", 100, Oversize::Refuse);
     EXPECT_EQ(read.status, FileReadStatus::Unreadable);
-    EXPECT_NE(read.error.find("ermission"), std::string::npos) << read.error;
+    EXPECT_NE(read.error.find("read error"), std::string::npos) << read.error;
 }

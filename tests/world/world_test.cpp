@@ -322,3 +322,146 @@ TEST(DataFile, LongPathsAreKeptWhole)
     ASSERT_TRUE(world.Save());
     EXPECT_EQ(ReadBytes(path).size(), 162408u);
 }
+
+TEST(DataFile, AFileThatCannotBeReadIsKeptAndNeverReplaced)
+{
+    TempDir dir;
+    std::filesystem::create_symlink(dir.File("nowhere"), dir.File("dangling"));
+    std::filesystem::create_symlink(dir.File("loop"), dir.File("loop"));
+    std::vector<std::string> paths = {dir.File("dangling"), dir.File("loop"),
+                                      // A plain file whose first read fails with EIO.
+                                      "/proc/self/mem"};
+    for (const std::string& path : paths) {
+        World world;
+        SeedRandom(1);
+        ASSERT_TRUE(world.Load(path, 200, 200)) << path;
+        EXPECT_TRUE(world.dataFileUnreadable) << path;
+        EXPECT_FALSE(world.dataFileDamaged) << path << ": a read error is no damage";
+        EXPECT_EQ(world.width, 200) << path;
+        EXPECT_EQ(world.highscores[0].score, 10000) << path;
+        world.InsertHighscore(20000, "Ada");
+        EXPECT_FALSE(world.Save()) << path;
+        EXPECT_NE(world.saveError.find("could not be read"), std::string::npos) << path;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".damaged")));
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("dangling")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("nowhere")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("loop")));
+}
+
+TEST(DataFile, AFileThePlayerMayNotReadIsKeptAsItIs)
+{
+    TempDir dir;
+    const std::string path = dir.File("SFeld.dat");
+    const std::vector<uint8_t> bytes = MakeFile(10, 10, 600, 100);
+    WriteBytes(path, bytes);
+    ASSERT_TRUE(GiveToNobody(dir.Path()) && GiveToNobody(path));
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    // Root may read any file: the player's part runs as an ordinary user.
+    const int status = RunAsOrdinaryUser([&] {
+        World world;
+        SeedRandom(1);
+        if (!world.Load(path, 200, 200) || !world.dataFileUnreadable || world.width != 200)
+            return 1;
+        world.InsertHighscore(20000, "Ada");
+        return world.Save() ? 2 : 0;
+    });
+    EXPECT_EQ(status, 0) << "1: not seen as unreadable, 2: saved over it";
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::none);
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+}
+
+TEST(DataFile, ADamagedFileBehindALinkIsMovedAsideAndTheLinkKept)
+{
+    TempDir dir;
+    const std::string real = dir.File("real.dat");
+    const std::string link = dir.File("SFeld.dat");
+    const std::vector<uint8_t> damaged = {1, 2, 3};
+    WriteBytes(real, damaged);
+    std::filesystem::create_symlink(real, link);
+    World world;
+    SeedRandom(1);
+    ASSERT_TRUE(world.Load(link, 200, 200));
+    EXPECT_TRUE(world.dataFileDamaged);
+    world.InsertHighscore(20000, "Ada");
+    ASSERT_TRUE(world.Save()) << world.saveError;
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the link stays a link";
+    EXPECT_EQ(ReadBytes(real + ".damaged"), damaged) << "the damaged target is kept";
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link + ".damaged")));
+    World again;
+    ASSERT_TRUE(again.Load(real, 200, 200));
+    EXPECT_EQ(again.highscores[0].score, 20000) << "the new table is behind the link";
+}
+
+TEST(DataFile, EveryDamagedCopyIsKept)
+{
+    TempDir dir;
+    const std::string path = dir.File("SFeld.dat");
+    const std::vector<std::vector<uint8_t>> damages = {{1}, {2, 2}, {3, 3, 3}};
+    for (const auto& bytes : damages) {
+        WriteBytes(path, bytes);
+        World world;
+        SeedRandom(1);
+        ASSERT_TRUE(world.Load(path, 200, 200));
+        world.InsertHighscore(20000, "Ada");
+        ASSERT_TRUE(world.Save()) << world.saveError;
+    }
+    EXPECT_EQ(ReadBytes(path + ".damaged"), damages[0]);
+    EXPECT_EQ(ReadBytes(path + ".damaged.1"), damages[1]);
+    EXPECT_EQ(ReadBytes(path + ".damaged.2"), damages[2]);
+}
+
+TEST(DataFile, SaveKeepsTheModeAndGroupOfTheFileItReplaces)
+{
+    using std::filesystem::perms;
+    const perms modes[] = {perms::owner_read | perms::owner_write,
+                           perms::owner_read | perms::owner_write | perms::group_read,
+                           perms::owner_read | perms::owner_write | perms::group_write |
+                               perms::group_read | perms::others_read};
+    for (const perms mode : modes) {
+        TempDir dir;
+        const std::string path = dir.File("SFeld.dat");
+        WriteBytes(path, MakeFile(10, 10, 600, 100));
+        std::filesystem::permissions(path, mode);
+        constexpr unsigned NoGroup = 65534; // nogroup; only root may give a file to it
+        const bool regrouped = RunningAsRoot() && SetGroup(path, NoGroup);
+        World world;
+        ASSERT_TRUE(world.Load(path, 200, 200));
+        world.InsertHighscore(20000, "Ada");
+        ASSERT_TRUE(world.Save()) << world.saveError;
+        EXPECT_EQ(std::filesystem::status(path).permissions(), mode);
+        if (regrouped) {
+            EXPECT_EQ(GroupOf(path), NoGroup);
+        }
+    }
+}
+
+TEST(DataFile, ANameOfTheLongestLengthCanBeSaved)
+{
+    TempDir dir;
+    const std::string path = dir.File(std::string(251, 'n') + ".dat"); // 255 bytes
+    World world;
+    world.Load(path, 200, 200);
+    ASSERT_TRUE(world.Save()) << world.saveError;
+    EXPECT_EQ(ReadBytes(path).size(), 162408u);
+}
+
+TEST(DataFile, SaveRemovesTemporaryFilesThatADeadSaveLeft)
+{
+    TempDir dir;
+    const std::string path = dir.File("SFeld.dat");
+    const std::vector<std::string> stale = {".vokra-save-Ab12Cd", ".vokra-save-zzzzzz"};
+    const std::vector<std::string> others = {".vokra-save-abc", "SFeld.dat.tmp-Ab12Cd", "notes"};
+    for (const auto& name : stale)
+        WriteBytes(dir.File(name), {1, 2, 3});
+    for (const auto& name : others)
+        WriteBytes(dir.File(name), {4, 5, 6});
+    World world;
+    world.Load(path, 200, 200);
+    ASSERT_TRUE(world.Save()) << world.saveError;
+    for (const auto& name : stale)
+        EXPECT_FALSE(std::filesystem::exists(dir.File(name))) << name;
+    for (const auto& name : others)
+        EXPECT_EQ(ReadBytes(dir.File(name)), (std::vector<uint8_t>{4, 5, 6})) << name;
+}
