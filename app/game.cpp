@@ -37,6 +37,7 @@ uint32_t tickBase = 0;
 Devices devices;
 GameSettings settings;
 bool menuOpen = false;
+bool pointerOnMenuItem = false;
 int64_t frameNumber = 0;
 int64_t tickNumber = 0;
 

@@ -72,8 +72,9 @@ extern uint32_t tickBase;
 extern Devices devices;
 extern GameSettings settings;
 extern bool menuOpen;
-extern int64_t frameNumber; // 0-based, counted by the window shell
-extern int64_t tickNumber;  // game ticks since the program started
+extern bool pointerOnMenuItem; // the mouse points at the open menu's item
+extern int64_t frameNumber;    // 0-based, counted by the window shell
+extern int64_t tickNumber;     // game ticks since the program started
 
 bool InitGame(const Devices& devices);
 // The four pictures from the executable, each replacing the one loaded before.

@@ -80,7 +80,7 @@ int RunWindowed(const Options& options)
                              "(--headless runs without one)\n");
         return 1;
     }
-    auto input = CreateSdlInput();
+    auto input = CreateSdlInput(display.get());
     if (!input)
         return 1;
     InstallAudio(options.mute ? CreateSilentAudio() : CreateSdlAudio());

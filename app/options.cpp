@@ -42,7 +42,8 @@ const char* UsageText()
            "  --version           show the version\n"
            "\n"
            "In the game: arrow keys or keypad 8/4/6/2 steer, F10 opens the menu, Escape quits.\n"
-           "A game pad steers with the D-pad or the stick; A or Start goes on, Back opens the menu.\n";
+           "A game pad steers with the D-pad or the stick; A or Start goes on, Back opens the "
+           "menu.\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error)

@@ -278,7 +278,7 @@ void DrawWholeFrame()
         break;
     }
     if (menuOpen)
-        DrawMenuOverlay(screen, glyphs);
+        DrawMenuOverlay(screen, glyphs, pointerOnMenuItem);
 }
 
 bool PicturesChanged()
@@ -324,7 +324,7 @@ void RenderFrame()
     }
     // Drawn every frame while open, over whatever changed beneath it.
     if (menuOpen)
-        DrawMenuOverlay(screen, glyphs);
+        DrawMenuOverlay(screen, glyphs, pointerOnMenuItem);
     if (checkDamage)
         damageCheck.Verify(screen, DrawWholeFrame, frameNumber);
     screen.Present();

@@ -23,6 +23,8 @@ ShellOptions shellOptions;
 InputFrame input;
 std::deque<Event> messages;
 GameState tracedState = StateHighscores;
+// Where the mouse points, in frame pixels; (-1, -1) off the frame or not known yet.
+int32_t pointerX = -1, pointerY = -1;
 
 bool WriteScreenshot(const std::string& path)
 {
@@ -36,13 +38,38 @@ bool WriteScreenshot(const std::string& path)
     return static_cast<bool>(out);
 }
 
+// The pointer is shown while the game is in the background or the menu is open, so that
+// the menu can be used with the mouse.
+void ShowCursorAsNeeded()
+{
+    if (devices.video != nullptr)
+        devices.video->SetCursorVisible(!appActive || menuOpen);
+}
+
+void OpenMenu()
+{
+    menuOpen = true;
+    pointerOnMenuItem = OnMenuItem(pointerX, pointerY);
+    ShowCursorAsNeeded();
+}
+
 void CloseMenu()
 {
     menuOpen = false;
+    pointerOnMenuItem = false;
+    ShowCursorAsNeeded();
     // The button that closed the menu is not also a move in the game.
     keyboard.ForgetPadPresses();
     // The game stood still while the menu was open: no burst of ticks for that time.
     ResetTimers();
+}
+
+void Choose(MenuAction action)
+{
+    if (action == MenuAction::Quit)
+        running = false;
+    else if (action == MenuAction::Close)
+        CloseMenu();
 }
 
 void ReadInput()
@@ -54,8 +81,14 @@ void ReadInput()
         devices.input->Read(input);
     }
     for (const Event& e : input.events) {
-        if (messages.size() < MaxQueued || e.type == EventType::Quit)
+        if (e.type == EventType::MouseMove) {
+            // Where the pointer is, not a message: it never delays a key.
+            pointerX = e.x;
+            pointerY = e.y;
+            pointerOnMenuItem = menuOpen && OnMenuItem(pointerX, pointerY);
+        } else if (messages.size() < MaxQueued || e.type == EventType::Quit) {
             messages.push_back(e);
+        }
     }
     keyboard.Feed(input);
 }
@@ -65,8 +98,7 @@ void ReadInput()
 void ActivateApp(bool active)
 {
     appActive = active;
-    if (devices.video != nullptr)
-        devices.video->SetCursorVisible(!active);
+    ShowCursorAsNeeded();
     if (!active)
         return;
     // Surfaces in plain memory are never lost; the pictures are loaded anew all the same
@@ -97,30 +129,25 @@ void MainWindowProc(const Event& event)
         break;
     case EventType::KeyDown:
         if (menuOpen) {
-            const MenuAction action = MenuKey(event.key);
-            if (action == MenuAction::Quit)
-                running = false;
-            else if (action == MenuAction::Close)
-                CloseMenu();
+            Choose(MenuKey(event.key));
         } else if (event.key == key::Escape) {
             running = false;
         } else if (event.key == key::F10) {
-            menuOpen = true;
+            OpenMenu();
         }
         break;
     case EventType::PadButtonDown:
         if (menuOpen) {
-            const MenuAction action = MenuPadButton(event.button);
-            if (action == MenuAction::Quit)
-                running = false;
-            else if (action == MenuAction::Close)
-                CloseMenu();
+            Choose(MenuPadButton(event.button));
         } else if (event.button == PadBack) {
-            menuOpen = true;
+            OpenMenu();
         }
         break;
-    case EventType::MouseMove:
     case EventType::MouseButtonDown:
+        if (menuOpen)
+            Choose(MenuClick(event.x, event.y));
+        break;
+    case EventType::MouseMove:
         break;
     case EventType::Quit:
         running = false;
@@ -133,6 +160,8 @@ bool StartGame(const Devices& on, const ShellOptions& options)
     devices = on;
     shellOptions = options;
     messages.clear();
+    pointerX = pointerY = -1;
+    pointerOnMenuItem = false;
     InitGame(devices);
     if (!screen.backBuffer) {
         std::fprintf(stderr, "vokra: cannot open the display\n");

@@ -90,6 +90,16 @@ public:
 
     const char* Name() const override { return "software framebuffer"; }
 
+    bool WindowToFrame(int32_t& x, int32_t& y) const override
+    {
+        if (placed.w <= 0 || placed.h <= 0 || x < placed.x || y < placed.y ||
+            x >= placed.x + placed.w || y >= placed.y + placed.h)
+            return false;
+        x = static_cast<int32_t>(int64_t{x - placed.x} * shownW / placed.w);
+        y = static_cast<int32_t>(int64_t{y - placed.y} * shownH / placed.h);
+        return true;
+    }
+
     bool Show(const Surface& frame, const std::vector<RECT>& changed) override
     {
         SDL_Surface* target = SDL_GetWindowSurface(window);

@@ -20,7 +20,8 @@ struct InputFrame
     uint8_t keysPressed[KeyCount] = {}; // KeyDownBit for every key that went down since
                                         // the last frame, even if it is up again
     PadState pad;
-    std::vector<Event> events; // in the order they happened
+    // In the order they happened; at most one MouseMove, the last position, at the end.
+    std::vector<Event> events;
 };
 
 class InputSource
@@ -31,6 +32,9 @@ public:
     virtual void Read(InputFrame& frame) = 0;
 };
 
+class Video;
+
 // Keys, pads, mouse and window messages from SDL's event queue; null when SDL cannot
-// start its event queue. CreateSdlVideo starts the rest of the video subsystem.
-std::unique_ptr<InputSource> CreateSdlInput();
+// start its event queue. CreateSdlVideo starts the rest of the video subsystem. Mouse
+// positions are turned into frame pixels through `display` (not owned; may be null).
+std::unique_ptr<InputSource> CreateSdlInput(const Video* display = nullptr);

@@ -5,6 +5,7 @@
 #include "platform/input.h"
 #include "platform/input_sdl.h"
 #include "platform/subsystem_sdl.h"
+#include "platform/video.h"
 
 #include <SDL.h>
 
@@ -33,12 +34,11 @@ const std::array<uint8_t, SDL_NUM_SCANCODES>& ScancodeTable()
 class SdlInput final : public InputSource
 {
 public:
-    explicit SdlInput(std::unique_ptr<Pad> p) : pad(std::move(p))
+    SdlInput(std::unique_ptr<Pad> p, const Video* d) : pad(std::move(p)), display(d)
     {
         ScancodeTable();
-        // The shell never looks at the mouse or at typed text; not queuing them keeps
-        // the per-frame drain short and input methods out of the way.
-        SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+        // The game never takes typed text; not queuing it keeps input methods out of
+        // the way.
         SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
         SDL_EventState(SDL_TEXTEDITING, SDL_IGNORE);
         // The window is shown active, as the system activates a window it shows.
@@ -66,6 +66,10 @@ public:
             if ((frame.pad.pressed & bit) != 0)
                 events.push_back(Event{EventType::PadButtonDown, 0, bit});
         }
+        // Only where the pointer ended up counts; a moving mouse sends dozens a frame.
+        if (pointerMoved)
+            events.push_back(pointer);
+        pointerMoved = false;
         frame.events.swap(events);
         events.clear();
     }
@@ -119,6 +123,14 @@ private:
             events.push_back(Event{EventType::KeyDown, code});
             break;
         }
+        case SDL_MOUSEMOTION:
+            pointer = PointerEvent(EventType::MouseMove, e.motion.x, e.motion.y);
+            pointerMoved = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT)
+                events.push_back(PointerEvent(EventType::MouseButtonDown, e.button.x, e.button.y));
+            break;
         case SDL_KEYUP: {
             const SDL_Scancode sc = e.key.keysym.scancode;
             if (sc < 0 || sc >= SDL_NUM_SCANCODES || heldAs[sc] == 0)
@@ -132,7 +144,18 @@ private:
         }
     }
 
+    // A point of the window as a frame pixel; (-1, -1) outside the frame.
+    Event PointerEvent(EventType type, int32_t x, int32_t y) const
+    {
+        if (display != nullptr && !display->WindowToFrame(x, y))
+            x = y = -1;
+        return Event{type, 0, 0, x, y};
+    }
+
     std::unique_ptr<Pad> pad;
+    const Video* display;
+    Event pointer;
+    bool pointerMoved = false;
     uint8_t down[KeyCount] = {};
     uint8_t pressed[KeyCount] = {};
     uint8_t heldAs[SDL_NUM_SCANCODES] = {};
@@ -149,11 +172,11 @@ uint8_t KeyCodeFromScancode(int scancode)
     return ScancodeTable()[static_cast<size_t>(scancode)];
 }
 
-std::unique_ptr<InputSource> CreateSdlInput()
+std::unique_ptr<InputSource> CreateSdlInput(const Video* display)
 {
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "vokra: cannot read the keyboard: %s\n", SDL_GetError());
         return nullptr;
     }
-    return std::make_unique<SdlInput>(CreateSdlPad());
+    return std::make_unique<SdlInput>(CreateSdlPad(), display);
 }

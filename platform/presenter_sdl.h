@@ -17,6 +17,14 @@ public:
     // `changed`: the rectangles of the frame that differ from the one shown before.
     virtual bool Show(const Surface& frame, const std::vector<RECT>& changed) = 0;
     virtual const char* Name() const = 0;
+    // Turns a point of the window into the frame pixel shown there. SDL's renderer does
+    // that to mouse events by itself, so by default the point stays as it is.
+    virtual bool WindowToFrame(int32_t& x, int32_t& y) const
+    {
+        (void)x;
+        (void)y;
+        return true;
+    }
 };
 
 // The window system's own image of the window, written by the CPU; null when the

@@ -25,6 +25,15 @@ public:
     }
     virtual void ToggleFullscreen() {}
     virtual void SetCursorVisible(bool) {}
+    // Turns a point of the window (SDL's window coordinates) into the frame pixel shown
+    // there; false when the point lies outside the frame (in its border). Without a
+    // window the two are the same.
+    virtual bool WindowToFrame(int32_t& x, int32_t& y) const
+    {
+        (void)x;
+        (void)y;
+        return true;
+    }
 };
 
 struct VideoOptions

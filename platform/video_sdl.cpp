@@ -199,6 +199,13 @@ public:
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
 
+    bool WindowToFrame(int32_t& x, int32_t& y) const override
+    {
+        if (presenter == nullptr || !presenter->WindowToFrame(x, y))
+            return false;
+        return x >= 0 && y >= 0 && x < frameW && y < frameH;
+    }
+
 private:
     int DisplayIndex() const
     {

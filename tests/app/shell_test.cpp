@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game.h"
+#include "app/menu.h"
 #include "app/shell.h"
 #include "platform/clock.h"
 #include "platform/keys_script.h"
@@ -91,6 +92,83 @@ TEST_F(FrameFunction, F10AndTheKeysOfTheMenu)
     ASSERT_EQ(menu.size(), 21u) << "B, the item's shortcut, ends the game";
     for (int f = 0; f < 21; ++f)
         EXPECT_EQ(menu[f], (f >= 3 && f < 8) || (f >= 12 && f < 15) || f >= 18) << "frame " << f;
+}
+
+// Hands out the frames given, then empty ones.
+class GivenFrames final : public InputSource
+{
+public:
+    std::vector<InputFrame> frames;
+    void Read(InputFrame& frame) override
+    {
+        frame = next < frames.size() ? frames[next] : InputFrame{};
+        ++next;
+    }
+
+private:
+    size_t next = 0;
+};
+
+InputFrame With(std::vector<Event> events)
+{
+    InputFrame frame;
+    frame.events = std::move(events);
+    return frame;
+}
+
+TEST_F(FrameFunction, TheMouseHighlightsAndChoosesTheMenuItem)
+{
+    GivenFrames input;
+    const Event onItem{EventType::MouseMove, 0, 0, 400, 320};
+    const Event onTitle{EventType::MouseMove, 0, 0, 400, 265};
+    input.frames = {
+        With({Event{EventType::Activate}}),
+        With({Event{EventType::KeyDown, key::F10}}),
+        With({onItem}),
+        With({onTitle}),
+        With({Event{EventType::MouseButtonDown, 0, 0, 400, 265}}), // the title: nothing
+        With({Event{EventType::MouseButtonDown, 0, 0, 100, 100}}), // outside: closes
+        With({onItem}), // the menu is closed: nothing to highlight
+        With({Event{EventType::MouseButtonDown, 0, 0, 400, 320}}), // closed: nothing
+        With({Event{EventType::KeyDown, key::F10}}),
+        With({Event{EventType::MouseButtonDown, 0, 0, 400, 320}}), // the item: quits
+    };
+    ShellOptions options;
+    options.maxFrames = 100;
+    ASSERT_TRUE(StartGame(Devices{video.get(), &input}, options));
+    std::vector<bool> open, lit;
+    bool more = true;
+    while (more) {
+        more = RunFrame();
+        open.push_back(menuOpen);
+        lit.push_back(pointerOnMenuItem);
+    }
+    EndGame();
+    EXPECT_EQ(open,
+              (std::vector<bool>{false, true, true, true, true, false, false, false, true, true}));
+    EXPECT_EQ(
+        lit, (std::vector<bool>{false, false, true, false, false, false, false, false, true, true}))
+        << "the pointer still on the item when the menu opens again";
+}
+
+TEST(Menu, ClicksAndTheItemsPlace)
+{
+    const struct
+    {
+        int32_t x, y;
+        bool onItem;
+        MenuAction click;
+    } cases[] = {
+        {400, 320, true, MenuAction::Quit},   {309, 301, true, MenuAction::Quit},
+        {490, 340, true, MenuAction::Quit},   {308, 320, false, MenuAction::None},
+        {491, 320, false, MenuAction::None},  {400, 341, false, MenuAction::None},
+        {400, 260, false, MenuAction::None},  {299, 300, false, MenuAction::Close},
+        {400, 350, false, MenuAction::Close}, {-1, -1, false, MenuAction::Close},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OnMenuItem(c.x, c.y), c.onItem) << c.x << ", " << c.y;
+        EXPECT_EQ(MenuClick(c.x, c.y), c.click) << c.x << ", " << c.y;
+    }
 }
 
 } // namespace

@@ -196,6 +196,35 @@ TEST_F(SdlInputTest, LettersFollowTheLayoutOfTheEvent)
     EXPECT_TRUE(Down(key::Left));
 }
 
+TEST_F(SdlInputTest, TheMouseGivesItsLastPositionAndLeftClicks)
+{
+    Drain();
+    for (int x : {10, 200, 300}) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = x / 2;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    for (Uint8 button : {Uint8{SDL_BUTTON_RIGHT}, Uint8{SDL_BUTTON_LEFT}}) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = button;
+        e.button.x = 7;
+        e.button.y = 9;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    const std::vector<Event> events = Drain();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, EventType::MouseButtonDown);
+    EXPECT_EQ(events[0].x, 7);
+    EXPECT_EQ(events[0].y, 9);
+    EXPECT_EQ(events[1].type, EventType::MouseMove) << "one move a frame, at the end";
+    EXPECT_EQ(events[1].x, 300);
+    EXPECT_EQ(events[1].y, 150);
+    EXPECT_TRUE(Drain().empty());
+}
+
 TEST_F(SdlInputTest, TheCloseButtonQuits)
 {
     Drain();
