@@ -138,7 +138,7 @@ bool HasFreeFloorTile(const World& world)
 Ghost::Ghost(Surface* bb, BitmapSurface* sheet, World* w)
     : world(w), sheetSurface(sheet), backBuffer(bb)
 {
-    cell = GhostFirstCell + Rand() % GhostFaceCells;
+    cell = FirstFaceCell + Rand() % FaceCells;
     if (world == nullptr || world->cellCount <= 0)
         return;
     const World& map = *world;

@@ -30,19 +30,19 @@ enum GhostState : int32_t
     WallLeftHeadingDown = 8,
 };
 
-// The ghosts' faces: 35 cells of the sheet from cell 60 on, one animation.
-constexpr int32_t GhostFirstCell = 60;
-constexpr int32_t GhostFaceCells = 35;
-
 // The tile-sheet pixels copied onto the radar for a ghost: a 2 x 2 red dot.
 constexpr RECT RadarDot{8, 590, 10, 592};
 
 class Ghost
 {
 public:
+    // The faces: 35 cells of the sheet from cell 60 on, one animation for every ghost.
+    static constexpr int32_t FirstFaceCell = 60;
+    static constexpr int32_t FaceCells = 35;
+
     int32_t x = 0;
     int32_t y = 0;
-    int32_t cell = GhostFirstCell;
+    int32_t cell = FirstFaceCell;
     int32_t state = Chasing; // a GhostState
     int32_t stuckX = 0;
     int32_t stuckY = 0;
