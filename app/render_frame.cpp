@@ -191,11 +191,37 @@ void RedrawText(bool whole, const std::string& now, std::string& before, std::ve
 
 void DrawPlayScreen(bool whole)
 {
-    RenderMapView(world, screen, tileSheet, backdropImage, tileAnimator);
-    // The map view is drawn whole, so every picture over it is drawn again.
+    MapViewChange view;
+    UpdateMapView(world, screen, tileSheet, backdropImage, tileAnimator, view);
     std::vector<Overlay> overlays = CurrentOverlays();
-    for (const Overlay& o : overlays)
-        o.Draw(screen, ViewRect);
+    if (whole || view.whole || overlays.size() != shown.overlays.size()) {
+        if (!view.whole)
+            RestoreFromCache(world, screen, backdropImage, ViewRect);
+        for (const Overlay& o : overlays)
+            o.Draw(screen, ViewRect);
+    } else {
+        // The view stood still. Where a picture over it moved or changed, the tiles are
+        // put back; then every picture is drawn again in its order. Where nothing was put
+        // back that repeats exactly what is there, so only the boxes that changed are
+        // damage: the tiles the view redrew and the pictures' old and new boxes.
+        std::vector<RECT> changed = view.redrawn;
+        for (size_t i = 0; i < overlays.size(); ++i) {
+            if (overlays[i] == shown.overlays[i])
+                continue;
+            const RECT before = shown.overlays[i].Box();
+            RestoreFromCache(world, screen, backdropImage, before);
+            changed.push_back(before);
+            changed.push_back(overlays[i].Box());
+        }
+        if (!changed.empty()) {
+            const size_t mark = screen.damage.Size();
+            for (const Overlay& o : overlays)
+                o.Draw(screen, ViewRect);
+            screen.damage.Truncate(mark);
+            for (const RECT& r : changed)
+                screen.damage.Add(r);
+        }
+    }
     shown.overlays = std::move(overlays);
 
     std::vector<RECT> dots = CurrentDots();

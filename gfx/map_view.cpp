@@ -1,12 +1,15 @@
 // The scrolling map view. The cache (the backdrop's surface while a game is shown) holds
-// the view as last drawn for (cacheX, cacheY); each frame shifts it by the view's
-// movement, draws the two-tile strips the shift uncovered and the tiles whose animated
-// picture changed, and stores the result back, so a typical frame costs two 600 x 600
-// copies and a handful of tiles instead of 3721 of them.
+// the view's tiles as last drawn for (cacheX, cacheY), as a ring: the view's top-left
+// pixel is kept at (cacheRingX, cacheRingY) and the view wraps round the cache's
+// 600 x 600 square. A move of the view only moves that point; the two-tile strips the
+// move uncovered and the tiles whose animated picture changed are drawn into the ring
+// in place, and the view is copied out once, in up to four pieces. A still frame copies
+// out only the tiles that changed.
 #include "gfx/map_view.h"
 
 #include <algorithm>
 
+#include "gfx/damage.h"
 #include "gfx/screen_device.h"
 #include "gfx/sprite.h"
 #include "world/ring.h"
@@ -61,22 +64,93 @@ void DrawAllTiles(const World& world, ScreenDevice& screen, Sprite& sheet,
             DrawTile(world, screen, sheet, animator, tx0 + i, ty0 + j);
 }
 
-// Copies `cell` of the sheet to (x, y) on `to`, cut to the view's square.
-void CopyCellClipped(Surface& to, const Surface& sheet, int32_t cell, int32_t x, int32_t y)
+// The cache as a ring of the view's square: view pixel (x, y) is kept at cache pixel
+// ((x + ringX) mod 600, (y + ringY) mod 600).
+struct Ring
 {
-    RECT src{(cell % SheetColumns) * TileSize, (cell / SheetColumns) * TileSize, 0, 0};
-    src.right = src.left + TileSize;
-    src.bottom = src.top + TileSize;
-    const int32_t left = std::max(x, 0), top = std::max(y, 0);
-    const int32_t right = std::min(x + TileSize, MapViewSize);
-    const int32_t bottom = std::min(y + TileSize, MapViewSize);
-    if (right <= left || bottom <= top)
-        return;
-    src.left += left - x;
-    src.top += top - y;
-    src.right = src.left + (right - left);
-    src.bottom = src.top + (bottom - top);
-    to.BltFast(left, top, &sheet, src, DDBLTFAST_NOCOLORKEY);
+    Surface* cache;
+    int32_t x;
+    int32_t y;
+
+    // The pieces a rectangle of the view falls into, each as (view rectangle, where in
+    // the cache it starts); `visit` gets them in turn.
+    template <typename Visit> void Pieces(const RECT& view, Visit visit) const
+    {
+        const int32_t cx = (view.left + x) % MapViewSize;
+        const int32_t cy = (view.top + y) % MapViewSize;
+        const int32_t splitX = view.left + (MapViewSize - cx); // where the ring wraps
+        const int32_t splitY = view.top + (MapViewSize - cy);
+        const RECT columns[2] = {RECT{view.left, 0, std::min(view.right, splitX), 0},
+                                 RECT{splitX, 0, view.right, 0}};
+        const RECT rows[2] = {RECT{0, view.top, 0, std::min(view.bottom, splitY)},
+                              RECT{0, splitY, 0, view.bottom}};
+        for (int j = 0; j < 2; ++j) {
+            if (rows[j].bottom <= rows[j].top)
+                continue;
+            for (int i = 0; i < 2; ++i) {
+                if (columns[i].right <= columns[i].left)
+                    continue;
+                const RECT part{columns[i].left, rows[j].top, columns[i].right, rows[j].bottom};
+                visit(part, i == 0 ? cx : 0, j == 0 ? cy : 0);
+            }
+        }
+    }
+
+    // Copies `source` of `from` into the ring at view position (vx, vy).
+    void Put(const Surface& from, const RECT& source, int32_t vx, int32_t vy) const
+    {
+        const RECT view{vx, vy, vx + source.right - source.left, vy + source.bottom - source.top};
+        Pieces(view, [&](const RECT& part, int32_t cx, int32_t cy) {
+            const RECT src{source.left + part.left - vx, source.top + part.top - vy,
+                           source.left + part.right - vx, source.top + part.bottom - vy};
+            cache->BltFast(cx, cy, &from, src, DDBLTFAST_NOCOLORKEY);
+        });
+    }
+};
+
+RECT CellRect(int32_t cell)
+{
+    const int32_t left = (cell % SheetColumns) * TileSize, top = (cell / SheetColumns) * TileSize;
+    return RECT{left, top, left + TileSize, top + TileSize};
+}
+
+// Copies `cell` of the sheet to view position (x, y) in the ring, cut to the view; the
+// view rectangle written, or an empty one.
+RECT PutCellClipped(const Ring& ring, const Surface& sheet, int32_t cell, int64_t x, int64_t y)
+{
+    if (x <= -TileSize || y <= -TileSize || x >= MapViewSize || y >= MapViewSize)
+        return RECT{};
+    const int32_t ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y);
+    const RECT view = Intersection(RECT{ix, iy, ix + TileSize, iy + TileSize}, ViewClip);
+    RECT src = CellRect(cell);
+    src.left += view.left - ix;
+    src.top += view.top - iy;
+    src.right = src.left + (view.right - view.left);
+    src.bottom = src.top + (view.bottom - view.top);
+    ring.Put(sheet, src, view.left, view.top);
+    return view;
+}
+
+// Draws tile (tx, ty) into the ring where the view shows it, as DrawTile draws it into the
+// back buffer; the view rectangle it covers.
+RECT PutTile(const World& world, const Ring& ring, const Surface& sheet,
+             const TileAnimator& animator, int32_t tx, int32_t ty)
+{
+    const int64_t x = int64_t(tx) * TileSize - world.viewX;
+    const int64_t y = int64_t(ty) * TileSize - world.viewY;
+    if (x <= -TileSize || y <= -TileSize || x >= MapViewSize || y >= MapViewSize)
+        return RECT{};
+    return PutCellClipped(ring, sheet, TileCellShown(animator, TileValue(world, tx, ty)), x, y);
+}
+
+// Copies a rectangle of the view from the ring into the back buffer.
+void CopyOut(ScreenDevice& screen, const Ring& ring, const BitmapSurface* cache, const RECT& view)
+{
+    ring.Pieces(view, [&](const RECT& part, int32_t cx, int32_t cy) {
+        screen.BlitToBack(part.left, part.top, cache,
+                          RECT{cx, cy, cx + part.right - part.left, cy + part.bottom - part.top},
+                          DDBLTFAST_NOCOLORKEY);
+    });
 }
 
 } // namespace
@@ -114,9 +188,11 @@ void DrawWholeMapView(const World& world, ScreenDevice& screen, Sprite& sheet,
                      world.viewY / TileSize);
 }
 
-HRESULT RenderMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
-                      TileAnimator& animator)
+HRESULT UpdateMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
+                      TileAnimator& animator, MapViewChange& change)
 {
+    change.whole = true;
+    change.redrawn.clear();
     if (!screen.backBuffer)
         return E_POINTER;
     if (!HasMap(world))
@@ -131,8 +207,17 @@ HRESULT RenderMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite&
     const int32_t ty0 = world.viewY / TileSize;
 
     Surface* cached = CachePixels(cache);
-    bool drawAll = cached == nullptr || world.cacheX < 0 || world.cacheY < 0 ||
-                   world.cacheX >= pixelWidth || world.cacheY >= pixelHeight;
+    const Surface* tiles =
+        sheet.surface != nullptr && sheet.surface->surface ? sheet.surface->surface.get() : nullptr;
+    if (cached == nullptr || tiles == nullptr) {
+        // Nothing to keep the view in: every tile is drawn straight into the view.
+        DrawAllTiles(world, screen, sheet, animator, tx0, ty0);
+        world.cacheX = -1;
+        return E_POINTER;
+    }
+
+    bool drawAll = world.cacheX < 0 || world.cacheY < 0 || world.cacheX >= pixelWidth ||
+                   world.cacheY >= pixelHeight;
     int32_t dx = 0;
     int32_t dy = 0;
     if (!drawAll) {
@@ -143,46 +228,37 @@ HRESULT RenderMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite&
         drawAll = !StripsCover(dx, world.viewX) || !StripsCover(dy, world.viewY);
     }
 
+    Ring ring{cached, 0, 0};
     if (drawAll) {
         // The flags are left alone: the next frame's change scan draws every visible
         // tile whose picture moved on once more, and from then on only changed ones.
-        DrawAllTiles(world, screen, sheet, animator, tx0, ty0);
+        for (int32_t j = 0; j < MapViewTiles; ++j)
+            for (int32_t i = 0; i < MapViewTiles; ++i)
+                PutTile(world, ring, *tiles, animator, tx0 + i, ty0 + j);
     } else {
-        // What stays in view, shifted by the move.
-        RECT source = ViewClip;
-        int32_t x = 0;
-        int32_t y = 0;
-        if (dx < 0) {
-            source.right = MapViewSize + dx;
-            x = -dx;
-        } else {
-            source.left = dx;
-        }
-        if (dy < 0) {
-            source.bottom = MapViewSize + dy;
-            y = -dy;
-        } else {
-            source.top = dy;
-        }
-        screen.BlitToBack(x, y, cache.surface, source, DDBLTFAST_NOCOLORKEY);
+        // What stays in view stays where it is in the ring; only its first pixel moves.
+        ring.x = WrapInto(int64_t(world.cacheRingX) + dx, MapViewSize);
+        ring.y = WrapInto(int64_t(world.cacheRingY) + dy, MapViewSize);
 
-        // The strips the shift uncovered, two tiles wide.
+        // The strips the move uncovered, two tiles wide.
         for (int32_t m = 0; m < MapViewTiles; ++m) {
             if (dx > 0) {
-                DrawTile(world, screen, sheet, animator, tx0 + 59, ty0 + m);
-                DrawTile(world, screen, sheet, animator, tx0 + 60, ty0 + m);
+                PutTile(world, ring, *tiles, animator, tx0 + 59, ty0 + m);
+                PutTile(world, ring, *tiles, animator, tx0 + 60, ty0 + m);
             } else if (dx < 0) {
-                DrawTile(world, screen, sheet, animator, tx0, ty0 + m);
-                DrawTile(world, screen, sheet, animator, tx0 + 1, ty0 + m);
+                PutTile(world, ring, *tiles, animator, tx0, ty0 + m);
+                PutTile(world, ring, *tiles, animator, tx0 + 1, ty0 + m);
             }
             if (dy > 0) {
-                DrawTile(world, screen, sheet, animator, tx0 + m, ty0 + 59);
-                DrawTile(world, screen, sheet, animator, tx0 + m, ty0 + 60);
+                PutTile(world, ring, *tiles, animator, tx0 + m, ty0 + 59);
+                PutTile(world, ring, *tiles, animator, tx0 + m, ty0 + 60);
             } else if (dy < 0) {
-                DrawTile(world, screen, sheet, animator, tx0 + m, ty0);
-                DrawTile(world, screen, sheet, animator, tx0 + m, ty0 + 1);
+                PutTile(world, ring, *tiles, animator, tx0 + m, ty0);
+                PutTile(world, ring, *tiles, animator, tx0 + m, ty0 + 1);
             }
         }
+        // A patched tile is only in the cache; the view is copied out whole to show it.
+        change.whole = dx != 0 || dy != 0 || world.cachePatched;
 
         // The tiles whose picture changed. The flag looked at is that of the cell shown,
         // which an animation step marks for every cell of its list. The scan visits all
@@ -194,28 +270,51 @@ HRESULT RenderMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite&
             for (int32_t i = 0; i < MapViewTiles; ++i, ++column) {
                 if (column == world.width)
                     column = 0;
-                if (!animator.IsDrawn(TileCellShown(animator, row[column])))
-                    DrawTile(world, screen, sheet, animator, tx0 + i, ty);
+                if (animator.IsDrawn(TileCellShown(animator, row[column])))
+                    continue;
+                const RECT drawn = PutTile(world, ring, *tiles, animator, tx0 + i, ty);
+                if (!change.whole && !IsEmpty(drawn))
+                    change.redrawn.push_back(drawn);
             }
         }
         animator.MarkAllDrawn();
     }
-
-    if (cached == nullptr) {
-        world.cacheX = -1;
-        return E_POINTER;
-    }
     world.cacheX = world.viewX;
     world.cacheY = world.viewY;
-    const HRESULT stored =
-        cached->BltFast(0, 0, screen.backBuffer.get(), ViewClip, DDBLTFAST_NOCOLORKEY);
-    // A cache that did not take the view must not be shifted next frame.
-    if (Failed(stored))
-        world.cacheX = -1;
-    return stored;
+    world.cacheRingX = ring.x;
+    world.cacheRingY = ring.y;
+    world.cachePatched = false;
+
+    if (change.whole) {
+        CopyOut(screen, ring, cache.surface, ViewClip);
+    } else {
+        for (const RECT& r : change.redrawn)
+            CopyOut(screen, ring, cache.surface, r);
+    }
+    return S_OK;
 }
 
-void PatchCacheTile(const World& world, Sprite& cacheImage, const Sprite& tileSheet, int32_t tx,
+HRESULT RenderMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
+                      TileAnimator& animator)
+{
+    MapViewChange change;
+    const HRESULT hr = UpdateMapView(world, screen, sheet, cache, animator, change);
+    if (hr == S_OK && !change.whole)
+        RestoreFromCache(world, screen, cache, ViewClip);
+    return hr;
+}
+
+void RestoreFromCache(const World& world, ScreenDevice& screen, const Sprite& cache,
+                      const RECT& view)
+{
+    Surface* cached = CachePixels(cache);
+    const RECT cut = Intersection(view, ViewClip);
+    if (cached == nullptr || world.cacheX < 0 || IsEmpty(cut))
+        return;
+    CopyOut(screen, Ring{cached, world.cacheRingX, world.cacheRingY}, cache.surface, cut);
+}
+
+void PatchCacheTile(World& world, Sprite& cacheImage, const Sprite& tileSheet, int32_t tx,
                     int32_t ty)
 {
     Surface* cached = CachePixels(cacheImage);
@@ -236,7 +335,10 @@ void PatchCacheTile(const World& world, Sprite& cacheImage, const Sprite& tileSh
     if (y0 > pixelHeight - TileSize)
         y0 -= pixelHeight;
     // A world narrower or lower than the view shows the tile more than once.
+    const Ring ring{cached, WrapInto(world.cacheRingX, MapViewSize),
+                    WrapInto(world.cacheRingY, MapViewSize)};
     for (int32_t y = y0; y < MapViewSize; y += pixelHeight)
         for (int32_t x = x0; x < MapViewSize; x += pixelWidth)
-            CopyCellClipped(*cached, *tileSheet.surface->surface, cell, x, y);
+            PutCellClipped(ring, *tileSheet.surface->surface, cell, x, y);
+    world.cachePatched = true;
 }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/result.h"
+#include "platform/surface.h"
 
 class World;
 class ScreenDevice;
@@ -24,6 +26,22 @@ constexpr int32_t PlainWallCell = 900;
 // cache (S_OK when the view was drawn and cached).
 HRESULT RenderMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
                       TileAnimator& animator);
+
+// What UpdateMapView put into the back buffer: the whole view, or only the tiles whose
+// picture changed (the rest of the view's pixels are as the frame before left them).
+struct MapViewChange
+{
+    bool whole = true;
+    std::vector<RECT> redrawn; // view rectangles, when not whole
+};
+// As RenderMapView, but a frame whose view did not move copies only the changed tiles
+// into the back buffer; the caller restores the rest where it drew over the view.
+HRESULT UpdateMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
+                      TileAnimator& animator, MapViewChange& change);
+// Copies the cached tiles of a rectangle of the view into the back buffer (nothing while
+// the cache is invalid).
+void RestoreFromCache(const World& world, ScreenDevice& screen, const Sprite& cache,
+                      const RECT& view);
 // Draws every tile of the view from the world as it stands, touching neither the cache
 // nor the world: the picture RenderMapView must produce.
 void DrawWholeMapView(const World& world, ScreenDevice& screen, Sprite& sheet,
@@ -37,5 +55,5 @@ int32_t TileCellShown(const TileAnimator& animator, int32_t value);
 // wherever (and however often) the tile shows in it, cut to the cached 600 x 600. The
 // player calls it after eating, so the next frame shows the eaten floor without a full
 // redraw. Does nothing while the cache is invalid: the next frame redraws it all.
-void PatchCacheTile(const World& world, Sprite& cacheImage, const Sprite& tileSheet, int32_t tx,
+void PatchCacheTile(World& world, Sprite& cacheImage, const Sprite& tileSheet, int32_t tx,
                     int32_t ty);

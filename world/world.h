@@ -34,6 +34,11 @@ public:
     int32_t scrollOffset = 0;
     int32_t cacheX = -100;
     int32_t cacheY = -100;
+    // Where in the scroll cache, a ring, the view's top-left pixel is kept.
+    int32_t cacheRingX = 0;
+    int32_t cacheRingY = 0;
+    // Set when a tile was patched straight into the cache, which the view has not shown.
+    bool cachePatched = false;
     HighscoreTable highscores{};
     // The file at dataFilePath could not be used; it is moved aside before a save
     // replaces it, so nothing the player had is lost.

@@ -12,31 +12,47 @@ namespace {
 
 const std::string ShippedLevel = std::string(VOKRA_SOURCE_DIR) + "/res/SFeld.dat";
 
-// The list scrolls, the menu opens over it, a name is typed and corrected, then the
-// player runs in squares; Space now and then ends a game that is over, and F10 opens the
-// menu during play. Every state and every change between them.
-std::string CycleScript()
+std::string Press(long frame, const std::string& key)
 {
-    std::string s = "100 down F10\n102 up F10\n130 down Escape\n132 up Escape\n";
-    s += "300 down Left Shift\n302 down K\n304 up K\n306 up Left Shift\n";
-    s += "320 down A\n322 up A\n340 down Backspace\n342 up Backspace\n";
-    s += "360 down R\n362 up R\n380 down Return\n382 up Return\n";
+    return std::to_string(frame) + " down " + key + "\n" + std::to_string(frame + 2) + " up " +
+           key + "\n";
+}
+
+// Runs `laps` squares from `frame` on; F10 opens and closes the menu on the way. Returns
+// the frame after the last lap.
+long RunSquares(std::string& s, long frame, int laps)
+{
     const char* turns[] = {"Right", "Down", "Left", "Up", "Right", "Up", "Left", "Down"};
-    long frame = 400;
-    for (int lap = 0; lap < 10; ++lap) {
+    for (int lap = 0; lap < laps; ++lap) {
         for (const char* key : turns) {
             s += std::to_string(frame) + " down " + key + "\n";
             frame += 70;
             s += std::to_string(frame) + " up " + key + "\n";
             frame += 3;
         }
-        if (lap == 2)
-            s += std::to_string(frame) + " down F10\n" + std::to_string(frame + 2) + " up F10\n" +
-                 std::to_string(frame + 20) + " down F10\n" + std::to_string(frame + 22) +
-                 " up F10\n";
-        s += std::to_string(frame) + " down Space\n" + std::to_string(frame + 2) + " up Space\n";
-        frame += 30;
+        if (lap == 1) {
+            s += Press(frame, "F10") + Press(frame + 20, "F10");
+            frame += 30;
+        }
     }
+    return frame;
+}
+
+// The list scrolls, the menu opens over it, a name is typed and corrected, then the
+// player runs in squares and stands still until the ghosts catch it (a game over on a
+// still view); Space goes back to the list and a second game ends while running.
+std::string CycleScript()
+{
+    std::string s = Press(100, "F10") + Press(130, "Escape");
+    s += "300 down Left Shift\n302 down K\n304 up K\n306 up Left Shift\n";
+    s += Press(320, "A") + Press(340, "Backspace") + Press(360, "R") + Press(380, "Return");
+    long frame = RunSquares(s, 400, 3);
+    frame += 2500; // standing still
+    s += Press(frame, "Space");
+    s += Press(frame + 200, "Q") + Press(frame + 230, "Return");
+    frame = RunSquares(s, frame + 250, 12);
+    for (int i = 0; i < 8; ++i)
+        s += Press(frame + 100 * i, "Space");
     return s;
 }
 
@@ -62,7 +78,7 @@ TEST_P(DamageCheck, NoFrameChangesAPixelOutsideItsDamage)
     WriteText(dir.File("cycle.keys"), CycleScript());
     const GameRun run =
         RunGame(dir,
-                {"--headless", "--frames", "6500", "--seed", "4242", "--data", data, "--keys",
+                {"--headless", "--frames", "12000", "--seed", "4242", "--data", data, "--keys",
                  dir.File("cycle.keys"), "--trace", dir.File("trace.txt")},
                 "VOKRA_DAMAGE_CHECK=1");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -71,6 +87,7 @@ TEST_P(DamageCheck, NoFrameChangesAPixelOutsideItsDamage)
     const std::string trace = ReadText(dir.File("trace.txt"));
     EXPECT_GE(FirstFrameOfState(trace, 2), 0) << "never played";
     EXPECT_GE(FirstFrameOfState(trace, 3), 0) << "never lost";
+    EXPECT_GE(StateLines(trace).size(), 8u) << "fewer than two game cycles:\n" << trace;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DamageCheck,

@@ -103,6 +103,17 @@ public:
     }
 
     Surface& Cache() { return *cacheSurface.surface; }
+    // The cached view as the view shows it: the cache is a ring whose first view pixel
+    // is kept at the world's cache ring point.
+    Surface CachedView() const
+    {
+        Surface out(600, 600);
+        for (int32_t y = 0; y < 600; ++y)
+            for (int32_t x = 0; x < 600; ++x)
+                out.Row(y)[x] = cacheSurface.surface->PixelAt((x + world.cacheRingX) % 600,
+                                                              (y + world.cacheRingY) % 600);
+        return out;
+    }
 
     // A map of many different cells, animated ones and a few out of the sheet among them.
     void FillVaried()
@@ -207,7 +218,7 @@ TEST_P(MapViewScroll, MatchesThePlainRendererAfterMovesEveryWay)
                 << "frame " << frame << " walk (" << w.dx << ", " << w.dy << ") view ("
                 << rig.world.viewX << ", " << rig.world.viewY << ")";
             ASSERT_TRUE(rig.SidebarUntouched()) << "frame " << frame;
-            ASSERT_EQ(FirstMismatch(rig.Cache(), rig.Back()), "") << "frame " << frame;
+            ASSERT_EQ(FirstMismatch(rig.CachedView(), rig.Back()), "") << "frame " << frame;
         }
     }
 }
