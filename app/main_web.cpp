@@ -1,0 +1,134 @@
+// The browser entry point: the options the page passes (from its address), the game on
+// the page's platform, one frame per animation frame. With --headless (the page's `keys`
+// parameter) the page plays a key script on the virtual clock, as the headless runner
+// does, and shows every frame.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/game.h"
+#include "app/options.h"
+#include "app/shell.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/keys_script.h"
+#include "platform/page.h"
+
+namespace {
+
+// What the frames use; it lives on after main has returned.
+struct PageGame
+{
+    std::unique_ptr<Video> video;
+    std::unique_ptr<InputSource> input;
+    uint32_t frameMs = 16;
+    bool virtualClock = false;
+    HighscoreTable keptTable{};
+};
+
+PageGame& Game()
+{
+    static PageGame game;
+    return game;
+}
+
+bool SameTable(const HighscoreTable& a, const HighscoreTable& b)
+{
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].score != b[i].score || a[i].name != b[i].name)
+            return false;
+    return true;
+}
+
+bool ReadScript(const std::string& path, std::vector<ScriptEvent>& script)
+{
+    const FileRead read = ReadFileBounded(path, size_t(64) << 20, Oversize::Refuse);
+    if (read.status != FileReadStatus::Ok) {
+        std::fprintf(stderr, "vokra: cannot read the key script %s: %s\n", path.c_str(),
+                     read.error.c_str());
+        return false;
+    }
+    std::string error;
+    if (!ParseKeyScript(std::string(read.bytes.begin(), read.bytes.end()), script, error)) {
+        std::fprintf(stderr, "vokra: %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// One animation frame: the game's frame, then the table back to the browser's storage
+// whenever a save has changed it.
+bool PageFrame()
+{
+    PageGame& game = Game();
+    const bool more = RunFrame();
+    if (game.virtualClock)
+        AdvanceVirtualClock(game.frameMs);
+    if (!SameTable(world.highscores, game.keptTable)) {
+        game.keptTable = world.highscores;
+        KeepStoredFiles();
+    }
+    if (!more) {
+        EndGame();
+        InstallAudio(nullptr);
+    }
+    return more;
+}
+
+} // namespace
+
+// What the page's tests read: the game's state, the menu and the table it shows.
+extern "C" int vokra_game_state()
+{
+    return gameState;
+}
+
+extern "C" int vokra_menu_open()
+{
+    return menuOpen ? 1 : 0;
+}
+
+extern "C" const char* vokra_highscore_text()
+{
+    static std::string text;
+    text.clear();
+    for (const HighscoreEntry& e : world.highscores)
+        text += std::to_string(e.score) + " " + e.Name() + "\n";
+    return text.c_str();
+}
+
+int main(int argc, char** argv)
+{
+    Options options;
+    std::string error;
+    if (!ParseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "vokra: %s\n", error.c_str());
+        return 2;
+    }
+    settings.seed = options.seed;
+    settings.dataFile = options.dataFile;
+
+    PageGame& game = Game();
+    game.video = CreatePageVideo();
+    game.frameMs = options.frameMs;
+    if (options.headless) {
+        std::vector<ScriptEvent> script;
+        if (!options.keysFile.empty() && !ReadScript(options.keysFile, script))
+            return 2;
+        UseVirtualClock(1000000);
+        game.virtualClock = true;
+        InstallAudio(CreateSilentAudio());
+        game.input = std::make_unique<ScriptInput>(std::move(script));
+    } else {
+        InstallAudio(options.mute ? CreateSilentAudio() : CreatePageAudio());
+        game.input = CreatePageInput();
+    }
+    ShellOptions shell;
+    shell.maxFrames = options.frames;
+    if (!StartGame(Devices{game.video.get(), game.input.get()}, shell))
+        return 1;
+    game.keptTable = world.highscores;
+    RunOnAnimationFrames(PageFrame);
+    return 0;
+}

@@ -1,0 +1,233 @@
+// The page's keys. The browser names keys by position (KeyboardEvent.code),
+// as our key codes are numbered; the names are turned into the key table's names, and
+// letters follow what the player's layout types (KeyboardEvent.key). A key the game
+// uses does not also scroll or navigate the page.
+#include <emscripten/html5.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/page.h"
+
+namespace {
+
+struct PageKeyName
+{
+    const char* code; // KeyboardEvent.code
+    const char* name; // the key table's name
+};
+
+// The browser's names that differ from the key table's; letters, digits, keypad digits
+// and F-keys are handled by rule below.
+constexpr PageKeyName pageKeyNames[] = {
+    {"ArrowLeft", "Left"},
+    {"ArrowRight", "Right"},
+    {"ArrowUp", "Up"},
+    {"ArrowDown", "Down"},
+    {"Enter", "Return"},
+    {"NumpadEnter", "Keypad Enter"},
+    {"ShiftLeft", "Left Shift"},
+    {"ShiftRight", "Right Shift"},
+    {"ControlLeft", "Left Ctrl"},
+    {"ControlRight", "Right Ctrl"},
+    {"AltLeft", "Left Alt"},
+    {"AltRight", "Right Alt"},
+    {"MetaLeft", "Left GUI"},
+    {"MetaRight", "Right GUI"},
+    {"Space", "Space"},
+    {"Backspace", "Backspace"},
+    {"Tab", "Tab"},
+    {"Minus", "-"},
+    {"Equal", "="},
+    {"BracketLeft", "["},
+    {"BracketRight", "]"},
+    {"Semicolon", ";"},
+    {"Quote", "'"},
+    {"Backquote", "`"},
+    {"Backslash", "\\"},
+    {"Comma", ","},
+    {"Period", "."},
+    {"Slash", "/"},
+    {"CapsLock", "CapsLock"},
+    {"NumLock", "Numlock"},
+    {"ScrollLock", "ScrollLock"},
+    {"NumpadMultiply", "Keypad *"},
+    {"NumpadSubtract", "Keypad -"},
+    {"NumpadAdd", "Keypad +"},
+    {"NumpadDecimal", "Keypad ."},
+    {"NumpadDivide", "Keypad /"},
+    {"Home", "Home"},
+    {"End", "End"},
+    {"PageUp", "PageUp"},
+    {"PageDown", "PageDown"},
+    {"Insert", "Insert"},
+    {"Delete", "Delete"},
+    {"Pause", "Pause"},
+    {"ContextMenu", "Application"},
+};
+
+// The key at the position the browser names; 0 for one the game has no code for.
+uint8_t PositionKey(const char* code)
+{
+    std::string name;
+    const size_t length = std::strlen(code);
+    if (std::strncmp(code, "Key", 3) == 0 && length == 4)
+        name = code + 3;
+    else if (std::strncmp(code, "Digit", 5) == 0 && length == 6)
+        name = code + 5;
+    else if (std::strncmp(code, "Numpad", 6) == 0 && length == 7)
+        name = std::string("Keypad ") + (code + 6);
+    else if (code[0] == 'F' && code[1] >= '1' && code[1] <= '9')
+        name = code;
+    else
+        for (const PageKeyName& k : pageKeyNames)
+            if (std::strcmp(code, k.code) == 0)
+                name = k.name;
+    return KeyCodeFromName(name);
+}
+
+// The character a key types, when KeyboardEvent.key is one character (UTF-8), lower
+// case for A-Z as the layout types it without Shift; 0 otherwise.
+uint32_t LayoutChar(const char* typed)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(typed);
+    uint32_t c = 0;
+    size_t length = 0;
+    if (b[0] < 0x80)
+        c = b[0], length = 1;
+    else if ((b[0] & 0xE0) == 0xC0 && (b[1] & 0xC0) == 0x80)
+        c = (b[0] & 0x1Fu) << 6 | (b[1] & 0x3Fu), length = 2;
+    else if ((b[0] & 0xF0) == 0xE0 && (b[1] & 0xC0) == 0x80 && (b[2] & 0xC0) == 0x80)
+        c = (b[0] & 0x0Fu) << 12 | (b[1] & 0x3Fu) << 6 | (b[2] & 0x3Fu), length = 3;
+    if (length == 0 || b[length] != 0)
+        return 0;
+    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+}
+
+// The browser keeps these: reload, full screen, developer tools, and shortcuts with
+// Control, Alt or the system key.
+bool BrowserKeepsKey(const EmscriptenKeyboardEvent& e, uint8_t position)
+{
+    return e.ctrlKey || e.altKey || e.metaKey || position == key::F5 || position == key::F11 ||
+           position == key::F12;
+}
+
+class WebInput final : public InputSource
+{
+public:
+    WebInput()
+    {
+        const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+        emscripten_set_keydown_callback(page, this, true, &WebInput::OnKeyDown);
+        emscripten_set_keyup_callback(page, this, true, &WebInput::OnKeyUp);
+        emscripten_set_focus_callback(page, this, true, &WebInput::OnFocus);
+        emscripten_set_blur_callback(page, this, true, &WebInput::OnFocus);
+        emscripten_set_visibilitychange_callback(this, true, &WebInput::OnVisibility);
+        // The page is shown active, as the system activates a window it shows.
+        events.push_back(Event{EventType::Activate});
+    }
+
+    ~WebInput() override
+    {
+        const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+        emscripten_set_keydown_callback(page, nullptr, true, nullptr);
+        emscripten_set_keyup_callback(page, nullptr, true, nullptr);
+        emscripten_set_focus_callback(page, nullptr, true, nullptr);
+        emscripten_set_blur_callback(page, nullptr, true, nullptr);
+        emscripten_set_visibilitychange_callback(nullptr, true, nullptr);
+    }
+
+    void Read(InputFrame& frame) override
+    {
+        // Like a foreground keyboard: no keys for a page in the background.
+        frame.keysReadable = active;
+        std::memcpy(frame.keysDown, down, sizeof down);
+        std::memcpy(frame.keysPressed, pressed, sizeof pressed);
+        std::memset(pressed, 0, sizeof pressed);
+        frame.pad = PadState{};
+        frame.events.swap(events);
+        events.clear();
+    }
+
+private:
+    // More than the shell can take in a second; beyond it key repeats are dropped
+    // rather than letting the queue grow while the page is in the background.
+    static constexpr size_t MaxQueued = 256;
+
+    void Push(const Event& event)
+    {
+        if (events.size() < MaxQueued)
+            events.push_back(event);
+    }
+
+    void SetActive(bool nowActive)
+    {
+        if (nowActive == active)
+            return;
+        active = nowActive;
+        // Keys held when the page lost focus never send their release.
+        if (!active) {
+            std::memset(down, 0, sizeof down);
+            std::memset(heldAs, 0, sizeof heldAs);
+        }
+        events.push_back(Event{nowActive ? EventType::Activate : EventType::Deactivate});
+    }
+
+    static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* user)
+    {
+        auto* self = static_cast<WebInput*>(user);
+        const uint8_t position = PositionKey(e->code);
+        // Escape would quit the game, and a page cannot quit: it stays the browser's.
+        if (position == 0 || position == key::Escape)
+            return EM_FALSE;
+        const uint8_t code = KeyCodeForLayout(position, LayoutChar(e->key));
+        if (code != 0) {
+            // The key goes up under the code it went down with.
+            self->heldAs[position] = code;
+            self->down[code] = KeyDownBit;
+            self->pressed[code] = KeyDownBit;
+            // Repeats arrive as further presses, as the window system sends them.
+            self->Push(Event{EventType::KeyDown, code});
+        }
+        return BrowserKeepsKey(*e, position) ? EM_FALSE : EM_TRUE;
+    }
+
+    static EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* e, void* user)
+    {
+        auto* self = static_cast<WebInput*>(user);
+        const uint8_t position = PositionKey(e->code);
+        if (position == 0 || position == key::Escape)
+            return EM_FALSE;
+        if (self->heldAs[position] != 0) {
+            self->down[self->heldAs[position]] = 0;
+            self->heldAs[position] = 0;
+        }
+        return BrowserKeepsKey(*e, position) ? EM_FALSE : EM_TRUE;
+    }
+
+    static EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* user)
+    {
+        static_cast<WebInput*>(user)->SetActive(type == EMSCRIPTEN_EVENT_FOCUS);
+        return EM_FALSE;
+    }
+
+    static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user)
+    {
+        static_cast<WebInput*>(user)->SetActive(!e->hidden);
+        return EM_FALSE;
+    }
+
+    uint8_t down[KeyCount] = {};
+    uint8_t pressed[KeyCount] = {};
+    uint8_t heldAs[KeyCount] = {}; // by position: the code the key went down as
+    bool active = true;
+    std::vector<Event> events;
+};
+
+} // namespace
+
+std::unique_ptr<InputSource> CreatePageInput()
+{
+    return std::make_unique<WebInput>();
+}

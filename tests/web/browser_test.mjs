@@ -1,0 +1,244 @@
+// browser_test.mjs BUILD_WEB NATIVE_GAME: the browser version in Debian's Chromium. A
+// player types a name, plays until caught and presses Space; the score enters the table
+// kept in the browser's storage, and a reload finds it kept. The page's keys stay the
+// game's, sound waits for a key, the picture fits the window sharply, a damaged stored
+// table is handled as natively, and a key-script run shows the very frame the native
+// headless game writes as its screenshot.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, copyFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { servePage, startBrowser, waitForFirstFrame, decodePng, decodeBmp } from './page_support.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const buildWeb = resolve(process.argv[2] || join(here, '../../build-web'));
+const nativeGame = resolve(process.argv[3] || join(here, '../../build/vokra'));
+const StatePlaying = 2, StateGameOver = 3, StateHighscores = 0, StateEnterName = 1;
+
+let failures = 0;
+async function check(name, body) {
+    try {
+        await body();
+        console.log('ok   ' + name);
+    } catch (error) {
+        failures++;
+        console.log('FAIL ' + name + '\n     ' + String(error.stack || error).split('\n').join('\n     '));
+    }
+}
+function expect(condition, message) {
+    if (!condition) throw new Error(message);
+}
+
+// The best entry of the shipped level's table, as "SCORE NAME".
+function shippedFirstEntry() {
+    const bytes = readFileSync(join(here, '../../res/SFeld.dat'));
+    const at = 8 + 4 * bytes.readInt32LE(0) * bytes.readInt32LE(4);
+    const name = bytes.subarray(at + 4, at + 24);
+    const end = name.indexOf(0);
+    return bytes.readInt32LE(at) + ' ' + name.toString('latin1', 0, end < 0 ? 20 : end);
+}
+
+const state = (page) => page.evaluate(() => Module._vokra_game_state());
+const table = (page) => page.evaluate(() => UTF8ToString(Module._vokra_highscore_text()));
+const framesShown = (page) => page.evaluate(() => Module.vokraFramesShown);
+const filesKept = (page) => page.evaluate(() => Module.vokraFilesKept || 0);
+async function waitForState(page, wanted, timeout = 10000) {
+    await page.waitForFunction((s) => Module._vokra_game_state() === s, wanted, { timeout });
+}
+async function tap(page, key) {
+    await page.keyboard.down(key);
+    await page.waitForTimeout(60);
+    await page.keyboard.up(key);
+    await page.waitForTimeout(60);
+}
+
+// The stored data file replaced by `bytes` (a function run in the page), kept, reloaded.
+async function storeAndReload(page, makeBytes) {
+    const before = await filesKept(page);
+    await page.evaluate(makeBytes);
+    await page.evaluate(() => Module.vokraKeepFiles());
+    await page.waitForFunction((n) => (Module.vokraFilesKept || 0) > n, before);
+    await page.reload();
+    await waitForFirstFrame(page);
+}
+
+const { server, url } = await servePage(buildWeb);
+const browser = await startBrowser();
+const work = mkdtempSync(join(tmpdir(), 'vokra-web-'));
+try {
+    const context = await browser.newContext({ viewport: { width: 1000, height: 800 } });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(url + 'index.html?seed=7');
+    await waitForFirstFrame(page);
+
+    await check('the page starts on the highscore table of the shipped level', async () => {
+        expect((await state(page)) === StateHighscores, 'state ' + (await state(page)));
+        const first = (await table(page)).split('\n')[0];
+        expect(first === shippedFirstEntry(), 'first entry ' + first + ', shipped ' + shippedFirstEntry());
+        const level = await page.evaluate(() => FS.stat('/level/SFeld.dat').mode & 0o222);
+        expect(level === 0, 'the shipped level is writable');
+    });
+
+    // A stored table of low scores, so that any game's score enters it.
+    await storeAndReload(page, () => {
+        const bytes = FS.readFile('/save/SFeld.dat');
+        const view = new DataView(bytes.buffer);
+        const tableAt = 8 + 4 * view.getInt32(0, true) * view.getInt32(4, true);
+        for (let i = 0; i < 100; ++i) {
+            const at = tableAt + i * 24;
+            view.setInt32(at, 200 - 2 * i, true);
+            bytes.fill(0, at + 4, at + 24);
+            const name = 'Platz ' + (i + 1);
+            for (let c = 0; c < name.length; ++c) bytes[at + 4 + c] = name.charCodeAt(c);
+        }
+        FS.writeFile('/save/SFeld.dat', bytes);
+    });
+
+    // Headless Chromium lets any page sound; a desktop browser holds the sound back until
+    // a gesture, as this does.
+    await page.evaluate(() => Module.vokraAudio.context.suspend());
+
+    await check('a table kept in the browser is read before the game starts', async () => {
+        const first = (await table(page)).split('\n')[0];
+        expect(first === '200 Platz 1', 'first entry ' + first);
+    });
+
+    await page.evaluate(() => {
+        window.vokraPrevented = {};
+        window.addEventListener('keydown', (e) => (window.vokraPrevented[e.code] = e.defaultPrevented));
+    });
+
+    await check('the first key press starts the sound; a name is typed with Shift and Backspace; Enter starts the game', async () => {
+        await tap(page, 'KeyW');
+        await waitForState(page, StateEnterName);
+        const audio = await page.evaluate(() => Module.vokraAudio.context.state);
+        expect(audio === 'running', 'the sound is ' + audio + ' after the first key press');
+        await page.keyboard.down('Shift');
+        await tap(page, 'KeyW');
+        await page.keyboard.up('Shift');
+        for (const key of ['KeyE', 'KeyB', 'KeyX', 'Backspace']) await tap(page, key);
+        await tap(page, 'Enter');
+        await waitForState(page, StatePlaying);
+    });
+
+    await check('Escape does nothing on a page; F10 opens and closes the menu', async () => {
+        await tap(page, 'Escape');
+        const shown = await framesShown(page);
+        await page.waitForTimeout(200);
+        expect((await framesShown(page)) > shown, 'no frames after Escape');
+        expect([StatePlaying, StateGameOver].includes(await state(page)), 'state after Escape');
+        await tap(page, 'F10');
+        expect((await page.evaluate(() => Module._vokra_menu_open())) === 1, 'menu not open');
+        await tap(page, 'F10');
+        expect((await page.evaluate(() => Module._vokra_menu_open())) === 0, 'menu not closed');
+    });
+
+    await check('the player is caught while steering with the arrow keys', async () => {
+        const arrows = ['ArrowRight', 'ArrowDown', 'ArrowLeft', 'ArrowUp', 'ArrowDown', 'ArrowRight'];
+        const until = Date.now() + 120000;
+        for (let i = 0; (await state(page)) === StatePlaying && Date.now() < until; ++i) {
+            await page.keyboard.down(arrows[i % arrows.length]);
+            await page.waitForTimeout(300 + 70 * (i % 5));
+            await page.keyboard.up(arrows[i % arrows.length]);
+        }
+        expect((await state(page)) === StateGameOver, 'not caught; state ' + (await state(page)));
+    });
+
+    let keptBeforeSpace = 0;
+    await check('arrow keys, Space and Backspace neither scroll nor navigate the page', async () => {
+        keptBeforeSpace = await filesKept(page);
+        await tap(page, 'Space');
+        const prevented = await page.evaluate(() => window.vokraPrevented);
+        for (const code of ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Space', 'Backspace', 'F10'])
+            expect(prevented[code] === true, code + ' reached the page');
+        expect(prevented.Escape === false, 'Escape was taken from the browser');
+        expect((await page.evaluate(() => window.scrollY)) === 0, 'the page scrolled');
+        expect(page.url().includes('seed=7'), 'the page navigated to ' + page.url());
+    });
+
+    await check('Space after being caught enters the score in the table and keeps it', async () => {
+        await waitForState(page, StateHighscores);
+        await page.waitForFunction((n) => (Module.vokraFilesKept || 0) > n, keptBeforeSpace);
+        const entries = (await table(page)).split('\n');
+        expect(entries.some((line) => / Web$/.test(line)), 'no entry for Web:\n' + entries.slice(0, 8).join('\n'));
+    });
+
+    await check('a reload finds the table kept', async () => {
+        await page.reload();
+        await waitForFirstFrame(page);
+        expect((await table(page)).split('\n').some((line) => / Web$/.test(line)), 'the entry is gone');
+    });
+
+    await check('a damaged stored table is reported and the default map played, as natively', async () => {
+        await storeAndReload(page, () => FS.writeFile('/save/SFeld.dat', new Uint8Array(1000).fill(7)));
+        const status = await page.textContent('#status');
+        expect(/damaged/.test(status), 'no message on the page: ' + status);
+        expect((await table(page)).split('\n')[0] === '10000 Unbekannt', 'not the default table');
+        expect((await framesShown(page)) > 0, 'the game did not start');
+    });
+
+    await check('the menu\'s Beenden ends the game on the page', async () => {
+        await tap(page, 'F10');
+        await tap(page, 'Enter');
+        await page.waitForFunction(() => /ended/.test(document.getElementById('status').textContent));
+    });
+
+    await check('the picture fits the window: largest whole multiple, then smooth, letterboxed', async () => {
+        for (const [width, height] of [[1700, 1400], [1000, 800], [640, 560]]) {
+            await page.setViewportSize({ width, height });
+            await page.waitForTimeout(100);
+            const fit = await page.evaluate(() => {
+                const screen = document.getElementById('screen');
+                const stage = document.getElementById('stage');
+                return [screen.width, screen.height, screen.getBoundingClientRect().width,
+                    screen.getBoundingClientRect().height, stage.clientWidth, stage.clientHeight];
+            });
+            const scale = Math.min(fit[4] / 800, fit[5] / 600);
+            const whole = Math.max(1, Math.floor(scale));
+            expect(fit[0] === 800 * whole && fit[1] === 600 * whole, `${width}x${height}: canvas ${fit[0]}x${fit[1]}`);
+            expect(Math.abs(fit[2] - Math.floor(800 * scale)) <= 1 && Math.abs(fit[3] - Math.floor(600 * scale)) <= 1,
+                `${width}x${height}: shown ${fit[2]}x${fit[3]} in ${fit[4]}x${fit[5]}`);
+        }
+    });
+
+    await check('no script errors on the page', async () => {
+        expect(errors.length === 0, errors.join('\n'));
+    });
+    await context.close();
+
+    await check('a key-script run shows the frame the native headless game writes', async () => {
+        const frames = 400, seed = 7;
+        const keys = readFileSync(join(here, 'cycle.keys'), 'utf8');
+        copyFileSync(join(here, '../../res/SFeld.dat'), join(work, 'SFeld.dat'));
+        execFileSync(nativeGame, ['--headless', '--mute', '--seed', String(seed), '--frames', String(frames),
+            '--keys', join(here, 'cycle.keys'), '--data', join(work, 'SFeld.dat'),
+            '--screenshot', join(work, 'native.bmp')]);
+        const native = decodeBmp(readFileSync(join(work, 'native.bmp')));
+
+        const shotContext = await browser.newContext({ viewport: { width: 800, height: 900 }, deviceScaleFactor: 1 });
+        const shotPage = await shotContext.newPage();
+        const query = new URLSearchParams({ seed: String(seed), frames: String(frames), keys });
+        await shotPage.goto(url + 'index.html?' + query.toString());
+        await shotPage.waitForFunction(() => /ended/.test(document.getElementById('status').textContent),
+            null, { timeout: 60000 });
+        expect((await state(shotPage)) === StatePlaying, 'not the play screen');
+        const png = await shotPage.locator('#screen').screenshot({ path: join(buildWeb, 'play-screen.png') });
+        const shown = decodePng(png);
+        expect(shown.width === 800 && shown.height === 600, `screenshot ${shown.width}x${shown.height}`);
+        let differing = 0;
+        for (let i = 0; i < native.rgb.length; i += 3)
+            if (native.rgb[i] !== shown.rgb[i] || native.rgb[i + 1] !== shown.rgb[i + 1] || native.rgb[i + 2] !== shown.rgb[i + 2])
+                ++differing;
+        expect(differing === 0, `${differing} of 480000 pixels differ from the native screenshot`);
+        await shotContext.close();
+    });
+} finally {
+    await browser.close();
+    server.close();
+    rmSync(work, { recursive: true, force: true });
+}
+console.log(failures === 0 ? 'browser test: all passed' : `browser test: ${failures} failed`);
+process.exit(failures === 0 ? 0 : 1);

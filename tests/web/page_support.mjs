@@ -1,0 +1,120 @@
+// What the browser test and the speed measurement share: a static server for the built
+// page on localhost, Debian's Chromium started headless, and picture decoders.
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { extname, join, normalize } from 'node:path';
+import { inflateSync } from 'node:zlib';
+import { chromium } from 'playwright-core';
+
+const types = {
+    '.html': 'text/html; charset=utf-8',
+    '.js': 'text/javascript',
+    '.wasm': 'application/wasm',
+    '.data': 'application/octet-stream',
+    '.dat': 'application/octet-stream',
+};
+
+// Serves `root` on 127.0.0.1 (VOKRA_WEB_PORT, or any free port); resolves to the server
+// and its address.
+export async function servePage(root) {
+    const server = createServer(async (request, response) => {
+        const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+        const file = join(root, path === '/' ? 'index.html' : path);
+        if (!file.startsWith(root)) {
+            response.writeHead(403).end();
+            return;
+        }
+        try {
+            const body = await readFile(file);
+            response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
+            response.end(body);
+        } catch {
+            response.writeHead(404).end();
+        }
+    });
+    const port = Number(process.env.VOKRA_WEB_PORT || 0);
+    await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
+    return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+// Debian's Chromium, headless; its sandbox cannot run as root, so only then without it.
+export async function startBrowser() {
+    const root = typeof process.getuid === 'function' && process.getuid() === 0;
+    return chromium.launch({
+        executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+        headless: true,
+        args: root ? ['--no-sandbox'] : [],
+    });
+}
+
+// Until the page has shown its first frame.
+export async function waitForFirstFrame(page) {
+    await page.waitForFunction(() => window.Module && Module.vokraFramesShown > 0, null, {
+        timeout: 30000,
+    });
+}
+
+// 8-bit RGB(A) PNG without interlace, as browsers write screenshots: { width, height, rgb }.
+export function decodePng(bytes) {
+    let at = 8, width = 0, height = 0, channels = 0;
+    const data = [];
+    while (at < bytes.length) {
+        const length = bytes.readUInt32BE(at);
+        const type = bytes.toString('latin1', at + 4, at + 8);
+        const body = bytes.subarray(at + 8, at + 8 + length);
+        if (type === 'IHDR') {
+            width = body.readUInt32BE(0);
+            height = body.readUInt32BE(4);
+            if (body[8] !== 8 || body[12] !== 0) throw new Error('unexpected PNG depth or interlace');
+            channels = { 2: 3, 6: 4 }[body[9]];
+            if (!channels) throw new Error('unexpected PNG colour type ' + body[9]);
+        } else if (type === 'IDAT') {
+            data.push(body);
+        }
+        at += 12 + length;
+    }
+    const raw = inflateSync(Buffer.concat(data));
+    const stride = width * channels;
+    const pixels = Buffer.alloc(stride * height);
+    for (let y = 0; y < height; ++y) {
+        const filter = raw[y * (stride + 1)];
+        const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+        for (let x = 0; x < stride; ++x) {
+            const a = x >= channels ? pixels[y * stride + x - channels] : 0;
+            const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+            const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+            let value = line[x];
+            if (filter === 1) value += a;
+            else if (filter === 2) value += b;
+            else if (filter === 3) value += (a + b) >> 1;
+            else if (filter === 4) {
+                const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+                value += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            }
+            pixels[y * stride + x] = value & 0xff;
+        }
+    }
+    const rgb = Buffer.alloc(width * height * 3);
+    for (let i = 0; i < width * height; ++i) pixels.copy(rgb, i * 3, i * channels, i * channels + 3);
+    return { width, height, rgb };
+}
+
+// A 24-bit BMP as the game's screenshots are: { width, height, rgb } top row first.
+export function decodeBmp(bytes) {
+    const offset = bytes.readUInt32LE(10);
+    const width = bytes.readInt32LE(18);
+    const rawHeight = bytes.readInt32LE(22);
+    if (bytes.readUInt16LE(28) !== 24) throw new Error('unexpected BMP depth');
+    const height = Math.abs(rawHeight);
+    const stride = (width * 3 + 3) & ~3;
+    const rgb = Buffer.alloc(width * height * 3);
+    for (let y = 0; y < height; ++y) {
+        const row = offset + (rawHeight > 0 ? height - 1 - y : y) * stride;
+        for (let x = 0; x < width; ++x) {
+            rgb[(y * width + x) * 3] = bytes[row + x * 3 + 2];
+            rgb[(y * width + x) * 3 + 1] = bytes[row + x * 3 + 1];
+            rgb[(y * width + x) * 3 + 2] = bytes[row + x * 3];
+        }
+    }
+    return { width, height, rgb };
+}
