@@ -9,7 +9,7 @@ std::unique_ptr<Video> CreateSdlVideo(const VideoOptions&)
     return nullptr;
 }
 
-std::unique_ptr<InputSource> CreateSdlInput()
+std::unique_ptr<InputSource> CreateSdlInput(const Video*)
 {
     return nullptr;
 }
