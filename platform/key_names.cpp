@@ -78,10 +78,13 @@ uint8_t KeyCodeForLayout(uint8_t positionCode, uint32_t layoutChar)
                 return k.code;
         }
     }
-    // A US letter position that types no letter here (the French M position types ",")
-    // must not type the US letter: it would give a second key for one letter.
+    // A US letter position that types a sign here (the French M position types ",")
+    // must not type the US letter: it would give a second key for one letter. Where
+    // the layout types a letter the game has no glyph for (Cyrillic, Greek), the key
+    // types the US letter of its position, so that a name can still be entered.
     const KeyInfo* atPosition = FindKey(positionCode);
-    if (layoutChar != 0 && atPosition != nullptr && IsLetter(atPosition->plain))
+    if (layoutChar != 0 && layoutChar < 0x80 && atPosition != nullptr &&
+        IsLetter(atPosition->plain))
         return 0;
     return positionCode;
 }

@@ -151,7 +151,8 @@ uint8_t KeyCodeFromName(const std::string& name);
 // The key code a key gives under the player's layout: a key whose layout types a letter
 // a-z counts as the US key of that letter (the key marked Z on a German keyboard types
 // "z"); every other key, the arrows and the keypad among them, stays the key at its
-// position; a US letter position whose layout types no letter gives 0 (no key).
+// position. A US letter position whose layout types an ASCII sign there gives 0 (no
+// key); one whose layout types a letter outside a-z (Cyrillic) stays by position.
 // `layoutChar` is what the layout types on the key without modifiers (0 when unknown:
 // the key stays by position).
 uint8_t KeyCodeForLayout(uint8_t positionCode, uint32_t layoutChar);
