@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/menu.h"
+#include "app/data_location.h"
 #include "app/trace.h"
 #include "gfx/map_view.h"
 #include "platform/clock.h"
@@ -40,6 +41,8 @@ bool menuOpen = false;
 bool pointerOnMenuItem = false;
 int64_t frameNumber = 0;
 int64_t tickNumber = 0;
+bool saveFailed = false;
+uint32_t saveFailedAt = 0;
 
 namespace {
 
@@ -47,7 +50,12 @@ constexpr int32_t PlayerFramesPerRow = 7; // the mouth's pictures per heading
 
 void LoadWorld()
 {
-    if (!world.Load(DataFilePath(), 200, 200))
+    const DataLocation where = FindDataLocation(settings.dataFile);
+    world.createFolderOnSave = where.perUser;
+    const bool placed = !where.level.empty() && KindOfPath(where.file) == PathKind::Missing
+                            ? world.LoadLevel(where.level, where.file, 200, 200)
+                            : world.Load(where.file, 200, 200);
+    if (!placed)
         std::fprintf(stderr, "vokra: the map has no floor tile to start on\n");
 }
 
@@ -92,14 +100,12 @@ void ResetTimers()
     tickBase = GetTickCount();
 }
 
-std::string DataFilePath()
+std::string SaveNotice()
 {
-    if (!settings.dataFile.empty())
-        return settings.dataFile;
-    const std::string beside = ExecutableDirectory();
-    if (beside.empty())
-        return "SFeld.dat";
-    return beside == "/" ? "/SFeld.dat" : beside + "/SFeld.dat";
+    constexpr uint32_t ShownMs = 5000;
+    if (saveFailed && ElapsedUnsigned(GetTickCount(), saveFailedAt) < ShownMs)
+        return "Your score could not be saved";
+    return "";
 }
 
 void RepointSheetUsers()
@@ -164,7 +170,13 @@ void UpdateFrame()
         if (CharacterOf(c) == CharSpace) {
             gameState = StateHighscores;
             LoadWorld();
+            world.saveError.clear();
             world.InsertHighscore(player.Score(), playerName);
+            // stderr has the reason; the player sees that the score is gone.
+            if (!world.saveError.empty()) {
+                saveFailed = true;
+                saveFailedAt = now;
+            }
             player.score = 0;
             InitGame(devices);
         }

@@ -41,7 +41,7 @@ struct Devices
 struct GameSettings
 {
     std::optional<uint32_t> seed; // every game cycle seeds with this instead of the time
-    std::string dataFile;         // empty: "SFeld.dat" beside the executable
+    std::string dataFile;         // --data; empty: FindDataLocation decides
     Trace* trace = nullptr;       // --trace: state changes and every tick
 };
 
@@ -75,12 +75,15 @@ extern bool menuOpen;
 extern bool pointerOnMenuItem; // the mouse points at the open menu's item
 extern int64_t frameNumber;    // 0-based, counted by the window shell
 extern int64_t tickNumber;     // game ticks since the program started
+extern bool saveFailed;        // the last save of a score failed ...
+extern uint32_t saveFailedAt;  // ... at this tick count
 
 bool InitGame(const Devices& devices);
 // The four pictures from the executable, each replacing the one loaded before.
 void LoadPictures();
 void ResetTimers();
-std::string DataFilePath();
+// The line the highscore list shows for a few seconds after a save failed; else empty.
+std::string SaveNotice();
 void UpdateFrame();
 void RenderFrame();
 // Points every user of the tile sheet at its current surface.

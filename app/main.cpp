@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/data_location.h"
 #include "app/game.h"
 #include "app/options.h"
 #include "app/shell.h"
@@ -110,6 +111,12 @@ int main(int argc, char** argv)
     }
     if (options.help) {
         std::fputs(UsageText(), stdout);
+        std::printf("\n%sFor this copy: %s\n", DataLocationHelp(),
+                    FindDataLocation(options.dataFile).file.c_str());
+        return 0;
+    }
+    if (options.printDataPath) {
+        std::printf("%s\n", FindDataLocation(options.dataFile).file.c_str());
         return 0;
     }
     if (options.version) {

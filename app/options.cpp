@@ -28,7 +28,8 @@ const char* UsageText()
            "  --windowed          play in a window instead of full screen (Alt+Enter toggles)\n"
            "  --renderer KIND     'software' or 'accelerated' (default: chosen per machine)\n"
            "  --data FILE         the data file with map and highscores\n"
-           "                      (default: SFeld.dat beside the executable)\n"
+           "                      (default: as told below)\n"
+           "  --print-data-path   print the file the highscores are kept in, and exit\n"
            "  --seed N            seed every game cycle with N instead of the time\n"
            "  --mute              no sound\n"
            "  --headless          no window and no sound; a virtual clock\n"
@@ -80,6 +81,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.help = true;
         } else if (arg == "--version") {
             o.version = true;
+        } else if (arg == "--print-data-path") {
+            o.printDataPath = true;
         } else if (arg == "--renderer") {
             if (!value(o.renderer))
                 return false;

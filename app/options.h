@@ -12,6 +12,7 @@ struct Options
     bool mute = false;
     bool help = false;
     bool version = false;
+    bool printDataPath = false;
     std::string renderer; // "", "software" or "accelerated"
     std::string dataFile;
     std::optional<uint32_t> seed;

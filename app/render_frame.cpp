@@ -87,6 +87,8 @@ struct ShownFrame
     std::vector<RECT> listGlyphs;
     std::vector<RECT> nameGlyphs;
     std::vector<RECT> scoreGlyphs;
+    std::string notice;
+    std::vector<RECT> noticeGlyphs;
     std::vector<Overlay> overlays; // in drawing order
     std::vector<RECT> dots;        // by slot, last slot first; empty: no dot
 };
@@ -252,10 +254,18 @@ void DrawPlayScreen(bool whole)
                DrawPlayerName);
 }
 
+// Between the "Highscore" title and the list's panel, clear of the scrolling list.
+void DrawSaveNotice()
+{
+    DrawTextCentred(glyphs, screen, RECT{0, 247, 800, 267}, SaveNotice(), Spacing);
+}
+
 void DrawListScreen(bool whole)
 {
     if (whole)
         backdropImage.Draw(screen, 0, 0, DDBLTFAST_NOCOLORKEY);
+    RedrawText(whole, SaveNotice(), shown.notice, shown.noticeGlyphs, backdropImage, 0,
+               DrawSaveNotice);
     if (!whole && world.scrollOffset == shown.scrollOffset)
         return;
     if (!whole)
@@ -282,6 +292,7 @@ void DrawWholeFrame()
     case StateHighscores:
         backdropImage.Draw(screen, 0, 0, DDBLTFAST_NOCOLORKEY);
         world.DrawHighscoreList(screen, glyphs);
+        DrawSaveNotice();
         break;
     case StateEnterName:
         backdropImage.Draw(screen, 0, 0, DDBLTFAST_NOCOLORKEY);

@@ -20,6 +20,33 @@ void World::Reset(int32_t w, int32_t h)
     highscores = DefaultHighscores();
 }
 
+bool World::LoadLevel(const std::string& level, const std::string& saveTo, int32_t defaultWidth,
+                      int32_t defaultHeight)
+{
+    DataFile file;
+    std::string message;
+    const DataFileStatus status = ReadDataFile(level, file, message);
+    if (status == DataFileStatus::Ok || status == DataFileStatus::ShortTable) {
+        Reset(file.width, file.height);
+        tiles = std::move(file.tiles);
+        highscores = file.highscores;
+    } else {
+        const std::string why = status == DataFileStatus::Missing    ? "is missing"
+                                : status == DataFileStatus::NotAFile ? "is not a plain file"
+                                : status == DataFileStatus::Unreadable
+                                    ? "cannot be read (" + message + ")"
+                                    : "is damaged (" + message + ")";
+        std::fprintf(stderr, "vokra: warning: the installed level %s %s; playing the default map\n",
+                     level.c_str(), why.c_str());
+        Reset(defaultWidth, defaultHeight);
+    }
+    // The level is only read; the first save creates the file at saveTo.
+    dataFilePath = saveTo;
+    dataFileDamaged = false;
+    dataFileUnreadable = false;
+    return PlaceView();
+}
+
 bool World::Load(const std::string& path, int32_t defaultWidth, int32_t defaultHeight)
 {
     dataFilePath = path;
@@ -53,6 +80,11 @@ bool World::Load(const std::string& path, int32_t defaultWidth, int32_t defaultH
                          path.c_str(), message.c_str(), ResolveLinks(path).c_str());
         Reset(defaultWidth, defaultHeight);
     }
+    return PlaceView();
+}
+
+bool World::PlaceView()
+{
     if (!HasFloor(tiles))
         return false;
 
@@ -130,6 +162,13 @@ bool World::Save()
         dataFileDamaged = false;
     }
     std::string error;
+    const size_t slash = dataFilePath.find_last_of('/');
+    if (createFolderOnSave && slash != std::string::npos && slash > 0 &&
+        !CreateDirectories(dataFilePath.substr(0, slash), 0700, error)) {
+        saveError = error;
+        std::fprintf(stderr, "vokra: cannot save the highscores: %s\n", error.c_str());
+        return false;
+    }
     if (!WriteDataFile(dataFilePath, ToDataFile(), error)) {
         saveError = error;
         std::fprintf(stderr, "vokra: cannot save the highscores: %s\n", error.c_str());

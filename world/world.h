@@ -47,12 +47,18 @@ public:
     bool dataFileUnreadable = false;
     // Why the last save failed; empty after a save that worked.
     std::string saveError;
+    // The data file's folder is created (private to the player) by the first save.
+    bool createFolderOnSave = false;
 
     // A fresh map of w x h tiles of 660, default table, view and cache reset.
     void Reset(int32_t w, int32_t h);
     // Loads the map and table from `path` (or the default map) and draws a start position.
     // Returns false only when no start position can exist (no floor tile at all).
     bool Load(const std::string& path, int32_t defaultWidth, int32_t defaultHeight);
+    // As Load, but `level` is only read (an installed level, where nothing is ever
+    // written or moved): saves go to `saveTo`, which does not exist yet.
+    bool LoadLevel(const std::string& level, const std::string& saveTo, int32_t defaultWidth,
+                   int32_t defaultHeight);
     // Writes map and table to dataFilePath (a damaged file there is first moved to the
     // first free name of NAME.damaged, NAME.damaged.1, ...); false, with a message on
     // stderr and in saveError, on failure.
@@ -92,4 +98,8 @@ public:
     void DrawHighscoreList(ScreenDevice& screen, const GlyphTable& glyphs) const;
 
     DataFile ToDataFile() const;
+
+private:
+    // Draws the start position; false when the map has no floor.
+    bool PlaceView();
 };

@@ -434,6 +434,101 @@ TEST_F(GameCycle, AFileThePlayerMayNotReadIsNamedAndKept)
     EXPECT_EQ(ReadBytes(path), before);
 }
 
+// The game copied into an install tree under dir/prefix, with the low table as its
+// installed level; returns the path of the copy.
+std::string InstallCopy(const TempDir& dir)
+{
+    const std::string bin = dir.File("prefix/bin");
+    const std::string level = bin + "/" + VOKRA_INSTALLED_LEVEL;
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(std::filesystem::path(level).parent_path());
+    std::filesystem::copy_file(GameBinary(), bin + "/vokra");
+    std::filesystem::copy_file(dir.File("SFeld.dat"), level);
+    return bin + "/vokra";
+}
+
+// Every file and folder under `root`, with its bytes.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> Tree(const std::string& root)
+{
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> tree;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        tree.emplace_back(entry.path().string(), entry.is_regular_file()
+                                                     ? ReadBytes(entry.path().string())
+                                                     : std::vector<uint8_t>{});
+    std::sort(tree.begin(), tree.end());
+    return tree;
+}
+
+// How many pixels of the notice's line on the highscore list differ from the backdrop.
+int NoticePixels(const std::string& shotPath)
+{
+    const std::vector<uint8_t> bytes = ReadBytes(shotPath);
+    const auto shot = DecodeBmp(bytes.data(), bytes.size());
+    const auto backdrop = Picture(ResBackdrop);
+    if (!shot || !backdrop)
+        return -1;
+    int differing = 0;
+    for (int y = 247; y < 267; ++y)
+        for (int x = 0; x < 800; ++x)
+            differing += shot->PixelAt(x, y) != backdrop->PixelAt(x, y);
+    return differing;
+}
+
+TEST_F(GameCycle, AnInstalledGameSavesPerUserAndNeverWritesItsOwnTree)
+{
+    const std::string game = InstallCopy(dir);
+    const std::string prefix = dir.File("prefix");
+    const auto installed = Tree(prefix);
+    const std::string xdg = dir.File("xdg");
+    ASSERT_TRUE(GiveToNobody(dir.Path()));
+    // As an ordinary user, to whom the install tree is read-only.
+    const std::string env = "XDG_DATA_HOME=" + Quoted(xdg) + " " + AsOrdinaryUser();
+    const GameRun where = RunGame(dir, {"--print-data-path"}, env, game);
+    EXPECT_EQ(where.status, 0);
+    EXPECT_EQ(where.out, xdg + "/vokra/SFeld.dat\n");
+
+    const GameRun run =
+        RunGame(dir,
+                {"--headless", "--frames", std::to_string(gameOver + 100), "--seed", "4242",
+                 "--keys", dir.File("cycle.keys"), "--screenshot", dir.File("installed.bmp")},
+                env, game);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Tree(prefix), installed) << "the install tree is never written";
+    DataFile saved;
+    std::string message;
+    ASSERT_EQ(DecodeDataFile(ReadBytes(xdg + "/vokra/SFeld.dat"), saved, message),
+              DataFileStatus::Ok)
+        << message;
+    EXPECT_EQ(saved.tiles, original.tiles);
+    EXPECT_NE(EncodeDataFile(saved), EncodeDataFile(original)) << "the score was entered";
+    EXPECT_EQ(std::filesystem::status(xdg + "/vokra").permissions(),
+              std::filesystem::perms::owner_all);
+    EXPECT_EQ(NoticePixels(dir.File("installed.bmp")), 0) << "no notice after a good save";
+}
+
+TEST_F(GameCycle, AFailedSaveIsShownOnTheHighscoreListForAFewSeconds)
+{
+    const std::string game = InstallCopy(dir);
+    // A file where the per-user folder should be: the save cannot create it.
+    WriteText(dir.File("blocker"), "not a folder");
+    const std::string env = "XDG_DATA_HOME=" + Quoted(dir.File("blocker"));
+    for (const long after : {100L, 30L + 400L}) {
+        const std::string shot = dir.File("after" + std::to_string(after) + ".bmp");
+        const GameRun run =
+            RunGame(dir,
+                    {"--headless", "--frames", std::to_string(gameOver + after), "--seed", "4242",
+                     "--keys", dir.File("cycle.keys"), "--screenshot", shot},
+                    env, game);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("cannot save the highscores"), std::string::npos) << run.err;
+        if (after == 100)
+            EXPECT_GT(NoticePixels(shot), 100) << "the notice is shown after the game";
+        else
+            EXPECT_EQ(NoticePixels(shot), 0) << "and gone after a few seconds";
+    }
+    EXPECT_EQ(ReadText(dir.File("blocker")), "not a folder");
+}
+
 TEST_F(GameCycle, TheShippedGameHasNoCrashHook)
 {
     const GameRun run = PlayCycle("trace.txt", "VOKRA_TEST_CRASH_IN_SAVE=1");

@@ -39,15 +39,21 @@ inline std::string Quoted(const std::string& s)
     return q + "'";
 }
 
+// The game under test: VOKRA_TEST_GAME runs the tests against another build, e.g. one
+// from before a fix.
+inline std::string GameBinary()
+{
+    const char* other = std::getenv("VOKRA_TEST_GAME");
+    return other != nullptr ? other : VOKRA_BINARY;
+}
+
 // `env` is prefixed to the command line, e.g. "VOKRA_TEST_CRASH_IN_SAVE=1"; `binary` is
 // the shipped game unless a test needs the fault-injection build.
 inline GameRun RunGame(const TempDir& dir, const std::vector<std::string>& args,
                        const std::string& env = "", const std::string& binary = VOKRA_BINARY)
 {
     std::string command = env.empty() ? "" : env + " ";
-    // VOKRA_TEST_GAME runs the tests against another build, e.g. one from before a fix.
-    const char* other = std::getenv("VOKRA_TEST_GAME");
-    command += Quoted(other != nullptr && binary == VOKRA_BINARY ? other : binary);
+    command += Quoted(binary == VOKRA_BINARY ? GameBinary() : binary);
     for (const auto& a : args)
         command += " " + Quoted(a);
     command += " >" + Quoted(dir.File("stdout.txt")) + " 2>" + Quoted(dir.File("stderr.txt"));

@@ -1,0 +1,63 @@
+// Choosing the data file: beside a writable executable, or per user beside an install.
+#include "app/data_location.h"
+
+#include "platform/files.h"
+
+#ifndef VOKRA_INSTALLED_LEVEL
+#define VOKRA_INSTALLED_LEVEL "../share/vokra/SFeld.dat"
+#endif
+
+namespace {
+
+constexpr char DataFileName[] = "SFeld.dat";
+
+std::string Join(const std::string& dir, const std::string& name)
+{
+    if (dir.empty())
+        return name;
+    return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+} // namespace
+
+DataLocation ChooseDataLocation(const std::string& dataOption, const std::string& executableDir,
+                                const std::string& userDataDir)
+{
+    DataLocation where;
+    if (!dataOption.empty()) {
+        where.file = dataOption;
+        return where;
+    }
+    const std::string beside = Join(executableDir, DataFileName);
+    if (executableDir.empty() ||
+        (KindOfPath(beside) != PathKind::Missing && IsWritableDirectory(executableDir)) ||
+        userDataDir.empty()) {
+        where.file = beside;
+        return where;
+    }
+    where.file = Join(Join(userDataDir, "vokra"), DataFileName);
+    where.perUser = true;
+    // Found from the executable's own folder, so a relocated install tree works too; a
+    // read-only copy beside the executable serves as well.
+    const std::string installed = Join(executableDir, VOKRA_INSTALLED_LEVEL);
+    where.level =
+        KindOfPath(installed) == PathKind::Missing && KindOfPath(beside) != PathKind::Missing
+            ? beside
+            : installed;
+    return where;
+}
+
+DataLocation FindDataLocation(const std::string& dataOption)
+{
+    if (!dataOption.empty())
+        return ChooseDataLocation(dataOption, "", "");
+    return ChooseDataLocation(dataOption, ExecutableDirectory(), UserDataDirectory());
+}
+
+const char* DataLocationHelp()
+{
+    return "Where the highscores are kept (--print-data-path tells): the --data file; else\n"
+           "SFeld.dat beside the executable when one is there and its folder is writable;\n"
+           "else $XDG_DATA_HOME/vokra/SFeld.dat (~/.local/share/vokra/SFeld.dat), which the\n"
+           "first save creates; until then the installed level is played, read-only.\n";
+}

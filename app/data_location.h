@@ -1,0 +1,26 @@
+// Where the highscores live: the one decision, used by the game, --print-data-path and
+// the help text alike.
+#pragma once
+
+#include <string>
+
+struct DataLocation
+{
+    std::string file;     // the data file the highscores are read from and saved to
+    std::string level;    // read instead while `file` does not exist (the installed level,
+                          // never written); empty: none
+    bool perUser = false; // `file` is the per-user one: the first save creates its folder
+};
+
+// --data FILE: that file. Otherwise SFeld.dat beside the executable, when one is there and
+// its directory is writable (a portable copy, the build folder). Otherwise the per-user
+// $XDG_DATA_HOME/vokra/SFeld.dat (~/.local/share/vokra/), playing the installed level
+// read-only until the first save.
+DataLocation FindDataLocation(const std::string& dataOption);
+
+// The same decision for a given executable folder and per-user data folder.
+DataLocation ChooseDataLocation(const std::string& dataOption, const std::string& executableDir,
+                                const std::string& userDataDir);
+
+// How the decision reads, for --help.
+const char* DataLocationHelp();
