@@ -47,6 +47,8 @@ uint32_t saveFailedAt = 0;
 namespace {
 
 constexpr int32_t PlayerFramesPerRow = 7; // the mouth's pictures per heading
+// The ghosts stand still until the score is higher than this: a start without a chase.
+constexpr int32_t ScoreBeforeTheChase = 10;
 
 void LoadWorld()
 {
@@ -133,7 +135,7 @@ void UpdateFrame()
             const InputCode code = keyboard.currentCode;
             world.MovePlayer(code);
             player.Update(world, code, eatSound, backdropImage, tileSheet);
-            if (player.Score() > 10 && ghostPack)
+            if (player.Score() > ScoreBeforeTheChase && ghostPack)
                 ghostPack->Step();
             ++tickNumber;
             if (settings.trace)

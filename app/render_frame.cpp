@@ -60,8 +60,9 @@ struct Overlay
 
 RECT CellSource(int32_t cell)
 {
-    const int32_t left = (cell % SheetColumns) * 10, top = (cell / SheetColumns) * 10;
-    return RECT{left, top, left + 10, top + 10};
+    const int32_t left = (cell % SheetColumns) * TileSize;
+    const int32_t top = (cell / SheetColumns) * TileSize;
+    return RECT{left, top, left + TileSize, top + TileSize};
 }
 
 bool SameRects(const std::vector<RECT>& a, const std::vector<RECT>& b)

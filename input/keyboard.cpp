@@ -16,9 +16,9 @@ int32_t CharacterRank(uint8_t plain)
         return 0;
     if (plain >= '0' && plain <= '9')
         return 1 + (plain - '0');
-    if (plain == 13)
+    if (plain == CharEnter)
         return 11;
-    if (plain == 10)
+    if (plain == CharBackspace)
         return 12;
     return 13 + (plain - 'a');
 }

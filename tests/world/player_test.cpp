@@ -43,7 +43,7 @@ void ExpectMoves(const std::vector<std::string>& map, const std::vector<MoveCase
 // Every tile under the player's 10 x 10 box.
 bool BoxOnFloor(const World& world)
 {
-    const int32_t px = world.viewX + 290, py = world.viewY + 290;
+    const int32_t px = world.PlayerX(), py = world.PlayerY();
     for (int32_t y : {py, py + 9}) {
         for (int32_t x : {px, px + 9}) {
             if (!World::IsPassable(world.TileAt(x / 10, y / 10)))

@@ -29,15 +29,15 @@ inline int32_t Wrap(int32_t v, int32_t size)
 // Puts the player's box with its top-left at world pixel (px, py).
 inline void PlacePlayer(World& world, int32_t px, int32_t py)
 {
-    world.viewX = Wrap(px - 290, world.PixelWidth());
-    world.viewY = Wrap(py - 290, world.PixelHeight());
+    world.viewX = Wrap(px - PlayerViewOffset, world.PixelWidth());
+    world.viewY = Wrap(py - PlayerViewOffset, world.PixelHeight());
 }
 
 inline int32_t PlayerX(const World& world)
 {
-    return (world.viewX + 290) % world.PixelWidth();
+    return world.PlayerX();
 }
 inline int32_t PlayerY(const World& world)
 {
-    return (world.viewY + 290) % world.PixelHeight();
+    return world.PlayerY();
 }
