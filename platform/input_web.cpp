@@ -1,7 +1,7 @@
-// The page's keys. The browser names keys by position (KeyboardEvent.code),
-// as our key codes are numbered; the names are turned into the key table's names, and
-// letters follow what the player's layout types (KeyboardEvent.key). A key the game
-// uses does not also scroll or navigate the page.
+// The page's keys and the pointer over the picture. The browser names keys by position
+// (KeyboardEvent.code), as our key codes are numbered; the names are turned into the key table's
+// names, and letters follow what the player's layout types (KeyboardEvent.key). A key the game uses
+// does not also scroll or navigate the page.
 #include <emscripten/html5.h>
 
 #include <cstring>
@@ -105,6 +105,8 @@ uint32_t LayoutChar(const char* typed)
     return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
 }
 
+const char* const Canvas = "#screen";
+
 // The browser keeps these: reload, full screen, developer tools, and shortcuts with
 // Control, Alt or the system key.
 bool BrowserKeepsKey(const EmscriptenKeyboardEvent& e, uint8_t position)
@@ -124,6 +126,8 @@ public:
         emscripten_set_focus_callback(page, this, true, &WebInput::OnFocus);
         emscripten_set_blur_callback(page, this, true, &WebInput::OnFocus);
         emscripten_set_visibilitychange_callback(this, true, &WebInput::OnVisibility);
+        emscripten_set_mousemove_callback(Canvas, this, true, &WebInput::OnMouse);
+        emscripten_set_mousedown_callback(Canvas, this, true, &WebInput::OnMouse);
         // The page is shown active, as the system activates a window it shows.
         events.push_back(Event{EventType::Activate});
     }
@@ -136,6 +140,8 @@ public:
         emscripten_set_focus_callback(page, nullptr, true, nullptr);
         emscripten_set_blur_callback(page, nullptr, true, nullptr);
         emscripten_set_visibilitychange_callback(nullptr, true, nullptr);
+        emscripten_set_mousemove_callback(Canvas, nullptr, true, nullptr);
+        emscripten_set_mousedown_callback(Canvas, nullptr, true, nullptr);
     }
 
     void Read(InputFrame& frame) override
@@ -146,6 +152,10 @@ public:
         std::memcpy(frame.keysPressed, pressed, sizeof pressed);
         std::memset(pressed, 0, sizeof pressed);
         frame.pad = PadState{};
+        // Only where the pointer ended up counts; a moving mouse sends dozens a frame.
+        if (pointerMoved)
+            Push(pointer);
+        pointerMoved = false;
         frame.events.swap(events);
         events.clear();
     }
@@ -206,6 +216,27 @@ private:
         return BrowserKeepsKey(*e, position) ? EM_FALSE : EM_TRUE;
     }
 
+    static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user)
+    {
+        auto* self = static_cast<WebInput*>(user);
+        double width = 0, height = 0;
+        if (emscripten_get_element_css_size(Canvas, &width, &height) != EMSCRIPTEN_RESULT_SUCCESS ||
+            width <= 0 || height <= 0)
+            return EM_FALSE;
+        // From the picture as shown to frame pixels.
+        const auto x = static_cast<int32_t>(e->targetX * 800.0 / width);
+        const auto y = static_cast<int32_t>(e->targetY * 600.0 / height);
+        const bool inside = x >= 0 && x < 800 && y >= 0 && y < 600;
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+            if (e->button == 0 && inside)
+                self->Push(Event{EventType::MouseButtonDown, 0, 0, x, y});
+        } else {
+            self->pointer = Event{EventType::MouseMove, 0, 0, inside ? x : -1, inside ? y : -1};
+            self->pointerMoved = true;
+        }
+        return EM_FALSE;
+    }
+
     static EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* user)
     {
         static_cast<WebInput*>(user)->SetActive(type == EMSCRIPTEN_EVENT_FOCUS);
@@ -222,6 +253,8 @@ private:
     uint8_t pressed[KeyCount] = {};
     uint8_t heldAs[KeyCount] = {}; // by position: the code the key went down as
     bool active = true;
+    Event pointer;
+    bool pointerMoved = false;
     std::vector<Event> events;
 };
 

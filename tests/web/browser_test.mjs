@@ -124,7 +124,7 @@ try {
         await waitForState(page, StatePlaying);
     });
 
-    await check('Escape does nothing on a page; F10 opens and closes the menu', async () => {
+    await check('Escape does nothing on a page; F10 opens the menu, F10 or a click beside it closes it', async () => {
         await tap(page, 'Escape');
         const shown = await framesShown(page);
         await page.waitForTimeout(200);
@@ -134,6 +134,12 @@ try {
         expect((await page.evaluate(() => Module._vokra_menu_open())) === 1, 'menu not open');
         await tap(page, 'F10');
         expect((await page.evaluate(() => Module._vokra_menu_open())) === 0, 'menu not closed');
+        // A click beside the menu's panel closes it too.
+        await tap(page, 'F10');
+        const box = await page.locator('#screen').boundingBox();
+        await page.mouse.click(box.x + box.width * 0.05, box.y + box.height * 0.05);
+        await page.waitForTimeout(100);
+        expect((await page.evaluate(() => Module._vokra_menu_open())) === 0, 'a click did not close the menu');
     });
 
     await check('the player is caught while steering with the arrow keys', async () => {

@@ -1,0 +1,100 @@
+// page_speed.mjs BUILD_WEB: what the page costs. Prints the download size (each file and
+// gzip -9), the time to the first frame in headless Chromium (median of 5 fresh loads),
+// and over 10 s of play the frames per second and the CPU: the page's main thread (busy
+// share, from the browser's own task accounting) and every Chromium process together.
+// Figures only, no pass or fail: speed is measured here, not asserted.
+import { readFileSync, readdirSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { servePage, startBrowser, waitForFirstFrame } from './page_support.mjs';
+
+const buildWeb = resolve(process.argv[2] || 'build-web');
+
+let total = 0, totalGzip = 0;
+for (const name of ['index.html', 'vokra.js', 'vokra.wasm', 'vokra.data']) {
+    const bytes = readFileSync(join(buildWeb, name));
+    const gzip = gzipSync(bytes, { level: 9 }).length;
+    total += bytes.length;
+    totalGzip += gzip;
+    console.log(`${name.padEnd(12)} ${String(bytes.length).padStart(9)} bytes, gzip ${String(gzip).padStart(8)}`);
+}
+console.log(`${'download'.padEnd(12)} ${String(total).padStart(9)} bytes, gzip ${String(totalGzip).padStart(8)}`);
+
+// CPU seconds of a process and all its descendants, from /proc.
+function treeCpuSeconds(rootPid) {
+    const children = new Map();
+    const cpu = new Map();
+    for (const entry of readdirSync('/proc')) {
+        if (!/^\d+$/.test(entry)) continue;
+        try {
+            const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+            const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+            const parent = Number(fields[1]);
+            cpu.set(Number(entry), Number(fields[11]) + Number(fields[12]));
+            if (!children.has(parent)) children.set(parent, []);
+            children.get(parent).push(Number(entry));
+        } catch {
+            // The process ended meanwhile.
+        }
+    }
+    let ticks = 0;
+    const todo = [rootPid];
+    while (todo.length) {
+        const pid = todo.pop();
+        ticks += cpu.get(pid) || 0;
+        todo.push(...(children.get(pid) || []));
+    }
+    return ticks / 100; // USER_HZ
+}
+
+const { server, url } = await servePage(buildWeb);
+const browser = await startBrowser();
+try {
+    const firstFrames = [];
+    for (let i = 0; i < 5; ++i) {
+        const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+        const page = await context.newPage();
+        await page.goto(url + 'index.html?seed=7');
+        await waitForFirstFrame(page);
+        firstFrames.push(await page.evaluate(() => Module.vokraFirstFrameMs));
+        await context.close();
+    }
+    firstFrames.sort((a, b) => a - b);
+    console.log(`first frame  ${firstFrames[2].toFixed(0)} ms after navigation (median; ${firstFrames.map((t) => t.toFixed(0)).join(', ')})`);
+
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    const page = await context.newPage();
+    await page.goto(url + 'index.html?seed=7');
+    await waitForFirstFrame(page);
+    for (const key of ['KeyW', 'KeyE', 'KeyB', 'Enter']) {
+        await page.keyboard.down(key);
+        await page.waitForTimeout(60);
+        await page.keyboard.up(key);
+        await page.waitForTimeout(60);
+    }
+    await page.waitForFunction(() => Module._vokra_game_state() === 2);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Performance.enable');
+    const metric = async (name) =>
+        (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
+    // Chromium runs as this process's children; this process's own share is taken off.
+    const ownCpu = () => (process.cpuUsage().user + process.cpuUsage().system) / 1e6;
+    const browserCpu = () => treeCpuSeconds(process.pid) - ownCpu();
+    const start = { time: Date.now(), frames: await page.evaluate(() => Module.vokraFramesShown),
+        task: await metric('TaskDuration'), cpu: browserCpu() };
+    const arrows = ['ArrowRight', 'ArrowDown', 'ArrowLeft', 'ArrowUp'];
+    for (let i = 0; Date.now() - start.time < 10000; ++i) {
+        await page.keyboard.down(arrows[i % 4]);
+        await page.waitForTimeout(400);
+        await page.keyboard.up(arrows[i % 4]);
+    }
+    const seconds = (Date.now() - start.time) / 1000;
+    const frames = (await page.evaluate(() => Module.vokraFramesShown)) - start.frames;
+    const task = (await metric('TaskDuration')) - start.task;
+    console.log(`play         ${(frames / seconds).toFixed(1)} frames/s over ${seconds.toFixed(1)} s, state ${await page.evaluate(() => Module._vokra_game_state())}`);
+    console.log(`cpu          page main thread busy ${(100 * task / seconds).toFixed(1)} %, ${(1000 * task / frames).toFixed(2)} ms a frame`);
+    console.log(`cpu          all Chromium processes ${(100 * (browserCpu() - start.cpu) / seconds).toFixed(1)} % of one core`);
+} finally {
+    await browser.close();
+    server.close();
+}
