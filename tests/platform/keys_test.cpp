@@ -1,6 +1,7 @@
 // The key table: names, codes and characters from one list, and keys under a layout.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -22,6 +23,22 @@ TEST(KeyTable, EveryKeyHasOneCodeAndOneNameThatFindsIt)
     }
     EXPECT_EQ(FindKey(0), nullptr);
     EXPECT_EQ(FindKey(0xFF), nullptr);
+}
+
+TEST(KeyTable, EveryRowHasItsConstant)
+{
+    // Each row's constant, taken from the table itself; a row whose constant went
+    // missing does not compile here.
+    constexpr uint8_t constants[] = {
+#define VOKRA_KEY_ID(id, code, name, plain, shifted) key::id,
+        VOKRA_KEY_TABLE(VOKRA_KEY_ID)
+#undef VOKRA_KEY_ID
+    };
+    ASSERT_EQ(std::size(constants), std::size(keyTable));
+    for (size_t i = 0; i < std::size(keyTable); ++i)
+        EXPECT_EQ(constants[i], keyTable[i].code) << keyTable[i].name;
+    EXPECT_EQ(key::X, 0x2D);
+    EXPECT_EQ(key::Z, 0x2C);
 }
 
 TEST(KeyTable, NamesIgnoreCaseAndKnowTheCommonSpellings)
