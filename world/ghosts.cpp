@@ -156,52 +156,44 @@ Ghost::Ghost(Surface* bb, BitmapSurface* sheet, World* w)
 
 bool Ghost::StepX(int32_t direction)
 {
-    if (direction == 0)
-        return false;
-    const int32_t w = world->width;
-    const int32_t pw = world->PixelWidth();
-    world->ClearGhost(x, y);
-    // Only the column the leading edge enters is probed; between tiles that is a column
-    // the box already covers.
-    const int32_t rTop = y / TileSize;
-    const int32_t rBottom = ((y + TileSize - 1) / TileSize) % world->height;
-    int32_t c = 0, nx = 0;
-    if (direction < 0) {
-        c = x == 0 ? w - 1 : (x - 1) / TileSize;
-        nx = (x - 1 + pw) % pw;
-    } else {
-        c = ((x + TileSize) / TileSize) % w;
-        nx = (x + 1) % pw;
-    }
-    const bool moved = world->IsPassableAt(c, rTop) && world->IsPassableAt(c, rBottom) &&
-                       world->GhostCountAt(nx, y) == 0;
-    if (moved)
-        x = nx;
-    world->MarkGhost(x, y);
-    return moved;
+    return StepAlong(true, direction);
 }
 
 bool Ghost::StepY(int32_t direction)
 {
+    return StepAlong(false, direction);
+}
+
+bool Ghost::StepAlong(bool alongX, int32_t direction)
+{
     if (direction == 0)
         return false;
-    const int32_t h = world->height;
-    const int32_t ph = world->PixelHeight();
     world->ClearGhost(x, y);
-    const int32_t cLeft = x / TileSize;
-    const int32_t cRight = ((x + TileSize - 1) / TileSize) % world->width;
-    int32_t r = 0, ny = 0;
+    int32_t& along = alongX ? x : y;
+    const int32_t across = alongX ? y : x;
+    const int32_t tiles = alongX ? world->width : world->height;
+    const int32_t pixels = tiles * TileSize;
+    // Only the column (row) the leading edge enters is probed; between tiles that is one
+    // the box already covers. It is probed at the box's first and last row (column).
+    int32_t ahead = 0, target = 0;
     if (direction < 0) {
-        r = y == 0 ? h - 1 : (y - 1) / TileSize;
-        ny = (y - 1 + ph) % ph;
+        ahead = along == 0 ? tiles - 1 : (along - 1) / TileSize;
+        target = (along - 1 + pixels) % pixels;
     } else {
-        r = ((y + TileSize) / TileSize) % h;
-        ny = (y + 1) % ph;
+        ahead = ((along + TileSize) / TileSize) % tiles;
+        target = (along + 1) % pixels;
     }
-    const bool moved = world->IsPassableAt(cLeft, r) && world->IsPassableAt(cRight, r) &&
-                       world->GhostCountAt(x, ny) == 0;
+    const int32_t first = across / TileSize;
+    const int32_t last =
+        ((across + TileSize - 1) / TileSize) % (alongX ? world->height : world->width);
+    const auto open = [&](int32_t side) {
+        return alongX ? world->IsPassableAt(ahead, side) : world->IsPassableAt(side, ahead);
+    };
+    const bool moved =
+        open(first) && open(last) &&
+        (alongX ? world->GhostCountAt(target, y) : world->GhostCountAt(x, target)) == 0;
     if (moved)
-        y = ny;
+        along = target;
     world->MarkGhost(x, y);
     return moved;
 }

@@ -79,6 +79,9 @@ public:
     // Where Draw puts the 2 x 2 radar dot in the back buffer; false when it draws none.
     bool RadarDotAt(int32_t& dx, int32_t& dy) const;
     void SetSheetSurface(BitmapSurface* surface) { sheetSurface = surface; }
+
+private:
+    bool StepAlong(bool alongX, int32_t direction);
 };
 
 class GhostPack

@@ -147,44 +147,28 @@ void World::MovePlayer(int32_t code)
     // Between tiles the box only moves on inside tiles already tested. At a tile edge the
     // two tiles ahead decide; when only one is open the box slides across towards it,
     // which steers the player into side corridors without pixel-exact timing.
-    switch (HeadingOf(code)) {
-    case Heading::Left:
-    case Heading::Right: {
-        const bool left = HeadingOf(code) == Heading::Left;
-        if (viewX % TileSize != 0) {
-            viewX += left ? backX : 1;
-            return;
-        }
-        const int32_t c = left ? cL - 1 + width : cL + 1;
-        const bool a = floorAt(c, rT);
-        const bool b = floorAt(c, rB);
-        if (a && b)
-            viewX += left ? backX : 1;
-        else if (a)
-            viewY += backY;
-        else if (b)
-            viewY += 1;
+    const Heading heading = HeadingOf(code);
+    if (heading == Heading::None)
+        return;
+    const bool horizontal = heading == Heading::Left || heading == Heading::Right;
+    const bool back = heading == Heading::Left || heading == Heading::Up;
+    int32_t& along = horizontal ? viewX : viewY;
+    int32_t& across = horizontal ? viewY : viewX;
+    const int32_t alongBack = horizontal ? backX : backY;
+    const int32_t acrossBack = horizontal ? backY : backX;
+    if (along % TileSize != 0) {
+        along += back ? alongBack : 1;
         return;
     }
-    case Heading::Up:
-    case Heading::Down: {
-        const bool up = HeadingOf(code) == Heading::Up;
-        if (viewY % TileSize != 0) {
-            viewY += up ? backY : 1;
-            return;
-        }
-        const int32_t r = up ? rT - 1 + height : rT + 1;
-        const bool a = floorAt(cL, r);
-        const bool b = floorAt(cR, r);
-        if (a && b)
-            viewY += up ? backY : 1;
-        else if (a)
-            viewX += backX;
-        else if (b)
-            viewX += 1;
-        return;
-    }
-    case Heading::None:
-        return;
-    }
+    // The column (row) ahead of the leading edge, at the box's first and last row (column).
+    const int32_t ahead =
+        horizontal ? (back ? cL - 1 + width : cL + 1) : (back ? rT - 1 + height : rT + 1);
+    const bool a = horizontal ? floorAt(ahead, rT) : floorAt(cL, ahead);
+    const bool b = horizontal ? floorAt(ahead, rB) : floorAt(cR, ahead);
+    if (a && b)
+        along += back ? alongBack : 1;
+    else if (a)
+        across += acrossBack;
+    else if (b)
+        across += 1;
 }
