@@ -75,6 +75,7 @@ int RunWindowed(const Options& options)
     video.windowed = options.windowed;
     video.softwareRenderer = options.renderer == "software";
     video.acceleratedRenderer = options.renderer == "accelerated";
+    video.scale = options.scale;
     auto display = CreateSdlVideo(video);
     if (!display) {
         std::fprintf(stderr, "vokra: cannot open a display; is DISPLAY or WAYLAND_DISPLAY set? "

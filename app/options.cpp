@@ -27,6 +27,8 @@ const char* UsageText()
            "\n"
            "  --windowed          play in a window instead of full screen (Alt+Enter toggles)\n"
            "  --renderer KIND     'software' or 'accelerated' (default: chosen per machine)\n"
+           "  --scale MODE        'fit' (default), 'integer' or 'stretch': how the picture fills\n"
+           "                      a larger window or screen\n"
            "  --data FILE         the data file with map and highscores\n"
            "                      (default: as told below)\n"
            "  --print-data-path   print the file the highscores are kept in, and exit\n"
@@ -89,6 +91,14 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (o.renderer != "software" && o.renderer != "accelerated") {
                 error =
                     "option --renderer takes 'software' or 'accelerated', got '" + o.renderer + "'";
+                return false;
+            }
+        } else if (arg == "--scale") {
+            std::string mode;
+            if (!value(mode))
+                return false;
+            if (!ParseScaleMode(mode.c_str(), o.scale)) {
+                error = "option --scale takes 'fit', 'integer' or 'stretch', got '" + mode + "'";
                 return false;
             }
         } else if (arg == "--data") {

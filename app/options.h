@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/picture_scale.h"
+
 struct Options
 {
     bool windowed = false;
@@ -14,6 +16,7 @@ struct Options
     bool version = false;
     bool printDataPath = false;
     std::string renderer; // "", "software" or "accelerated"
+    ScaleMode scale = ScaleMode::Fit;
     std::string dataFile;
     std::optional<uint32_t> seed;
     uint32_t frameMs = 16;

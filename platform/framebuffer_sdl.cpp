@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/picture_scale.h"
 #include "platform/presenter_sdl.h"
 
 namespace {
@@ -85,13 +86,24 @@ SDL_Surface* WrapFrame(const Surface& frame)
 class SurfacePresenter final : public Presenter
 {
 public:
-    explicit SurfacePresenter(SDL_Window* w) : window(w) { SDL_AddEventWatch(WatchExposure, this); }
+    SurfacePresenter(SDL_Window* w, ScaleMode m) : window(w), mode(m)
+    {
+        SDL_AddEventWatch(WatchExposure, this);
+    }
     ~SurfacePresenter() override { SDL_DelEventWatch(WatchExposure, this); }
 
     const char* Name() const override { return "software framebuffer"; }
 
     bool WindowToFrame(int32_t& x, int32_t& y) const override
     {
+        // Mouse positions come in window points, the image is in pixels (more of them on
+        // a high-density display).
+        int pointsW = 0, pointsH = 0;
+        SDL_GetWindowSize(window, &pointsW, &pointsH);
+        if (pointsW > 0 && pointsH > 0 && lastW > 0 && lastH > 0) {
+            x = static_cast<int32_t>(int64_t{x} * lastW / pointsW);
+            y = static_cast<int32_t>(int64_t{y} * lastH / pointsH);
+        }
         if (placed.w <= 0 || placed.h <= 0 || x < placed.x || y < placed.y ||
             x >= placed.x + placed.w || y >= placed.y + placed.h)
             return false;
@@ -116,17 +128,16 @@ public:
         const RECT whole{0, 0, frame.Width(), frame.Height()};
         sent.clear();
         if (redrawAll) {
-            WriteRect(target, frame, whole);
+            Write(target, frame, whole);
         } else {
             for (const RECT& r : changed) {
                 const RECT cut{std::max(r.left, 0), std::max(r.top, 0),
                                std::min(r.right, whole.right), std::min(r.bottom, whole.bottom)};
                 if (cut.right <= cut.left || cut.bottom <= cut.top)
                     continue;
-                WriteRect(target, frame, cut);
-                sent.push_back(SDL_Rect{placed.x + cut.left * scale, placed.y + cut.top * scale,
-                                        (cut.right - cut.left) * scale,
-                                        (cut.bottom - cut.top) * scale});
+                const RECT out = Write(target, frame, cut);
+                sent.push_back(SDL_Rect{placed.x + out.left, placed.y + out.top,
+                                        out.right - out.left, out.bottom - out.top});
             }
         }
         if (SDL_MUSTLOCK(target))
@@ -167,7 +178,6 @@ private:
         lastH = target->h;
         shownW = frame.Width();
         shownH = frame.Height();
-        scale = std::min(target->w / frame.Width(), target->h / frame.Height());
         switch (target->format->format) {
         case SDL_PIXELFORMAT_RGB565:
             kind = Kind::Same;
@@ -184,28 +194,45 @@ private:
             kind = Kind::Other;
             break;
         }
-        if (scale >= 1) {
-            placed.w = frame.Width() * scale;
-            placed.h = frame.Height() * scale;
-        } else {
-            // A window smaller than the frame: shrink it to fit, keeping its shape.
+        const Placement p = PlaceFrame(mode, frame.Width(), frame.Height(), target->w, target->h);
+        placed = SDL_Rect{p.x, p.y, p.w, p.h};
+        // A whole multiple is copied pixel by pixel; any other size goes through the
+        // sharp scaler, and a window smaller than the frame through SDL's shrinking.
+        scale = placed.w % frame.Width() == 0 && placed.h % frame.Height() == 0 &&
+                        placed.w / frame.Width() == placed.h / frame.Height()
+                    ? placed.w / frame.Width()
+                    : 0;
+        scaler.reset();
+        if (placed.w < frame.Width() || placed.h < frame.Height())
             kind = Kind::Other;
-            const double s = std::min(static_cast<double>(target->w) / frame.Width(),
-                                      static_cast<double>(target->h) / frame.Height());
-            placed.w = std::max(1, static_cast<int>(frame.Width() * s));
-            placed.h = std::max(1, static_cast<int>(frame.Height() * s));
+        if (scale == 0 && kind != Kind::Other) {
+            if (kind == Kind::Same)
+                kind = Kind::Other; // a 16-bit window at an odd size: rare enough for SDL
+            else
+                scaler = std::make_unique<SharpScaler>(frame.Width(), frame.Height(), placed.w,
+                                                       placed.h);
         }
-        placed.x = (target->w - placed.w) / 2;
-        placed.y = (target->h - placed.h) / 2;
         SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
         redrawAll = true;
         resendAll = true;
     }
 
-    void WriteRect(SDL_Surface* target, const Surface& frame, const RECT& r)
+    // Writes the picture of frame rectangle `r` into the window image; the picture's
+    // rectangle written, relative to the picture's corner.
+    RECT Write(SDL_Surface* target, const Surface& frame, const RECT& r)
     {
+        if (scaler) {
+            const RECT out = scaler->PictureRect(r);
+            auto* corner =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                            static_cast<size_t>(placed.y) * target->pitch) +
+                placed.x;
+            scaler->Scale(frame, out, corner, target->pitch / 4, kind == Kind::Xbgr);
+            return out;
+        }
         for (int32_t y = r.top; y < r.bottom; ++y)
             WriteSpan(target, y, r.left, r.right - r.left, frame.Row(y) + r.left);
+        return RECT{r.left * scale, r.top * scale, r.right * scale, r.bottom * scale};
     }
 
     // Widens `count` frame pixels of row `y`, from column x0 on, into the window image.
@@ -249,6 +276,8 @@ private:
     }
 
     SDL_Window* window;
+    ScaleMode mode;
+    std::unique_ptr<SharpScaler> scaler; // for a picture that is no whole multiple
     SDL_Surface* lastTarget = nullptr;
     int lastW = 0;
     int lastH = 0;
@@ -265,9 +294,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<Presenter> CreateFramebufferPresenter(SDL_Window* window)
+std::unique_ptr<Presenter> CreateFramebufferPresenter(SDL_Window* window, ScaleMode mode)
 {
     if (SDL_GetWindowSurface(window) == nullptr)
         return nullptr;
-    return std::make_unique<SurfacePresenter>(window);
+    return std::make_unique<SurfacePresenter>(window, mode);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/picture_scale.h"
 #include "platform/surface.h"
 
 class Presenter
@@ -29,10 +30,10 @@ public:
 
 // The window system's own image of the window, written by the CPU; null when the
 // window system has none to give (Wayland).
-std::unique_ptr<Presenter> CreateFramebufferPresenter(SDL_Window* window);
+std::unique_ptr<Presenter> CreateFramebufferPresenter(SDL_Window* window, ScaleMode mode);
 // SDL's renderer with a streaming RGB565 texture. With `requireGpu`, null unless it
 // draws on a real GPU rather than a GL driver emulating one on the CPU.
 std::unique_ptr<Presenter> CreateRendererPresenter(SDL_Window* window, int32_t width,
-                                                   int32_t height, bool requireGpu);
+                                                   int32_t height, bool requireGpu, ScaleMode mode);
 // False when the machine plainly has no GPU device, so that probing GL can be skipped.
 bool MayHaveGpu();

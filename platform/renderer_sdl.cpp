@@ -9,32 +9,49 @@
 
 namespace {
 
-// SDL's renderer with a streaming texture; it scales and letterboxes by itself.
+// SDL's renderer with a streaming texture, placed by the scale mode. A picture that is
+// no whole multiple of the frame is drawn sharp: the frame is enlarged by a whole
+// multiple into a second texture (nearest pixel), which is then drawn smoothly at the
+// picture's size.
 class RendererPresenter final : public Presenter
 {
 public:
-    RendererPresenter(SDL_Renderer* r, SDL_Texture* t, std::string n)
-        : renderer(r), texture(t), name(std::move(n))
+    RendererPresenter(SDL_Window* w, SDL_Renderer* r, SDL_Texture* t, std::string n, ScaleMode m)
+        : window(w), renderer(r), texture(t), name(std::move(n)), mode(m)
     {
     }
     ~RendererPresenter() override
     {
+        if (enlarged != nullptr)
+            SDL_DestroyTexture(enlarged);
         SDL_DestroyTexture(texture);
         SDL_DestroyRenderer(renderer);
     }
 
     const char* Name() const override { return name.c_str(); }
 
+    bool WindowToFrame(int32_t& x, int32_t& y) const override
+    {
+        int pointsW = 0, pointsH = 0;
+        SDL_GetWindowSize(window, &pointsW, &pointsH);
+        if (pointsW > 0 && pointsH > 0 && lastW > 0 && lastH > 0) {
+            x = static_cast<int32_t>(int64_t{x} * lastW / pointsW);
+            y = static_cast<int32_t>(int64_t{y} * lastH / pointsH);
+        }
+        if (placed.w <= 0 || placed.h <= 0 || x < placed.x || y < placed.y ||
+            x >= placed.x + placed.w || y >= placed.y + placed.h)
+            return false;
+        x = static_cast<int32_t>(int64_t{x - placed.x} * frameW / placed.w);
+        y = static_cast<int32_t>(int64_t{y - placed.y} * frameH / placed.h);
+        return true;
+    }
+
     bool Show(const Surface& frame, const std::vector<RECT>& changed) override
     {
         int w = 0, h = 0;
-        if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && (w != lastW || h != lastH)) {
-            lastW = w;
-            lastH = h;
-            // Whole multiples only while one fits; a smaller window shrinks the frame.
-            SDL_RenderSetIntegerScale(
-                renderer, w >= frame.Width() && h >= frame.Height() ? SDL_TRUE : SDL_FALSE);
-        }
+        if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 &&
+            (w != lastW || h != lastH || frame.Width() != frameW || frame.Height() != frameH))
+            Layout(w, h, frame.Width(), frame.Height());
         // The texture keeps the frame before; only what changed is uploaded. A frame
         // that changed nothing is drawn again all the same: the window system may have
         // lost what the renderer showed.
@@ -44,18 +61,57 @@ public:
             if (SDL_UpdateTexture(texture, &area, first, frame.Width() * 2) != 0)
                 return false;
         }
+        SDL_Texture* shown = texture;
+        if (enlarged != nullptr && SDL_SetRenderTarget(renderer, enlarged) == 0) {
+            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer, nullptr);
+            shown = enlarged;
+        }
         SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderCopy(renderer, shown, nullptr, &placed);
         SDL_RenderPresent(renderer);
         return true;
     }
 
 private:
+    void Layout(int w, int h, int32_t fw, int32_t fh)
+    {
+        lastW = w;
+        lastH = h;
+        frameW = fw;
+        frameH = fh;
+        const Placement p = PlaceFrame(mode, fw, fh, w, h);
+        placed = SDL_Rect{p.x, p.y, p.w, p.h};
+        if (enlarged != nullptr)
+            SDL_DestroyTexture(enlarged);
+        enlarged = nullptr;
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+        const bool whole = p.w % fw == 0 && p.h % fh == 0 && p.w / fw == p.h / fh;
+        if (whole || p.w < fw || p.h < fh) {
+            if (!whole)
+                SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear); // shrinking
+            return;
+        }
+        const int32_t kx = (p.w + fw - 1) / fw, ky = (p.h + fh - 1) / fh;
+        enlarged = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                     fw * kx, fh * ky);
+        if (enlarged != nullptr)
+            SDL_SetTextureScaleMode(enlarged, SDL_ScaleModeLinear);
+        else
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear); // smooth, if not sharp
+    }
+
+    SDL_Window* window;
     SDL_Renderer* renderer;
     SDL_Texture* texture;
+    SDL_Texture* enlarged = nullptr; // the frame at a whole multiple, for sharp scaling
     std::string name;
+    ScaleMode mode;
+    SDL_Rect placed{};
     int lastW = -1;
     int lastH = -1;
+    int32_t frameW = 0;
+    int32_t frameH = 0;
 };
 
 bool ContainsIgnoringCase(const char* text, const char* part)
@@ -103,7 +159,7 @@ bool MayHaveGpu()
 }
 
 std::unique_ptr<Presenter> CreateRendererPresenter(SDL_Window* window, int32_t width,
-                                                   int32_t height, bool requireGpu)
+                                                   int32_t height, bool requireGpu, ScaleMode mode)
 {
     SDL_Renderer* renderer =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -119,11 +175,10 @@ std::unique_ptr<Presenter> CreateRendererPresenter(SDL_Window* window, int32_t w
         SDL_DestroyRenderer(renderer);
         return nullptr;
     }
-    SDL_RenderSetLogicalSize(renderer, width, height);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RendererInfo info;
     std::string name = "renderer";
     if (SDL_GetRendererInfo(renderer, &info) == 0)
         name = std::string("renderer ") + info.name;
-    return std::make_unique<RendererPresenter>(renderer, texture, std::move(name));
+    return std::make_unique<RendererPresenter>(window, renderer, texture, std::move(name), mode);
 }

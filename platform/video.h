@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/picture_scale.h"
 #include "platform/surface.h"
 
 class Video
@@ -42,6 +43,7 @@ struct VideoOptions
     bool softwareRenderer = false;    // force the plain software framebuffer path
     bool acceleratedRenderer = false; // force SDL's GL/GPU renderer
     bool paced = true; // false: Present returns at once (benchmarks of the copy itself)
+    ScaleMode scale = ScaleMode::Fit; // how the frame fills a window or screen larger than it
 };
 
 // Starts SDL video with a window titled "Vokra"; null when no display can be opened.

@@ -224,7 +224,9 @@ private:
 
     SDL_Window* CreateWindow(uint32_t extraFlags)
     {
-        const uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | extraFlags;
+        // On a high-density display the picture is drawn at the display's own pixels.
+        const uint32_t flags =
+            SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | extraFlags;
         SDL_Rect desktop{};
         if (fullscreen && SDL_GetDisplayBounds(0, &desktop) == 0) {
             // Made as large as the desktop, so that it covers it even where no window
@@ -245,8 +247,8 @@ private:
         if (tryRenderer) {
             window = CreateWindow(SDL_WINDOW_OPENGL);
             if (window != nullptr) {
-                presenter =
-                    CreateRendererPresenter(window, frameW, frameH, !options.acceleratedRenderer);
+                presenter = CreateRendererPresenter(window, frameW, frameH,
+                                                    !options.acceleratedRenderer, options.scale);
                 if (presenter != nullptr)
                     return true;
                 if (options.acceleratedRenderer)
@@ -263,13 +265,13 @@ private:
             std::fprintf(stderr, "vokra: cannot open a window: %s\n", SDL_GetError());
             return false;
         }
-        presenter = CreateFramebufferPresenter(window);
+        presenter = CreateFramebufferPresenter(window, options.scale);
         if (presenter != nullptr)
             return true;
         // Some window systems (Wayland) hand out no framebuffer of their own; there the
         // renderer is the only way to the screen, on the CPU or not.
         const std::string why = SDL_GetError();
-        presenter = CreateRendererPresenter(window, frameW, frameH, false);
+        presenter = CreateRendererPresenter(window, frameW, frameH, false, options.scale);
         if (presenter != nullptr)
             return true;
         std::fprintf(stderr, "vokra: cannot draw into the window: %s\n", why.c_str());

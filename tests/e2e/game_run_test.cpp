@@ -27,8 +27,8 @@ TEST(CommandLine, HelpListsEveryOption)
     const GameRun run = RunGame(dir, {"--help"});
     EXPECT_EQ(run.status, 0);
     for (const char* option :
-         {"--windowed", "--renderer", "--data", "--seed", "--mute", "--headless", "--frame-ms",
-          "--frames", "--keys", "--trace", "--screenshot", "--help", "--version"})
+         {"--windowed", "--renderer", "--scale", "--data", "--seed", "--mute", "--headless",
+          "--frame-ms", "--frames", "--keys", "--trace", "--screenshot", "--help", "--version"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 
@@ -57,6 +57,7 @@ TEST(CommandLine, BadArgumentsAndScriptsAreRefusedWithAReason)
         {{"--headless", "--frames", "ten"}, "--frames"},
         {{"--headless", "--seed", "-3"}, "--seed"},
         {{"--renderer", "crayon"}, "crayon"},
+        {{"--scale", "zoom"}, "zoom"},
         {{"--keys", dir.File("bad.keys")}, "--headless"},
         {{"--headless", "--keys", dir.File("bad.keys")}, "line 3"},
         {{"--headless", "--keys", dir.File("nokey.keys")}, "NoSuchKey"},

@@ -37,10 +37,11 @@ uint32_t ShownPixel(int x, int y)
     return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFFu;
 }
 
-std::unique_ptr<Video> OpenOn(bool windowed)
+std::unique_ptr<Video> OpenOn(bool windowed, ScaleMode scale = ScaleMode::Fit)
 {
     VideoOptions options;
     options.windowed = windowed;
+    options.scale = scale;
     options.softwareRenderer = true;
     options.paced = false;
     std::unique_ptr<Video> video = CreateSdlVideo(options);
@@ -106,10 +107,10 @@ TEST(SdlVideo, EveryColourIsWidenedByBitReplication)
     video->Close();
 }
 
-TEST(SdlVideo, FullScreenCentresTheFrameOnBlack)
+TEST(SdlVideo, FullScreenAtWholeMultiplesCentresTheFrameOnBlack)
 {
     DriverEnv env("dummy");
-    std::unique_ptr<Video> video = OpenOn(false);
+    std::unique_ptr<Video> video = OpenOn(false, ScaleMode::Integer);
     if (!video)
         GTEST_SKIP() << "no dummy video driver here";
     int w = 0, h = 0;
@@ -128,6 +129,36 @@ TEST(SdlVideo, FullScreenCentresTheFrameOnBlack)
     }
     if (top > 0) {
         EXPECT_EQ(ShownPixel(left, top - 1), 0u);
+    }
+}
+
+TEST(SdlVideo, FullScreenFitFillsTheHeightAndMapsTheMouseOntoTheFrame)
+{
+    DriverEnv env("dummy");
+    std::unique_ptr<Video> video = OpenOn(false, ScaleMode::Fit);
+    if (!video)
+        GTEST_SKIP() << "no dummy video driver here";
+    int w = 0, h = 0;
+    SDL_GetWindowSize(GameWindow(), &w, &h);
+    if (w < 800 || h < 600)
+        GTEST_SKIP() << "the dummy desktop is smaller than the frame";
+    Surface frame(800, 600);
+    frame.Fill(Rgb565(255, 255, 255));
+    frame.Row(0)[0] = 0;
+    ASSERT_EQ(video->Present(frame), S_OK);
+    const Placement p = PlaceFrame(ScaleMode::Fit, 800, 600, w, h);
+    EXPECT_TRUE(p.w == w || p.h == h) << "the picture touches two edges";
+    EXPECT_EQ(ShownPixel(p.x + p.w - 1, p.y + p.h - 1), 0xFFFFFFu);
+    EXPECT_EQ(ShownPixel(p.x, p.y), 0u) << "the frame's first pixel in the picture's corner";
+    int32_t x = p.x + p.w - 1, y = p.y + p.h - 1;
+    ASSERT_TRUE(video->WindowToFrame(x, y));
+    EXPECT_EQ(x, 799);
+    EXPECT_EQ(y, 599);
+    if (p.x > 0) {
+        EXPECT_EQ(ShownPixel(p.x - 1, p.y + 10), 0u);
+        x = p.x - 1;
+        y = p.y;
+        EXPECT_FALSE(video->WindowToFrame(x, y)) << "the border is no part of the frame";
     }
 }
 

@@ -1,0 +1,169 @@
+// The picture's place in the window, and the sharp scaler.
+#include "platform/picture_scale.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+uint32_t Widen(uint16_t p, bool redLow)
+{
+    const uint32_t r = p >> 11, g = (p >> 5) & 63u, b = p & 31u;
+    const uint32_t r8 = r << 3 | r >> 2, g8 = g << 2 | g >> 4, b8 = b << 3 | b >> 2;
+    return redLow ? 0xFF000000u | b8 << 16 | g8 << 8 | r8 : 0xFF000000u | r8 << 16 | g8 << 8 | b8;
+}
+
+// a + (b - a) * w / 256 on each 8-bit channel of two 32-bit pixels.
+inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t w)
+{
+    const uint32_t v = 256 - w;
+    const uint32_t rb = ((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w) >> 8;
+    const uint32_t ag = ((a >> 8) & 0xFF00FFu) * v + ((b >> 8) & 0xFF00FFu) * w;
+    return (rb & 0xFF00FFu) | (ag & 0xFF00FF00u);
+}
+
+} // namespace
+
+bool ParseScaleMode(const char* text, ScaleMode& mode)
+{
+    const std::string t = text;
+    if (t == "fit")
+        mode = ScaleMode::Fit;
+    else if (t == "integer")
+        mode = ScaleMode::Integer;
+    else if (t == "stretch")
+        mode = ScaleMode::Stretch;
+    else
+        return false;
+    return true;
+}
+
+Placement PlaceFrame(ScaleMode mode, int32_t frameW, int32_t frameH, int32_t windowW,
+                     int32_t windowH)
+{
+    Placement p;
+    if (frameW <= 0 || frameH <= 0 || windowW <= 0 || windowH <= 0)
+        return p;
+    const bool smaller = windowW < frameW || windowH < frameH;
+    if (mode == ScaleMode::Stretch && !smaller) {
+        p.w = windowW;
+        p.h = windowH;
+    } else if (mode == ScaleMode::Integer && !smaller) {
+        const int32_t scale = std::min(windowW / frameW, windowH / frameH);
+        p.w = frameW * scale;
+        p.h = frameH * scale;
+    } else if (int64_t(windowW) * frameH >= int64_t(windowH) * frameW) {
+        // The window is wider than the frame's shape: full height.
+        p.h = windowH;
+        p.w = std::max(1, static_cast<int32_t>(int64_t(windowH) * frameW / frameH));
+    } else {
+        p.w = windowW;
+        p.h = std::max(1, static_cast<int32_t>(int64_t(windowW) * frameH / frameW));
+    }
+    p.x = (windowW - p.w) / 2;
+    p.y = (windowH - p.h) / 2;
+    return p;
+}
+
+std::vector<SharpScaler::Tap> SharpScaler::Taps(int32_t frameSize, int32_t pictureSize)
+{
+    // The whole multiple at least as large as the picture, shrunk to it linearly: picture
+    // pixel i samples the enlarged frame at (i + 1/2) * large / picture - 1/2.
+    const int64_t multiple = (pictureSize + frameSize - 1) / frameSize;
+    const int64_t large = multiple * frameSize;
+    std::vector<Tap> taps(static_cast<size_t>(pictureSize));
+    for (int32_t i = 0; i < pictureSize; ++i) {
+        // In 1/256 of an enlarged pixel.
+        int64_t at = ((2 * int64_t(i) + 1) * large * 256 / pictureSize - 256) / 2;
+        at = std::max<int64_t>(at, 0);
+        const int64_t pixel = at / 256;
+        const int32_t weight = static_cast<int32_t>(at % 256);
+        const int32_t from = static_cast<int32_t>(pixel / multiple);
+        const int32_t next =
+            static_cast<int32_t>(std::min<int64_t>((pixel + 1) / multiple, frameSize - 1));
+        taps[i] = Tap{from, next != from ? weight : 0};
+    }
+    return taps;
+}
+
+SharpScaler::SharpScaler(int32_t fw, int32_t fh, int32_t pw, int32_t ph)
+    : frameW(fw), frameH(fh), columns(Taps(fw, pw)), rows(Taps(fh, ph))
+{
+    auto reach = [](const std::vector<Tap>& taps, int32_t size, std::vector<int32_t>& first,
+                    std::vector<int32_t>& last) {
+        first.assign(static_cast<size_t>(size), static_cast<int32_t>(taps.size()));
+        last.assign(static_cast<size_t>(size), -1);
+        for (int32_t i = 0; i < static_cast<int32_t>(taps.size()); ++i) {
+            const int32_t a = taps[i].from;
+            const int32_t b = taps[i].weight > 0 ? a + 1 : a;
+            first[a] = std::min(first[a], i);
+            last[b] = std::max(last[b], i);
+            first[b] = std::min(first[b], i);
+            last[a] = std::max(last[a], i);
+        }
+    };
+    reach(columns, fw, firstColumnOf, lastColumnOf);
+    reach(rows, fh, firstRowOf, lastRowOf);
+    for (int i = 0; i < 2; ++i) {
+        widened[i].resize(static_cast<size_t>(fw));
+        stretched[i].resize(static_cast<size_t>(pw));
+    }
+}
+
+RECT SharpScaler::PictureRect(const RECT& r) const
+{
+    const int32_t l = std::max(r.left, 0), t = std::max(r.top, 0);
+    const int32_t rr = std::min(r.right, frameW), b = std::min(r.bottom, frameH);
+    if (rr <= l || b <= t)
+        return RECT{};
+    // A frame pixel reaches a picture pixel either as its own or as the next one's.
+    return RECT{firstColumnOf[l], firstRowOf[t], lastColumnOf[rr - 1] + 1, lastRowOf[b - 1] + 1};
+}
+
+void SharpScaler::Scale(const Surface& frame, const RECT& r, uint32_t* to, int32_t pitch,
+                        bool redLow)
+{
+    if (frame.Width() != frameW || frame.Height() != frameH || r.right <= r.left ||
+        r.bottom <= r.top)
+        return;
+    // A new span of columns: whatever rows were scaled before do not cover it.
+    if (!(r.left == stretchedSpan.left && r.right == stretchedSpan.right))
+        stretchedRow[0] = stretchedRow[1] = -1;
+    stretchedSpan = RECT{r.left, 0, r.right, 0};
+    // The frame row scaled across the picture's columns, in one of the two buffers.
+    auto stretchedOf = [&](int32_t row) -> const uint32_t* {
+        for (int i = 0; i < 2; ++i)
+            if (stretchedRow[i] == row)
+                return stretched[i].data();
+        const int slot = stretchedRow[0] < stretchedRow[1] ? 0 : 1;
+        const uint16_t* src = frame.Row(row);
+        // Only the frame columns this span reads are widened.
+        const int32_t first = columns[r.left].from;
+        const int32_t last = std::min(columns[r.right - 1].from + 1, frameW - 1);
+        uint32_t* wide = widened[slot].data();
+        for (int32_t x = first; x <= last; ++x)
+            wide[x] = Widen(src[x], redLow);
+        uint32_t* out = stretched[slot].data();
+        for (int32_t x = r.left; x < r.right; ++x) {
+            const Tap& c = columns[x];
+            out[x] = c.weight == 0 ? wide[c.from] : Blend(wide[c.from], wide[c.from + 1], c.weight);
+        }
+        stretchedRow[slot] = row;
+        return out;
+    };
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        const Tap& t = rows[y];
+        uint32_t* dst = to + static_cast<int64_t>(y) * pitch;
+        const uint32_t* a = stretchedOf(t.from);
+        if (t.weight == 0) {
+            std::memcpy(dst + r.left, a + r.left, static_cast<size_t>(r.right - r.left) * 4);
+            continue;
+        }
+        const uint32_t* b = stretchedOf(t.from + 1);
+        a = stretchedOf(t.from); // still held: the two buffers hold both rows
+        const uint32_t w = static_cast<uint32_t>(t.weight);
+        for (int32_t x = r.left; x < r.right; ++x)
+            dst[x] = Blend(a[x], b[x], w);
+    }
+}

@@ -1,0 +1,68 @@
+// Where the frame goes in a window of any size, and the sharp scaler that puts it there:
+// the frame is thought of as enlarged by a whole multiple (nearest pixel, at least as
+// large as the picture) and then smoothly shrunk to the picture's size, so edges stay
+// crisp with at most one blended pixel between two frame pixels. Plain memory, 32-bit
+// pixels; only the rectangles that changed are scaled, each exactly as in a whole frame.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/surface.h"
+
+enum class ScaleMode
+{
+    Fit,     // the largest picture of the frame's shape that fits, sharp, letterboxed
+    Integer, // the largest whole multiple that fits (at least 1), centred
+    Stretch, // the whole window, sharp
+};
+
+// Parses "fit", "integer" or "stretch".
+bool ParseScaleMode(const char* text, ScaleMode& mode);
+
+struct Placement
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t w = 0;
+    int32_t h = 0;
+};
+
+// Where a frame of frameW x frameH lands in a window of windowW x windowH pixels. A
+// window smaller than the frame shrinks it, keeping its shape, in every mode.
+Placement PlaceFrame(ScaleMode mode, int32_t frameW, int32_t frameH, int32_t windowW,
+                     int32_t windowH);
+
+// Scales a frame of frameW x frameH to a picture of pictureW x pictureH, each at least
+// the frame's size.
+class SharpScaler
+{
+public:
+    SharpScaler(int32_t frameW, int32_t frameH, int32_t pictureW, int32_t pictureH);
+
+    // The picture's pixels a changed rectangle of the frame changes.
+    RECT PictureRect(const RECT& frameRect) const;
+    // Writes the picture's pixels of `pictureRect` (within the picture) from the frame
+    // (RGB565) as 0xFFRRGGBB, or 0xFFBBGGRR with `redLow`, into `to`, whose row y of the
+    // picture starts at to + y * pitch (in pixels).
+    void Scale(const Surface& frame, const RECT& pictureRect, uint32_t* to, int32_t pitch,
+               bool redLow);
+
+private:
+    // Per picture column (row): the frame column (row) and the weight 0..255 of the next
+    // one; 0 for a pixel wholly inside one frame pixel.
+    struct Tap
+    {
+        int32_t from;
+        int32_t weight;
+    };
+    static std::vector<Tap> Taps(int32_t frameSize, int32_t pictureSize);
+
+    int32_t frameW, frameH;
+    std::vector<Tap> columns, rows;
+    std::vector<int32_t> firstColumnOf, lastColumnOf, firstRowOf, lastRowOf;
+    std::vector<uint32_t> widened[2];   // two frame rows widened
+    std::vector<uint32_t> stretched[2]; // those rows scaled across the picture
+    int32_t stretchedRow[2] = {-1, -1}; // which frame row each holds
+    RECT stretchedSpan{};               // the picture columns they hold
+};

@@ -1,0 +1,133 @@
+// Where the frame lands in a window for each scale mode, and the sharp scaler: exact at
+// whole multiples, at most one blended pixel between two frame pixels otherwise, and a
+// changed rectangle scaled alone exactly as in the whole frame.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/picture_scale.h"
+
+namespace {
+
+uint32_t Expected(uint16_t p)
+{
+    uint8_t r = 0, g = 0, b = 0;
+    Rgb565ToRgb888(p, r, g, b);
+    return 0xFF000000u | uint32_t{r} << 16 | uint32_t{g} << 8 | b;
+}
+
+Surface Varied(int32_t w, int32_t h)
+{
+    Surface s(w, h);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            s.Row(y)[x] = static_cast<uint16_t>((x * 2654435761u + y * 40503u) >> 7);
+    return s;
+}
+
+TEST(PlaceFrame, EachModeInWindowsOfManySizes)
+{
+    struct Case
+    {
+        ScaleMode mode;
+        int32_t w, h;
+        Placement want;
+    };
+    const Case cases[] = {
+        {ScaleMode::Fit, 1920, 1080, {240, 0, 1440, 1080}},
+        {ScaleMode::Integer, 1920, 1080, {560, 240, 800, 600}},
+        {ScaleMode::Stretch, 1920, 1080, {0, 0, 1920, 1080}},
+        {ScaleMode::Fit, 800, 600, {0, 0, 800, 600}},
+        {ScaleMode::Integer, 800, 600, {0, 0, 800, 600}},
+        {ScaleMode::Stretch, 800, 600, {0, 0, 800, 600}},
+        {ScaleMode::Fit, 1600, 1300, {0, 50, 1600, 1200}},
+        {ScaleMode::Integer, 2560, 1600, {480, 200, 1600, 1200}},
+        {ScaleMode::Fit, 2560, 1600, {213, 0, 2133, 1600}},
+        // Smaller than the frame: shrunk, keeping its shape, in every mode.
+        {ScaleMode::Integer, 640, 600, {0, 60, 640, 480}},
+        {ScaleMode::Stretch, 400, 400, {0, 50, 400, 300}},
+    };
+    for (const Case& c : cases) {
+        const Placement p = PlaceFrame(c.mode, 800, 600, c.w, c.h);
+        EXPECT_EQ(p.x, c.want.x) << c.w << "x" << c.h << " mode " << int(c.mode);
+        EXPECT_EQ(p.y, c.want.y) << c.w << "x" << c.h << " mode " << int(c.mode);
+        EXPECT_EQ(p.w, c.want.w) << c.w << "x" << c.h << " mode " << int(c.mode);
+        EXPECT_EQ(p.h, c.want.h) << c.w << "x" << c.h << " mode " << int(c.mode);
+    }
+    ScaleMode mode = ScaleMode::Integer;
+    EXPECT_TRUE(ParseScaleMode("stretch", mode));
+    EXPECT_EQ(mode, ScaleMode::Stretch);
+    EXPECT_FALSE(ParseScaleMode("zoom", mode));
+}
+
+TEST(SharpScaler, AWholeMultipleIsNearestPixelExactly)
+{
+    const Surface frame = Varied(80, 60);
+    SharpScaler scaler(80, 60, 240, 180);
+    std::vector<uint32_t> out(240 * 180, 0);
+    scaler.Scale(frame, scaler.PictureRect(RECT{0, 0, 80, 60}), out.data(), 240, false);
+    for (int32_t y = 0; y < 180; ++y)
+        for (int32_t x = 0; x < 240; ++x)
+            ASSERT_EQ(out[y * 240 + x], Expected(frame.PixelAt(x / 3, y / 3))) << x << ", " << y;
+}
+
+TEST(SharpScaler, AtMostOneBlendedPixelBetweenTwoFramePixels)
+{
+    // Columns alternate black and white; 1440 / 800 leaves each frame pixel 1.8 wide.
+    Surface frame(800, 600);
+    for (int32_t y = 0; y < 600; ++y)
+        for (int32_t x = 0; x < 800; ++x)
+            frame.Row(y)[x] = x % 2 != 0 ? 0xFFFF : 0;
+    SharpScaler scaler(800, 600, 1440, 1080);
+    std::vector<uint32_t> out(1440 * 1080, 0);
+    scaler.Scale(frame, scaler.PictureRect(RECT{0, 0, 800, 600}), out.data(), 1440, false);
+    int32_t blendedRun = 0;
+    for (int32_t x = 0; x < 1440; ++x) {
+        const uint32_t p = out[500 * 1440 + x];
+        const bool pure = p == 0xFF000000u || p == 0xFFFFFFFFu;
+        blendedRun = pure ? 0 : blendedRun + 1;
+        ASSERT_LE(blendedRun, 1) << "column " << x;
+        // Every row of a column is alike: the rows are not blended here.
+        ASSERT_EQ(out[x], p) << "column " << x;
+    }
+}
+
+TEST(SharpScaler, AChangedRectangleIsScaledExactlyAsInTheWholeFrame)
+{
+    const Surface frame = Varied(800, 600);
+    struct Size
+    {
+        int32_t w, h;
+    };
+    for (Size size : {Size{1440, 1080}, Size{1920, 1080}, Size{1000, 750}, Size{2133, 1600}}) {
+        SharpScaler whole(800, 600, size.w, size.h);
+        std::vector<uint32_t> want(size_t(size.w) * size.h, 0);
+        whole.Scale(frame, RECT{0, 0, size.w, size.h}, want.data(), size.w, true);
+        SharpScaler parts(800, 600, size.w, size.h);
+        std::vector<uint32_t> got(want.size(), 0);
+        const RECT rects[] = {RECT{0, 0, 800, 600},     RECT{290, 290, 300, 300},
+                              RECT{0, 0, 1, 1},         RECT{799, 599, 800, 600},
+                              RECT{600, 400, 602, 402}, RECT{13, 100, 600, 101}};
+        for (const RECT& r : rects) {
+            std::fill(got.begin(), got.end(), 0u);
+            const RECT out = parts.PictureRect(r);
+            parts.Scale(frame, out, got.data(), size.w, true);
+            // Every picture pixel of the rectangle is as in the whole picture; the frame
+            // rectangle's own picture pixels are all inside it.
+            for (int32_t y = out.top; y < out.bottom; ++y)
+                for (int32_t x = out.left; x < out.right; ++x)
+                    ASSERT_EQ(got[size_t(y) * size.w + x], want[size_t(y) * size.w + x])
+                        << size.w << "x" << size.h << " at " << x << ", " << y;
+            const int64_t l = int64_t(r.left) * size.w / 800, t = int64_t(r.top) * size.h / 600;
+            const int64_t rr = (int64_t(r.right) * size.w - 1) / 800;
+            const int64_t b = (int64_t(r.bottom) * size.h - 1) / 600;
+            EXPECT_LE(out.left, l);
+            EXPECT_LE(out.top, t);
+            EXPECT_GT(out.right, rr);
+            EXPECT_GT(out.bottom, b);
+        }
+    }
+}
+
+} // namespace
