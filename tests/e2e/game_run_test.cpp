@@ -530,6 +530,33 @@ TEST_F(GameCycle, AFailedSaveIsShownOnTheHighscoreListForAFewSeconds)
     EXPECT_EQ(ReadText(dir.File("blocker")), "not a folder");
 }
 
+TEST_F(GameCycle, TheSaveKeepsTheFilesModeAndTakesAnyNameThatCanBeRead)
+{
+    using std::filesystem::perms;
+    const struct
+    {
+        std::string name;
+        perms mode;
+    } cases[] = {
+        {"private.dat", perms::owner_read | perms::owner_write},
+        {"shared.dat",
+         perms::owner_read | perms::owner_write | perms::group_read | perms::group_write},
+        {std::string(251, 'n') + ".dat", perms::owner_read | perms::owner_write}, // 255 bytes
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.File(c.name);
+        std::filesystem::copy_file(dir.File("SFeld.dat"), path);
+        std::filesystem::permissions(path, c.mode);
+        const GameRun run =
+            RunGame(dir, {"--headless", "--frames", std::to_string(gameOver + 100), "--seed",
+                          "4242", "--data", path, "--keys", dir.File("cycle.keys")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err.find("cannot save"), std::string::npos) << run.err;
+        EXPECT_NE(ReadBytes(path), EncodeDataFile(original)) << c.name.size() << ": not saved";
+        EXPECT_EQ(std::filesystem::status(path).permissions(), c.mode) << c.name.size();
+    }
+}
+
 TEST_F(GameCycle, TheShippedGameHasNoCrashHook)
 {
     const GameRun run = PlayCycle("trace.txt", "VOKRA_TEST_CRASH_IN_SAVE=1");

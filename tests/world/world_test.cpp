@@ -465,3 +465,45 @@ TEST(DataFile, SaveRemovesTemporaryFilesThatADeadSaveLeft)
     for (const auto& name : others)
         EXPECT_EQ(ReadBytes(dir.File(name)), (std::vector<uint8_t>{4, 5, 6})) << name;
 }
+
+TEST(DataFile, AnInstalledLevelIsOnlyReadAndTheSaveGoesToThePlayersFile)
+{
+    const std::vector<uint8_t> level = MakeFile(10, 10, 600, 100);
+    const struct
+    {
+        const char* what;
+        std::vector<uint8_t> bytes; // empty: no installed level at all
+        int32_t width;              // the map played
+    } cases[] = {
+        {"a good level", level, 10},
+        {"a damaged level", {1, 2, 3}, 200},
+        {"no level", {}, 200},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string installed = dir.File("share/SFeld.dat");
+        const std::string own = dir.File("user/vokra/SFeld.dat");
+        std::filesystem::create_directories(dir.File("share"));
+        if (!c.bytes.empty())
+            WriteBytes(installed, c.bytes);
+        World world;
+        SeedRandom(1);
+        ASSERT_TRUE(world.LoadLevel(installed, own, 200, 200)) << c.what;
+        EXPECT_EQ(world.width, c.width) << c.what;
+        EXPECT_FALSE(world.dataFileDamaged) << c.what << ": the installed level is never moved";
+        EXPECT_EQ(world.dataFilePath, own) << c.what;
+        world.createFolderOnSave = true;
+        world.InsertHighscore(20000, "Ada");
+        ASSERT_TRUE(world.Save()) << c.what << ": " << world.saveError;
+        EXPECT_EQ(std::filesystem::status(dir.File("user/vokra")).permissions(),
+                  std::filesystem::perms::owner_all)
+            << c.what;
+        EXPECT_EQ(ReadBytes(installed), c.bytes) << c.what;
+        EXPECT_EQ(std::filesystem::exists(installed), !c.bytes.empty()) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(installed + ".damaged")) << c.what;
+        World again;
+        ASSERT_TRUE(again.Load(own, 200, 200)) << c.what;
+        EXPECT_EQ(again.width, c.width) << c.what;
+        EXPECT_EQ(again.highscores[0].score, 20000) << c.what;
+    }
+}
