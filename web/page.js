@@ -71,9 +71,11 @@
 
     Module.vokraEnded = () => say('The game has ended. Reload the page to play again.');
 
-    // The frame goes to an 800 x 600 canvas; the one on the page is the largest whole
-    // multiple of it that fits, drawn without smoothing, and the browser scales that
-    // smoothly to the space left, keeping the aspect (letterboxed): sharp at every size.
+    // The frame goes to an 800 x 600 canvas. The picture on the page is the largest of
+    // the frame's shape that fits, centred (letterboxed), as the native game's `fit`:
+    // the page's canvas holds the frame enlarged by the whole multiple at least as large
+    // as the picture, without smoothing, and the browser shrinks that smoothly to the
+    // picture's size, so there is at most one blended pixel between two frame pixels.
     const frame = document.createElement('canvas');
     frame.width = Width;
     frame.height = Height;
@@ -101,7 +103,7 @@
         const ratio = window.devicePixelRatio || 1;
         const room = [stage.clientWidth * ratio, stage.clientHeight * ratio];
         const scale = Math.max(Math.min(room[0] / Width, room[1] / Height), 0.1);
-        const whole = Math.max(1, Math.floor(scale));
+        const whole = Math.max(1, Math.ceil(scale - 1e-9));
         if (screen.width !== Width * whole || screen.height !== Height * whole) {
             screen.width = Width * whole;
             screen.height = Height * whole;

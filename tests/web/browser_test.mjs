@@ -192,7 +192,7 @@ try {
         await page.waitForFunction(() => /ended/.test(document.getElementById('status').textContent));
     });
 
-    await check('the picture fits the window: largest whole multiple, then smooth, letterboxed', async () => {
+    await check('the picture fits the window, letterboxed, drawn at the whole multiple at least as large', async () => {
         for (const [width, height] of [[1700, 1400], [1000, 800], [640, 560]]) {
             await page.setViewportSize({ width, height });
             await page.waitForTimeout(100);
@@ -203,7 +203,7 @@ try {
                     screen.getBoundingClientRect().height, stage.clientWidth, stage.clientHeight];
             });
             const scale = Math.min(fit[4] / 800, fit[5] / 600);
-            const whole = Math.max(1, Math.floor(scale));
+            const whole = Math.max(1, Math.ceil(scale - 1e-9));
             expect(fit[0] === 800 * whole && fit[1] === 600 * whole, `${width}x${height}: canvas ${fit[0]}x${fit[1]}`);
             expect(Math.abs(fit[2] - Math.floor(800 * scale)) <= 1 && Math.abs(fit[3] - Math.floor(600 * scale)) <= 1,
                 `${width}x${height}: shown ${fit[2]}x${fit[3]} in ${fit[4]}x${fit[5]}`);
@@ -215,7 +215,7 @@ try {
     });
     await context.close();
 
-    await check('a key-script run shows the frame the native headless game writes', async () => {
+    await check('a key-script run shows the frame the native headless game writes, at 1x and sharp at 2x', async () => {
         const frames = 400, seed = 7;
         const keys = readFileSync(join(here, 'cycle.keys'), 'utf8');
         copyFileSync(join(here, '../../res/SFeld.dat'), join(work, 'SFeld.dat'));
@@ -239,6 +239,20 @@ try {
             if (native.rgb[i] !== shown.rgb[i] || native.rgb[i + 1] !== shown.rgb[i + 1] || native.rgb[i + 2] !== shown.rgb[i + 2])
                 ++differing;
         expect(differing === 0, `${differing} of 480000 pixels differ from the native screenshot`);
+
+        // Twice as large, every frame pixel is a sharp 2 x 2 block of the same colour.
+        await shotPage.setViewportSize({ width: 1600, height: 1400 });
+        await shotPage.waitForTimeout(200);
+        const large = decodePng(await shotPage.locator('#screen').screenshot());
+        expect(large.width === 1600 && large.height === 1200, `screenshot ${large.width}x${large.height}`);
+        differing = 0;
+        for (let y = 0; y < 1200; ++y)
+            for (let x = 0; x < 1600; ++x) {
+                const a = (y * 1600 + x) * 3, b = ((y >> 1) * 800 + (x >> 1)) * 3;
+                if (large.rgb[a] !== native.rgb[b] || large.rgb[a + 1] !== native.rgb[b + 1] || large.rgb[a + 2] !== native.rgb[b + 2])
+                    ++differing;
+            }
+        expect(differing === 0, `${differing} of 1920000 pixels at twice the size differ`);
         await shotContext.close();
     });
 } finally {
