@@ -181,6 +181,15 @@ TEST(VokramapText, WindowsLineEndingsByteOrderMarkAndCommentsAreAccepted)
     EXPECT_EQ(data.tiles[3], 1020);
 }
 
+TEST(VokramapText, LinesOfOtherWhiteSpaceAreBlank)
+{
+    // A line of stray carriage returns, tabs and form feeds holds no words: it is skipped
+    // like an empty line, never read as a keyword.
+    const DataFile data = Parse("\r\r\t\f\v\n" + TextMap({"..", "#x"}, "x 1020\n"));
+    EXPECT_EQ(data.width, 2);
+    EXPECT_EQ(data.tiles[3], 1020);
+}
+
 TEST(VokramapText, TellsTextFromDataFiles)
 {
     const std::string text = TextMap({".."});

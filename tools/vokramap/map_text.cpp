@@ -45,12 +45,15 @@ std::vector<std::string> SplitLines(const std::string& text)
     return lines;
 }
 
+// Every byte that separates words, so a line Trim makes empty has no words either.
+const char* const WhiteSpace = " \t\r\n\v\f";
+
 std::string Trim(const std::string& s)
 {
-    const size_t a = s.find_first_not_of(" \t");
+    const size_t a = s.find_first_not_of(WhiteSpace);
     if (a == std::string::npos)
         return {};
-    const size_t b = s.find_last_not_of(" \t");
+    const size_t b = s.find_last_not_of(WhiteSpace);
     return s.substr(a, b - a + 1);
 }
 
