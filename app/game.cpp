@@ -160,7 +160,9 @@ void UpdateFrame()
     }
     case StateEnterName:
         if (CharacterOf(keyboard.currentCode) == CharEnter ||
-            namePicker.Handle(playerName, keyboard.padPresses)) {
+            namePicker.Handle(playerName,
+                              keyboard.padPresses | namePicker.Repeats(keyboard.padSteering,
+                                                                       keyboard.padPresses, now))) {
             gameState = StatePlaying;
             ResetTimers();
         } else {

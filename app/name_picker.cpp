@@ -1,6 +1,7 @@
 // The pad's name picker.
 #include "app/name_picker.h"
 
+#include "platform/clock.h"
 #include "platform/pad.h"
 #include "world/highscores.h"
 
@@ -19,6 +20,24 @@ bool NamePicker::Handle(std::string& name, uint16_t presses)
         index = 0;
     }
     return false;
+}
+
+uint16_t NamePicker::Repeats(uint16_t held, uint16_t presses, uint32_t now)
+{
+    const uint16_t pressed = presses & (PadUp | PadDown);
+    if (pressed != 0) {
+        repeating = pressed;
+        nextRepeat = now + RepeatDelayMs;
+        return 0;
+    }
+    if (repeating == 0 || (held & repeating) != repeating) {
+        repeating = 0;
+        return 0;
+    }
+    if (ElapsedSigned(now, static_cast<int32_t>(nextRepeat)) < 0)
+        return 0;
+    nextRepeat = now + RepeatMs;
+    return repeating;
 }
 
 std::string NamePicker::Shown(const std::string& name) const

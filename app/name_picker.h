@@ -16,6 +16,10 @@ public:
 
     // The next name entry offers A first.
     void Reset() { index = 0; }
+    // Up or Down held on: after RepeatDelayMs it steps again every RepeatMs, so that the
+    // far letters are quickly reached. `held` are the PadButton bits held now, `presses`
+    // those pressed this frame; returns the Up and Down steps due now.
+    uint16_t Repeats(uint16_t held, uint16_t presses, uint32_t now);
     // The letter offered now.
     char Offered() const { return Letters[index]; }
     // Acts on the pad buttons (PadButton bits) pressed this frame. True when Start ended
@@ -25,6 +29,11 @@ public:
     // letter (space shown as "_") while there is room for it.
     std::string Shown(const std::string& name) const;
 
+    static constexpr int32_t RepeatDelayMs = 400;
+    static constexpr int32_t RepeatMs = 120;
+
 private:
     int32_t index = 0;
+    uint16_t repeating = 0; // PadUp or PadDown while one is held
+    uint32_t nextRepeat = 0;
 };

@@ -1,8 +1,6 @@
 // Building the InputCode from the keys and the pad, and the repeat limiter.
 #include "input/keyboard.h"
 
-#include <cstdlib>
-
 #include "platform/clock.h"
 
 namespace {
@@ -109,6 +107,7 @@ void Keyboard::Poll(bool padTypesSpace)
     padPresses = static_cast<uint16_t>(pendingPadPresses | (stick & ~lastStickSteering));
     pendingPadPresses = 0;
     lastStickSteering = stick;
+    padSteering = static_cast<uint16_t>((pad.down & SteeringBits) | stick);
     padConnected = pad.connected;
     if (!keysReadable)
         return;

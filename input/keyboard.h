@@ -30,6 +30,8 @@ public:
     // Pad buttons pressed since the last poll, the stick counting as the D-pad; for the
     // name picker and the menu.
     uint16_t padPresses = 0;
+    // The pad's steering held now (D-pad and stick, as PadButton bits).
+    uint16_t padSteering = 0;
     bool padConnected = false;
 
     // Takes one frame's input. Presses are kept until the next Poll, so that a key tapped

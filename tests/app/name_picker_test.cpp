@@ -82,3 +82,21 @@ TEST(NamePicker, TheOfferGoesRoundAllThirtySevenLetters)
 }
 
 } // namespace
+
+TEST(NamePicker, UpOrDownHeldOnRepeats)
+{
+    NamePicker picker;
+    const uint32_t t = 1000000;
+    EXPECT_EQ(picker.Repeats(PadUp, PadUp, t), 0) << "the press itself steps once";
+    EXPECT_EQ(picker.Repeats(PadUp, 0, t + NamePicker::RepeatDelayMs - 1), 0);
+    EXPECT_EQ(picker.Repeats(PadUp, 0, t + NamePicker::RepeatDelayMs), PadUp);
+    EXPECT_EQ(picker.Repeats(PadUp, 0, t + NamePicker::RepeatDelayMs + 1), 0);
+    EXPECT_EQ(
+        picker.Repeats(PadUp | PadLeft, 0, t + NamePicker::RepeatDelayMs + NamePicker::RepeatMs),
+        PadUp);
+    EXPECT_EQ(picker.Repeats(0, 0, t + 5000), 0) << "released: no more";
+    EXPECT_EQ(picker.Repeats(PadUp, 0, t + 6000), 0) << "held again without a press";
+    EXPECT_EQ(picker.Repeats(PadDown, PadDown, t + 7000), 0);
+    EXPECT_EQ(picker.Repeats(PadDown, 0, t + 7000 + NamePicker::RepeatDelayMs), PadDown);
+    EXPECT_EQ(picker.Repeats(PadRight, 0, t + 9000), 0) << "Right does not repeat";
+}
