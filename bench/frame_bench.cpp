@@ -1,9 +1,11 @@
 // One whole frame of play, as the window shell runs it: UpdateFrame (the ticks of 16 ms,
 // the player, the ghosts) and RenderFrame (map view, player, sidebar, ghosts, text), on
-// the headless display, whose Present only swaps the buffers and shows nothing.
+// the headless display, whose Present shows nothing. The paced variant sleeps 15 ms with
+// the caches made cold between frames, as in real play at 60 Hz.
 #include <benchmark/benchmark.h>
 
 #include "app/game.h"
+#include "bench/paced.h"
 #include "app/shell.h"
 #include "platform/clock.h"
 #include "platform/input.h"
@@ -42,7 +44,7 @@ bool StartPlaying(HeldKeys& keys)
     return gameState == StatePlaying;
 }
 
-void BM_PlayFrame(benchmark::State& state)
+void BM_PlayFrame(benchmark::State& state, bool paced)
 {
     UseVirtualClock(1000000);
     auto video = CreateHeadlessVideo();
@@ -66,6 +68,8 @@ void BM_PlayFrame(benchmark::State& state)
     int64_t frames = 0;
     int64_t games = 1;
     for (auto _ : state) {
+        if (paced)
+            PauseAsBetweenFrames(state);
         if (frames % 60 == 0) {
             for (uint8_t k : turns)
                 keys.keys[k] = 0;
@@ -89,6 +93,7 @@ void BM_PlayFrame(benchmark::State& state)
     screen.Destroy();
     settings = GameSettings{};
 }
-BENCHMARK(BM_PlayFrame);
+BENCHMARK_CAPTURE(BM_PlayFrame, hot, false);
+BENCHMARK_CAPTURE(BM_PlayFrame, paced, true)->Iterations(300);
 
 } // namespace

@@ -1,10 +1,13 @@
 // The map view's cost per frame: from a valid cache with the view moving one pixel
-// (122 or 244 tiles) or standing still (two copies and the change scan), against the
-// full redraw of all 61 x 61 tiles, so the cache's gain can be read off as a ratio.
+// (122 or 244 tiles and one copy out of the ring) or standing still (the change scan,
+// with the whole view copied out, or only the changed tiles as the game does), against
+// the full redraw of all 61 x 61 tiles, so the cache's gain can be read off as a ratio.
+// Each also paced: 15 ms with cold caches between frames, as in real play.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "bench/paced.h"
 #include "gfx/map_view.h"
 #include "gfx/screen_device.h"
 #include "gfx/sprite.h"
@@ -58,62 +61,97 @@ public:
     }
 
     HRESULT Render() { return RenderMapView(world, screen, sheet, cache, animator); }
+    HRESULT Update()
+    {
+        MapViewChange change;
+        return UpdateMapView(world, screen, sheet, cache, animator, change);
+    }
 };
 
-void BM_MapViewMovingOnePixel(benchmark::State& state)
+void BM_MapViewMovingOnePixel(benchmark::State& state, bool paced)
 {
     ViewRig rig;
     for (auto _ : state) {
+        if (paced)
+            PauseAsBetweenFrames(state);
         rig.world.viewX += 1;
         benchmark::DoNotOptimize(rig.Render());
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_MapViewMovingOnePixel);
+BENCHMARK_CAPTURE(BM_MapViewMovingOnePixel, hot, false);
+BENCHMARK_CAPTURE(BM_MapViewMovingOnePixel, paced, true)->Iterations(300);
 
-void BM_MapViewMovingDiagonally(benchmark::State& state)
+void BM_MapViewMovingDiagonally(benchmark::State& state, bool paced)
 {
     ViewRig rig;
     for (auto _ : state) {
+        if (paced)
+            PauseAsBetweenFrames(state);
         rig.world.viewX += 1;
         rig.world.viewY += rig.world.PixelHeight() - 1; // one pixel up, as the ticks do it
         benchmark::DoNotOptimize(rig.Render());
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_MapViewMovingDiagonally);
+BENCHMARK_CAPTURE(BM_MapViewMovingDiagonally, hot, false);
+BENCHMARK_CAPTURE(BM_MapViewMovingDiagonally, paced, true)->Iterations(300);
 
-void BM_MapViewStill(benchmark::State& state)
-{
-    ViewRig rig;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(rig.Render());
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_MapViewStill);
-
-// Still, with the flames, pipes and faces stepping every frame (a 125 ms frame).
-void BM_MapViewStillAnimating(benchmark::State& state)
+void BM_MapViewStill(benchmark::State& state, bool paced)
 {
     ViewRig rig;
     for (auto _ : state) {
+        if (paced)
+            PauseAsBetweenFrames(state);
+        benchmark::DoNotOptimize(rig.Render());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_MapViewStill, hot, false);
+BENCHMARK_CAPTURE(BM_MapViewStill, paced, true)->Iterations(300);
+
+// Still, with the flames, pipes and faces stepping every frame (a 125 ms frame).
+void BM_MapViewStillAnimating(benchmark::State& state, bool paced)
+{
+    ViewRig rig;
+    for (auto _ : state) {
+        if (paced)
+            PauseAsBetweenFrames(state);
         rig.now += 200;
         rig.animator.Update(rig.now);
         benchmark::DoNotOptimize(rig.Render());
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_MapViewStillAnimating);
+BENCHMARK_CAPTURE(BM_MapViewStillAnimating, hot, false);
+BENCHMARK_CAPTURE(BM_MapViewStillAnimating, paced, true)->Iterations(300);
 
-void BM_MapViewFullRedraw(benchmark::State& state)
+void BM_MapViewFullRedraw(benchmark::State& state, bool paced)
 {
     ViewRig rig;
     for (auto _ : state) {
+        if (paced)
+            PauseAsBetweenFrames(state);
         rig.world.cacheX = -1;
         benchmark::DoNotOptimize(rig.Render());
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_MapViewFullRedraw);
+BENCHMARK_CAPTURE(BM_MapViewFullRedraw, hot, false);
+BENCHMARK_CAPTURE(BM_MapViewFullRedraw, paced, true)->Iterations(300);
+
+// Still, as the game draws it: only changed tiles leave the ring.
+void BM_MapViewStillChangedTilesOnly(benchmark::State& state, bool paced)
+{
+    ViewRig rig;
+    for (auto _ : state) {
+        if (paced)
+            PauseAsBetweenFrames(state);
+        benchmark::DoNotOptimize(rig.Update());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK_CAPTURE(BM_MapViewStillChangedTilesOnly, hot, false);
+BENCHMARK_CAPTURE(BM_MapViewStillChangedTilesOnly, paced, true)->Iterations(300);
 
 } // namespace

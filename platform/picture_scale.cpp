@@ -5,6 +5,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 uint32_t Widen(uint16_t p, bool redLow)
@@ -21,6 +25,44 @@ inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t w)
     const uint32_t rb = ((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w) >> 8;
     const uint32_t ag = ((a >> 8) & 0xFF00FFu) * v + ((b >> 8) & 0xFF00FFu) * w;
     return (rb & 0xFF00FFu) | (ag & 0xFF00FF00u);
+}
+
+#if defined(__SSE2__)
+// The blend of two pixels in each 16-bit lane pair: (a * (256 - w) + b * w) >> 8 per
+// channel, exactly as Blend; every product and sum fits 16 bits unsigned.
+inline __m128i BlendLanes(__m128i a, __m128i b, __m128i w, __m128i v)
+{
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, v), _mm_mullo_epi16(b, w)), 8);
+}
+
+// Four pixels of a and b blended with the weights w[0..3] (each repeated in 4 lanes).
+inline __m128i Blend4(__m128i a, __m128i b, __m128i w01, __m128i w23)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(256);
+    const __m128i lo = BlendLanes(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), w01,
+                                  _mm_sub_epi16(full, w01));
+    const __m128i hi = BlendLanes(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), w23,
+                                  _mm_sub_epi16(full, w23));
+    return _mm_packus_epi16(lo, hi);
+}
+#endif
+
+// out[x] = Blend(a[x], b[x], w) for x in [from, to).
+void BlendRows(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, int32_t from,
+               int32_t to)
+{
+    int32_t x = from;
+#if defined(__SSE2__)
+    const __m128i weight = _mm_set1_epi16(static_cast<short>(w));
+    for (; x + 4 <= to; x += 4) {
+        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), Blend4(pa, pb, weight, weight));
+    }
+#endif
+    for (; x < to; ++x)
+        out[x] = Blend(a[x], b[x], w);
 }
 
 } // namespace
@@ -104,9 +146,13 @@ SharpScaler::SharpScaler(int32_t fw, int32_t fh, int32_t pw, int32_t ph)
         }
     };
     reach(columns, fw, firstColumnOf, lastColumnOf);
+    columnWeights.resize(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i)
+        columnWeights[i] = 0x0001000100010001ull * static_cast<uint64_t>(columns[i].weight);
     reach(rows, fh, firstRowOf, lastRowOf);
     for (int i = 0; i < 2; ++i) {
-        widened[i].resize(static_cast<size_t>(fw));
+        // One more than the frame's width: the last column's (unweighted) neighbour.
+        widened[i].assign(static_cast<size_t>(fw) + 1, 0);
         stretched[i].resize(static_cast<size_t>(pw));
     }
 }
@@ -145,7 +191,26 @@ void SharpScaler::Scale(const Surface& frame, const RECT& r, uint32_t* to, int32
         for (int32_t x = first; x <= last; ++x)
             wide[x] = Widen(src[x], redLow);
         uint32_t* out = stretched[slot].data();
-        for (int32_t x = r.left; x < r.right; ++x) {
+        int32_t x = r.left;
+#if defined(__SSE2__)
+        // Each picture column blends its frame pixel with the next by its own weight
+        // (0 for a pixel wholly inside one): gathered, then blended four at a time.
+        for (; x + 4 <= r.right; x += 4) {
+            const Tap* c = &columns[x];
+            const __m128i pa =
+                _mm_set_epi32(static_cast<int>(wide[c[3].from]), static_cast<int>(wide[c[2].from]),
+                              static_cast<int>(wide[c[1].from]), static_cast<int>(wide[c[0].from]));
+            const __m128i pb = _mm_set_epi32(
+                static_cast<int>(wide[c[3].from + 1]), static_cast<int>(wide[c[2].from + 1]),
+                static_cast<int>(wide[c[1].from + 1]), static_cast<int>(wide[c[0].from + 1]));
+            const __m128i w01 =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(&columnWeights[x]));
+            const __m128i w23 =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(&columnWeights[x + 2]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), Blend4(pa, pb, w01, w23));
+        }
+#endif
+        for (; x < r.right; ++x) {
             const Tap& c = columns[x];
             out[x] = c.weight == 0 ? wide[c.from] : Blend(wide[c.from], wide[c.from + 1], c.weight);
         }
@@ -162,8 +227,6 @@ void SharpScaler::Scale(const Surface& frame, const RECT& r, uint32_t* to, int32
         }
         const uint32_t* b = stretchedOf(t.from + 1);
         a = stretchedOf(t.from); // still held: the two buffers hold both rows
-        const uint32_t w = static_cast<uint32_t>(t.weight);
-        for (int32_t x = r.left; x < r.right; ++x)
-            dst[x] = Blend(a[x], b[x], w);
+        BlendRows(a, b, static_cast<uint32_t>(t.weight), dst, r.left, r.right);
     }
 }

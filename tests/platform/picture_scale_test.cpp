@@ -87,9 +87,36 @@ TEST(SharpScaler, AtMostOneBlendedPixelBetweenTwoFramePixels)
         const uint32_t p = out[500 * 1440 + x];
         const bool pure = p == 0xFF000000u || p == 0xFFFFFFFFu;
         blendedRun = pure ? 0 : blendedRun + 1;
+        // A blend of black and white is an opaque grey.
+        ASSERT_EQ(p >> 24, 0xFFu) << "column " << x;
+        ASSERT_EQ(p & 0xFF, (p >> 8) & 0xFF) << "column " << x;
+        ASSERT_EQ(p & 0xFF, (p >> 16) & 0xFF) << "column " << x;
         ASSERT_LE(blendedRun, 1) << "column " << x;
         // Every row of a column is alike: the rows are not blended here.
         ASSERT_EQ(out[x], p) << "column " << x;
+    }
+}
+
+TEST(SharpScaler, PlainColoursStayPlainInEitherChannelOrder)
+{
+    struct Case
+    {
+        uint16_t pixel;
+        bool redLow;
+        uint32_t want;
+    };
+    const Case cases[] = {{Rgb565(255, 0, 0), false, 0xFFFF0000u},
+                          {Rgb565(255, 0, 0), true, 0xFF0000FFu},
+                          {Rgb565(0, 0, 255), true, 0xFFFF0000u},
+                          {Rgb565(24, 200, 96), false, Expected(Rgb565(24, 200, 96))}};
+    for (const Case& c : cases) {
+        Surface frame(800, 600);
+        frame.Fill(c.pixel);
+        SharpScaler scaler(800, 600, 1441, 1081);
+        std::vector<uint32_t> out(1441 * 1081, 0);
+        scaler.Scale(frame, RECT{0, 0, 1441, 1081}, out.data(), 1441, c.redLow);
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_EQ(out[i], c.want) << "pixel " << i % 1441 << ", " << i / 1441;
     }
 }
 
