@@ -108,15 +108,27 @@
             screen.width = Width * whole;
             screen.height = Height * whole;
         }
-        // Whole device pixels for size and place, centred in the space left.
+        // Whole device pixels for size and place, centred in the space left: the place is
+        // rounded on the page, wherever the text above leaves the stage.
         const shown = [Math.floor(Width * scale), Math.floor(Height * scale)];
+        const at = stage.getBoundingClientRect();
+        const left = Math.floor(at.left * ratio + (room[0] - shown[0]) / 2) / ratio - at.left;
+        const top = Math.floor(at.top * ratio + (room[1] - shown[1]) / 2) / ratio - at.top;
         screen.style.width = shown[0] / ratio + 'px';
         screen.style.height = shown[1] / ratio + 'px';
-        screen.style.left = Math.floor((room[0] - shown[0]) / 2) / ratio + 'px';
-        screen.style.top = Math.floor((room[1] - shown[1]) / 2) / ratio + 'px';
+        screen.style.left = left + 'px';
+        screen.style.top = top + 'px';
         drawScaled([[0, 0, Width, Height]]);
     }
     window.addEventListener('resize', fit);
+    // Full screen on a double click (a page may only go full screen from a gesture, so
+    // not from the game's Alt+Enter, which the browser keeps).
+    document.addEventListener('dblclick', (event) => {
+        const stage = document.getElementById('stage');
+        if (!stage || !stage.contains(event.target)) return;
+        if (document.fullscreenElement) document.exitFullscreen();
+        else if (stage.requestFullscreen) stage.requestFullscreen();
+    });
     if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', fit);
     else fit();
 
