@@ -1,9 +1,10 @@
 #!/bin/sh
 # same_rules.sh NATIVE_GAME NODE_RUNNER VOKRAMAP: the headless runner built for Node plays
-# exactly as the native game. Every key script here is played on the shipped level, on a
-# level whose table every score enters, on the default map (no data file) and on a damaged
-# data file; trace, data file, what was moved aside, screenshot, exit status and messages
-# must be identical. Exits 1 on the first difference.
+# exactly as the native game. Every key script here and docs/example.keys is played on
+# the shipped level, on a level whose table every score enters, on the default map (no
+# data file) and on a damaged data file; trace, data file, what was moved aside, file
+# modes, screenshot, exit status and messages must be identical. Exits 1 on any
+# difference, after listing them all.
 set -u
 umask 022
 native=$(readlink -f "$1") node_runner=$(readlink -f "$2") vokramap=$(readlink -f "$3")
@@ -36,10 +37,12 @@ play() {
 }
 
 bad=0 runs=0
-for case in cycle:6000:7 menu:1200:7 random:6500:11; do
+# name:frames:seed; the README's example game as well as the scripts here.
+for case in cycle:6000:7 menu:1200:7 random:6500:11 example:2200:7; do
     name=${case%%:*} rest=${case#*:}
     frames=${rest%%:*} seed=${rest#*:}
     keys="$here/$name.keys"
+    [ "$name" = example ] && keys="$here/../../docs/example.keys"
     for data in shipped low default damaged; do
         run="$name-$data"
         for side in native node; do
