@@ -67,10 +67,23 @@ void StartNewPack()
     ghostPack = GhostPack::Create(GhostCount, screen.backBuffer.get(), tileSheet.surface, &world);
 }
 
+// The set-up of a game cycle without anything that is only seen or heard: what is left
+// draws from the random generator and reads the data file exactly as InitGame does.
+void InitRules()
+{
+    SeedRandom(settings.seed ? *settings.seed : static_cast<uint32_t>(CalendarSeconds()));
+    player.Init(nullptr, 0, 0, TileSize, TileSize, PlayerFramesPerRow, 0);
+    LoadWorld();
+}
+
 } // namespace
 
 bool InitGame(const Devices& on)
 {
+    if (settings.rulesOnly) {
+        InitRules();
+        return true;
+    }
     screen.CreateFullScreen(on.video, 800, 600);
     SeedRandom(settings.seed ? *settings.seed : static_cast<uint32_t>(CalendarSeconds()));
     LoadPictures();

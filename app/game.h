@@ -43,6 +43,9 @@ struct GameSettings
     std::optional<uint32_t> seed; // every game cycle seeds with this instead of the time
     std::string dataFile;         // --data; empty: FindDataLocation decides
     Trace* trace = nullptr;       // --trace: state changes and every tick
+    // --verify: the rules alone; no display, pictures, font or sounds are set up and
+    // nothing is drawn.
+    bool rulesOnly = false;
 };
 
 constexpr int32_t GhostCount = 40;

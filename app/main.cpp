@@ -1,12 +1,16 @@
 // The entry point: reads the command line, sets up the platform (SDL2 or headless) and
 // runs the window shell.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <sstream>
 
 #include "app/data_location.h"
+#include "app/data_location.h"
 #include "app/game.h"
 #include "app/options.h"
+#include "app/recorder.h"
+#include "app/recording.h"
 #include "app/shell.h"
 #include "app/trace.h"
 #include "platform/audio.h"
@@ -15,12 +19,11 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "platform/keys_script.h"
+#include "platform/scratch_dir.h"
 #include "platform/video.h"
+#include "world/data_file.h"
 
 namespace {
-
-// Far beyond any script a person or a recorder writes; keeps a wrong file from filling memory.
-constexpr size_t MaxKeyScriptBytes = size_t(64) << 20;
 
 // An output file must be a plain file or not exist yet: writing into a pipe would block the
 // game, and a device or directory is never what was meant.
@@ -32,45 +35,147 @@ bool RefuseOutputPath(const char* what, const std::string& path)
     return true;
 }
 
+// The file a headless run replays, whichever option named it.
+const std::string& ScriptFile(const Options& options)
+{
+    if (!options.timedemoFile.empty())
+        return options.timedemoFile;
+    if (!options.verifyFile.empty())
+        return options.verifyFile;
+    return options.keysFile;
+}
+
+// The file the game reads its map and table from: the data file, or the installed level
+// while a per-user data file does not exist yet.
+std::string DataFileRead()
+{
+    const DataLocation where = FindDataLocation(settings.dataFile);
+    return !where.level.empty() && KindOfPath(where.file) == PathKind::Missing ? where.level
+                                                                               : where.file;
+}
+
+// A timedemo or a verification never changes the player's table: it plays on a copy.
+bool PlayOnACopy(ScratchDir& scratch)
+{
+    std::string error;
+    if (!scratch.Create(error)) {
+        std::fprintf(stderr, "vokra: %s\n", error.c_str());
+        return false;
+    }
+    const std::string copy = scratch.File("SFeld.dat");
+    const size_t limit = 8 + 4 * size_t(MaxMapSide) * MaxMapSide + 24 * HighscoreCount;
+    const FileRead read = ReadFileBounded(DataFileRead(), limit, Oversize::KeepFirst);
+    if ((read.status == FileReadStatus::Ok || read.status == FileReadStatus::TooLarge) &&
+        !ReplaceFile(copy, read.bytes, error)) {
+        std::fprintf(stderr, "vokra: cannot copy the data file: %s\n", error.c_str());
+        return false;
+    }
+    settings.dataFile = copy;
+    return true;
+}
+
+void PrintVerification(const std::vector<FinishedGame>& games)
+{
+    bool saved = false;
+    for (size_t i = 0; i < games.size(); ++i) {
+        const FinishedGame& g = games[i];
+        std::printf("game %zu: %d points, name \"%s\"%s\n", i + 1, g.score, g.name.c_str(),
+                    g.entered ? "" : " (not entered: the recording ends before Space)");
+        saved = saved || g.entered;
+    }
+    if (games.empty())
+        std::printf("no game was played to its end\n");
+    std::printf(saved ? "the highscore table it saves:\n"
+                      : "the highscore table (unchanged, nothing is saved):\n");
+    for (int i = 0; i < HighscoreCount; ++i)
+        std::printf("%3d %6d %s\n", i + 1, world.highscores[i].score,
+                    world.highscores[i].Name().c_str());
+}
+
 int RunHeadless(const Options& options)
 {
-    std::vector<ScriptEvent> script;
-    if (!options.keysFile.empty()) {
-        const FileRead read =
-            ReadFileBounded(options.keysFile, MaxKeyScriptBytes, Oversize::Refuse);
-        if (read.status != FileReadStatus::Ok) {
-            std::fprintf(stderr, "vokra: cannot read the key script %s: %s\n",
-                         options.keysFile.c_str(), read.error.c_str());
-            return 2;
-        }
-        std::string error;
-        if (!ParseKeyScript(std::string(read.bytes.begin(), read.bytes.end()), script, error)) {
-            std::fprintf(stderr, "vokra: %s: %s\n", options.keysFile.c_str(), error.c_str());
-            return 2;
-        }
-    }
+    const std::string& file = ScriptFile(options);
+    ScratchDir scratch;
+    if ((!options.timedemoFile.empty() || !options.verifyFile.empty()) && !PlayOnACopy(scratch))
+        return 1;
+    KeyScript script;
+    if (!file.empty() && !LoadKeyScript(file, DataFileRead(), script))
+        return 2;
     UseVirtualClock(1000000);
     InstallAudio(CreateSilentAudio());
     auto video = CreateHeadlessVideo();
-    ScriptInput input(std::move(script));
+    ScriptClock clock(script.events);
+    ScriptInput input(std::move(script.events));
 
     ShellOptions shell;
-    shell.maxFrames = options.frames >= 0 ? options.frames : 3600;
+    shell.maxFrames = options.frames >= 0  ? options.frames
+                      : script.frames >= 0 ? script.frames
+                                           : 3600;
     shell.screenshot = options.screenshotFile;
+    std::vector<FinishedGame> games;
+    shell.games = &games;
+    settings.rulesOnly = !options.verifyFile.empty();
+    const int64_t ticksBefore = tickNumber;
+    const double started = RealSeconds();
     int status = 1;
+    // Frame 0's readings hold for the set-up before it, which seeds the first cycle.
+    clock.Apply(0);
     if (StartGame(Devices{video.get(), &input}, shell)) {
         // The virtual clock moves by the frame time after every frame, however long the
-        // frame took to compute.
-        while (RunFrame())
+        // frame took to compute, unless the script says what the clock read.
+        while (RunFrame()) {
             AdvanceVirtualClock(options.frameMs);
+            clock.Apply(frameNumber);
+        }
         status = EndGame();
     }
+    const double seconds = RealSeconds() - started;
+    if (!options.timedemoFile.empty())
+        std::printf("timedemo: %lld frames, %lld game ticks in %.3f s: %.1f frames per second\n",
+                    static_cast<long long>(frameNumber),
+                    static_cast<long long>(tickNumber - ticksBefore), seconds,
+                    seconds > 0 ? static_cast<double>(frameNumber) / seconds : 0.0);
+    if (!options.verifyFile.empty())
+        PrintVerification(games);
     InstallAudio(nullptr);
     return status;
 }
 
+// A replay in a window: the game gets the recording's input; the window's own input only
+// stops the replay (Escape or closing the window).
+class ReplayInput final : public InputSource
+{
+public:
+    ReplayInput(InputSource& window, ScriptInput& script) : window(window), script(script) {}
+    void Read(InputFrame& frame) override
+    {
+        window.Read(own);
+        for (const Event& e : own.events)
+            if (e.type == EventType::Quit || (e.type == EventType::KeyDown && e.key == key::Escape))
+                stopped = true;
+        script.Read(frame);
+    }
+    bool stopped = false;
+
+private:
+    InputSource& window;
+    ScriptInput& script;
+    InputFrame own;
+};
+
 int RunWindowed(const Options& options)
 {
+    KeyScript script;
+    if (!options.replayFile.empty() && !LoadKeyScript(options.replayFile, DataFileRead(), script))
+        return 2;
+    Recorder recorder;
+    if (!options.recordFile.empty()) {
+        std::string error;
+        if (!recorder.Open(options.recordFile, DataFileRead(), CalendarSeconds(), error)) {
+            std::fprintf(stderr, "vokra: %s\n", error.c_str());
+            return 2;
+        }
+    }
     VideoOptions video;
     video.windowed = options.windowed;
     video.softwareRenderer = options.renderer == "software";
@@ -87,13 +192,51 @@ int RunWindowed(const Options& options)
         return 1;
     InstallAudio(options.mute ? CreateSilentAudio() : CreateSdlAudio());
     ShellOptions shell;
-    shell.maxFrames = options.frames;
+    shell.maxFrames = options.frames >= 0 ? options.frames : script.frames;
     shell.screenshot = options.screenshotFile;
+
+    const bool recording = !options.recordFile.empty();
+    const bool replaying = !options.replayFile.empty();
+    RecordingInput recorded(*input, recorder);
+    ScriptClock clock(script.events);
+    ScriptInput scripted(std::move(script.events));
+    ReplayInput replay(*input, scripted);
+    InputSource* source = input.get();
+    if (recording) {
+        source = &recorded;
+        // Every reading of a frame is the one recorded for it; frame 0's holds for the
+        // set-up before it.
+        HoldRealClock();
+        recorder.BeginFrame(0, GetTickCount(), CalendarSeconds());
+        shell.onGameOver = [&recorder] { recorder.Flush(); };
+    } else if (replaying) {
+        source = &replay;
+        UseVirtualClock(1000000);
+        clock.Apply(0);
+    }
+    const uint32_t replayStart = GetTickCount();
+    const double realStart = RealSeconds();
     int status = 1;
-    if (StartGame(Devices{display.get(), input.get()}, shell)) {
+    if (StartGame(Devices{display.get(), source}, shell)) {
         // Present paces the frames near the display's refresh rate.
         while (RunFrame()) {
+            if (recording) {
+                HoldRealClock();
+                recorder.BeginFrame(frameNumber, GetTickCount(), CalendarSeconds());
+            } else if (replaying) {
+                if (replay.stopped)
+                    break;
+                AdvanceVirtualClock(options.frameMs);
+                clock.Apply(frameNumber);
+                // At the recorded pace: the next frame starts when its reading is due.
+                const double due = (GetTickCount() - replayStart) / 1000.0;
+                const double ahead = due - (RealSeconds() - realStart);
+                if (ahead > 0)
+                    SleepRealMilliseconds(static_cast<uint32_t>(std::min(ahead, 10.0) * 1000));
+            }
         }
+        if (recording)
+            recorder.Finish(frameNumber);
         status = EndGame();
     }
     InstallAudio(nullptr);
@@ -126,7 +269,8 @@ int main(int argc, char** argv)
     }
 
     if (RefuseOutputPath("trace", options.traceFile) ||
-        RefuseOutputPath("screenshot", options.screenshotFile))
+        RefuseOutputPath("screenshot", options.screenshotFile) ||
+        RefuseOutputPath("recording", options.recordFile))
         return 2;
     settings.seed = options.seed;
     settings.dataFile = options.dataFile;

@@ -41,10 +41,18 @@ const char* UsageText()
            "                      (KEY also 'Pad A', 'Pad Start', ...) / 'FRAME stick X Y'\n"
            "  --trace FILE        write state changes and every game tick to FILE\n"
            "  --screenshot FILE   at exit, write the last frame as an 800 x 600 BMP\n"
+           "  --record FILE       write the session as a recording (every frame's clock,\n"
+           "                      keys, pad and focus changes) that --keys and --replay play\n"
+           "  --replay FILE       show a recording in a window at its recorded pace\n"
+           "  --timedemo FILE     replay a recording headless as fast as possible; prints\n"
+           "                      frames, game ticks and frames per second\n"
+           "  --verify FILE       replay a recording's rules alone (nothing is drawn) and\n"
+           "                      print each game's name and score and the highscore table\n"
            "  --help              show this help\n"
            "  --version           show the version\n"
            "\n"
-           "In the game: arrow keys or keypad 8/4/6/2 steer, F10 opens the menu, Escape quits.\n"
+           "In the game: arrow keys or keypad 8/4/6/2 steer, F10 opens the menu, F12 saves a\n"
+           "screenshot, Escape quits.\n"
            "A game pad steers with the D-pad or the stick; A or Start goes on, Back opens the "
            "menu.\n";
 }
@@ -129,11 +137,43 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
         } else if (arg == "--screenshot") {
             if (!value(o.screenshotFile))
                 return false;
+        } else if (arg == "--record") {
+            if (!value(o.recordFile))
+                return false;
+        } else if (arg == "--replay") {
+            if (!value(o.replayFile))
+                return false;
+        } else if (arg == "--timedemo") {
+            if (!value(o.timedemoFile))
+                return false;
+        } else if (arg == "--verify") {
+            if (!value(o.verifyFile))
+                return false;
         } else {
             error = "unknown option '" + arg + "'";
             return false;
         }
     }
+    // At most one source of play: the player, a script, or a recording played one way.
+    int sources = 0;
+    for (const std::string* file : {&o.keysFile, &o.replayFile, &o.timedemoFile, &o.verifyFile})
+        sources += file->empty() ? 0 : 1;
+    if (sources > 1) {
+        error = "options --keys, --replay, --timedemo and --verify exclude each other";
+        return false;
+    }
+    if (!o.recordFile.empty() && (sources > 0 || o.headless)) {
+        error = "option --record records play in a window; it takes no --headless, --keys, "
+                "--replay, --timedemo or --verify";
+        return false;
+    }
+    if (!o.replayFile.empty() && o.headless) {
+        error = "option --replay shows a window; replay headless with --keys";
+        return false;
+    }
+    // Both replay headless, so they need no --headless of their own.
+    if (!o.timedemoFile.empty() || !o.verifyFile.empty())
+        o.headless = true;
     if (!o.keysFile.empty() && !o.headless) {
         error = "option --keys needs --headless";
         return false;

@@ -8,9 +8,12 @@
 #include "app/menu.h"
 #include "app/trace.h"
 #include "platform/bitmap.h"
+#include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/keys.h"
+#include "platform/screenshots.h"
 #include "platform/video.h"
+#include "world/ring.h"
 
 namespace {
 
@@ -25,6 +28,7 @@ std::deque<Event> messages;
 GameState tracedState = StateHighscores;
 // Where the mouse points, in frame pixels; (-1, -1) off the frame or not known yet.
 int32_t pointerX = -1, pointerY = -1;
+ScreenshotWriter screenshots;
 
 bool WriteScreenshot(const std::string& path)
 {
@@ -93,6 +97,31 @@ void ReadInput()
     keyboard.Feed(input);
 }
 
+// Follows the game over and the entry of its score; `before` is the state the frame
+// started in.
+void NoteGameEnd(GameState before)
+{
+    if (gameState == StateGameOver) {
+        if (shellOptions.games != nullptr)
+            shellOptions.games->push_back(FinishedGame{playerName, player.Score(), false});
+        if (shellOptions.onGameOver)
+            shellOptions.onGameOver();
+    } else if (before == StateGameOver && shellOptions.games != nullptr &&
+               !shellOptions.games->empty()) {
+        shellOptions.games->back().entered = true;
+    }
+}
+
+// Without the map view, which reduces the view origin into the world once per frame,
+// the ever-growing origin is reduced here instead.
+void KeepViewInWorld()
+{
+    if (world.width > 0 && world.height > 0) {
+        world.viewX = WrapInto(world.viewX, world.PixelWidth());
+        world.viewY = WrapInto(world.viewY, world.PixelHeight());
+    }
+}
+
 } // namespace
 
 void ActivateApp(bool active)
@@ -128,7 +157,11 @@ void MainWindowProc(const Event& event)
             devices.video->ToggleFullscreen();
         break;
     case EventType::KeyDown:
-        if (menuOpen) {
+        if (event.key == key::F12) {
+            // What the player sees: the frame presented last.
+            if (const Surface* shown = screen.ShownFrame())
+                screenshots.Save(*shown, CalendarSeconds());
+        } else if (menuOpen) {
             Choose(MenuKey(event.key));
         } else if (event.key == key::Escape) {
             running = false;
@@ -163,7 +196,7 @@ bool StartGame(const Devices& on, const ShellOptions& options)
     pointerX = pointerY = -1;
     pointerOnMenuItem = false;
     InitGame(devices);
-    if (!screen.backBuffer) {
+    if (!screen.backBuffer && !settings.rulesOnly) {
         std::fprintf(stderr, "vokra: cannot open the display\n");
         devices = Devices{};
         return false;
@@ -187,11 +220,16 @@ bool RunFrame()
     if (!menuOpen)
         UpdateFrame();
     if (gameState != tracedState) {
+        const GameState before = tracedState;
         tracedState = gameState;
         if (settings.trace)
             settings.trace->State(frameNumber, gameState);
+        NoteGameEnd(before);
     }
-    RenderFrame();
+    if (settings.rulesOnly)
+        KeepViewInWorld();
+    else
+        RenderFrame();
     ++frameNumber;
     if (shellOptions.maxFrames >= 0 && frameNumber >= shellOptions.maxFrames)
         return false;
@@ -207,6 +245,7 @@ int EndGame()
         status = 1;
     }
 
+    screenshots.Finish();
     // Shut down in the reverse order of construction; the display goes last.
     ghostPack.reset();
     startMusic.Destroy();

@@ -9,15 +9,30 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "platform/events.h"
+
+// A game as it ended: the name and score at game over, and whether Space then entered
+// it into the highscore table (a run can end on the game-over screen).
+struct FinishedGame
+{
+    std::string name;
+    int32_t score = 0;
+    bool entered = false;
+};
 
 struct ShellOptions
 {
     int64_t maxFrames = -1; // end after this many frames; -1 runs until quit
     std::string screenshot; // write the last presented frame here at exit
+    // When given, every game is added here as it ends, and this is called at every game
+    // over (a recording is flushed then).
+    std::vector<FinishedGame>* games = nullptr;
+    std::function<void()> onGameOver;
 };
 
 // Sets up the game on the devices; false (with a message) when there is no display.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 uint32_t GetTickCount();
 int64_t CalendarSeconds();
@@ -25,3 +26,22 @@ inline int32_t ElapsedSigned(uint32_t now, int32_t since)
 // From now on GetTickCount reads `startMs` and changes only through AdvanceVirtualClock.
 void UseVirtualClock(uint32_t startMs);
 void AdvanceVirtualClock(uint32_t ms);
+// Sets the virtual clock to `ms` (a recorded reading).
+void SetVirtualClock(uint32_t ms);
+// With the virtual clock in use, CalendarSeconds reads `seconds` from now on (until the
+// next UseVirtualClock); before that even a headless run reads the real calendar.
+void SetVirtualCalendar(int64_t seconds);
+
+// While recording: from now until the next call, the real GetTickCount and
+// CalendarSeconds keep what they read now, so that every reading taken in a frame is
+// the one recorded for it. (The virtual clock is not affected.)
+void HoldRealClock();
+// Sleeps the thread for `ms` of real time (pacing a replay in a window).
+void SleepRealMilliseconds(uint32_t ms);
+
+// A calendar time written with strftime's `format`, in UTC or in the local time zone.
+std::string FormatCalendar(int64_t seconds, const char* format, bool utc);
+
+// Seconds on the steady clock, real even while the game reads the virtual one
+// (measuring how fast a replay runs, pacing a replay in a window).
+double RealSeconds();

@@ -1,4 +1,4 @@
-// Parsing and replaying key scripts.
+// Parsing and replaying key scripts and recordings.
 #include "platform/keys_script.h"
 
 #include <algorithm>
@@ -6,7 +6,13 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/clock.h"
+
 namespace {
+
+// The recorder writes a clock line in every frame; a jump of more than this many frames
+// is a damaged frame number, and replaying up to it would run for hours.
+constexpr int64_t MaxRecordingGap = 1000000;
 
 bool AllDigits(const std::string& text)
 {
@@ -29,6 +35,28 @@ bool ParseAxis(const std::string& text, int16_t& value)
     return true;
 }
 
+// A pointer position in frame pixels: -1 (off the frame) up to 99999.
+bool ParsePixel(const std::string& text, int32_t& value)
+{
+    if (text == "-1") {
+        value = -1;
+        return true;
+    }
+    if (!AllDigits(text) || text.size() > 5)
+        return false;
+    value = static_cast<int32_t>(std::stol(text));
+    return true;
+}
+
+// A whole number of at most `digits` ASCII digits and at most `max`.
+bool ParseNumber(const std::string& text, size_t digits, uint64_t max, uint64_t& value)
+{
+    if (!AllDigits(text) || text.size() > digits)
+        return false;
+    value = std::stoull(text);
+    return value <= max;
+}
+
 std::string Trimmed(const std::string& text)
 {
     const size_t start = text.find_first_not_of(" \t");
@@ -38,60 +66,255 @@ std::string Trimmed(const std::string& text)
     return text.substr(start, end - start + 1);
 }
 
+// One "FRAME WORD ..." line; false with the reason in `error`.
+bool ParseLine(const std::string& line, ScriptEvent& e, std::string& error)
+{
+    std::istringstream fields(line);
+    std::string frameText, action;
+    fields >> frameText >> action;
+    std::string rest;
+    std::getline(fields, rest);
+    rest = Trimmed(rest);
+
+    if (!AllDigits(frameText) || frameText.size() > 12) {
+        error = "expected a frame number, got \"" + frameText + "\"";
+        return false;
+    }
+    e.frame = std::stoll(frameText);
+    auto nothingMore = [&]() {
+        if (rest.empty())
+            return true;
+        error = "unexpected \"" + rest + "\" after \"" + action + "\"";
+        return false;
+    };
+    uint64_t n = 0;
+    if (action == "stick") {
+        std::istringstream axes(rest);
+        std::string x, y, extra;
+        axes >> x >> y >> extra;
+        if (!ParseAxis(x, e.stickX) || !ParseAxis(y, e.stickY) || !extra.empty()) {
+            error =
+                "expected a stick position X Y, each from -32768 to 32767, got \"" + rest + "\"";
+            return false;
+        }
+        e.action = ScriptAction::Stick;
+    } else if (action == "down" || action == "up") {
+        e.action = action == "down" ? ScriptAction::Down : ScriptAction::Up;
+        e.key = KeyCodeFromName(rest);
+        e.button = e.key == 0 ? PadButtonFromName(rest) : 0;
+        if (e.key == 0 && e.button == 0) {
+            error = "unknown key \"" + rest + "\"";
+            return false;
+        }
+    } else if (action == "clock") {
+        e.action = ScriptAction::Clock;
+        if (!ParseNumber(rest, 10, 0xFFFFFFFFull, n)) {
+            error = "expected a clock reading from 0 to 4294967295 ms, got \"" + rest + "\"";
+            return false;
+        }
+        e.value = static_cast<int64_t>(n);
+    } else if (action == "time") {
+        e.action = ScriptAction::Time;
+        if (!ParseNumber(rest, 18, 999999999999999999ull, n)) {
+            error = "expected a calendar time in seconds, got \"" + rest + "\"";
+            return false;
+        }
+        e.value = static_cast<int64_t>(n);
+    } else if (action == "focus") {
+        if (rest != "out" && rest != "in") {
+            error = "expected \"focus out\" or \"focus in\", got \"focus " + rest + "\"";
+            return false;
+        }
+        e.action = rest == "out" ? ScriptAction::FocusOut : ScriptAction::FocusIn;
+    } else if (action == "mouse" || action == "click") {
+        std::istringstream at(rest);
+        std::string x, y, extra;
+        at >> x >> y >> extra;
+        if (!ParsePixel(x, e.x) || !ParsePixel(y, e.y) || !extra.empty()) {
+            error = "expected a pointer position X Y in frame pixels, got \"" + rest + "\"";
+            return false;
+        }
+        e.action = action == "mouse" ? ScriptAction::Mouse : ScriptAction::Click;
+    } else if (action == "fullscreen") {
+        e.action = ScriptAction::Fullscreen;
+        return nothingMore();
+    } else if (action == "quit") {
+        e.action = ScriptAction::Quit;
+        return nothingMore();
+    } else {
+        error = "expected \"down\", \"up\", \"stick\", \"clock\", \"time\", \"focus\", "
+                "\"fullscreen\", \"mouse\", \"click\" or \"quit\", got \"" +
+                action + "\"";
+        return false;
+    }
+    return true;
+}
+
+// What a recording's comment says about its origin, if it is one of the known three.
+void ReadOriginComment(const std::string& comment, KeyScript& script)
+{
+    const std::string text = Trimmed(comment.substr(1));
+    auto take = [&](const char* prefix, std::string& out) {
+        const size_t n = std::strlen(prefix);
+        if (text.compare(0, n, prefix) == 0 && out.empty())
+            out = Trimmed(text.substr(n));
+    };
+    take("version ", script.version);
+    take("data crc32 ", script.dataCrc32);
+    take("date ", script.date);
+}
+
+std::string ClockError(uint32_t now, uint32_t last, int lastLine)
+{
+    // Forward across 2^32 is a wrap; anything else smaller is a step back in time.
+    const bool wraps = now - last < 0x80000000u;
+    return "the clock " + std::string(wraps ? "wraps" : "goes backwards") + " from " +
+           std::to_string(last) + " to " + std::to_string(now) + " ms (line " +
+           std::to_string(lastLine) + ")";
+}
+
+// Whether a recording's next line fits after the lines before it: "" or the reason.
+std::string OutOfPlace(const ScriptEvent& e, const ScriptEvent* before, const ScriptEvent* clock)
+{
+    if (before != nullptr && e.frame < before->frame)
+        return "frame " + std::to_string(e.frame) + " comes after frame " +
+               std::to_string(before->frame) + " (line " + std::to_string(before->line) +
+               "); a recording is in frame order";
+    const int64_t from = before != nullptr ? before->frame : 0;
+    if (e.frame - from > MaxRecordingGap)
+        return "frame " + std::to_string(e.frame) + " lies far beyond the run (the line before " +
+               "is in frame " + std::to_string(from) + ")";
+    if (e.action == ScriptAction::Clock && clock != nullptr && e.value < clock->value)
+        return ClockError(static_cast<uint32_t>(e.value), static_cast<uint32_t>(clock->value),
+                          clock->line);
+    return "";
+}
+
 } // namespace
+
+bool ParseKeyScript(const std::string& text, KeyScript& script, std::string& error)
+{
+    script = KeyScript{};
+    std::vector<std::string> lines;
+    {
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            lines.push_back(line);
+        }
+    }
+    // The recorder ends every line; a file that ends inside one was cut off there.
+    const bool endsCut = !text.empty() && text.back() != '\n';
+    if (!lines.empty()) {
+        const std::string first = Trimmed(lines[0]);
+        if (first.rfind("vokra-recording", 0) == 0) {
+            if (first != RecordingHeader) {
+                error = "line 1: \"" + first + "\" is a recording format this game does not " +
+                        "read (it reads \"" + RecordingHeader + "\")";
+                return false;
+            }
+            script.recording = true;
+        }
+    }
+    // The last line that holds anything: damage there, and only there, leaves the rest sound.
+    size_t lastContent = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!Trimmed(lines[i]).empty())
+            lastContent = i;
+
+    int quitIndex = -1;
+    int clockIndex = -1;
+    for (size_t i = script.recording ? 1 : 0; i < lines.size(); ++i) {
+        const int lineNumber = static_cast<int>(i) + 1;
+        const std::string line = Trimmed(lines[i]);
+        if (line.empty())
+            continue;
+        if (line[0] == '#') {
+            if (script.recording)
+                ReadOriginComment(line, script);
+            continue;
+        }
+        const std::string where = "line " + std::to_string(lineNumber) + ": ";
+        const bool atEnd = script.recording && i == lastContent;
+        if (atEnd && endsCut) {
+            script.warning = where + "cut off (the file ends inside it); left out";
+            break;
+        }
+        ScriptEvent e;
+        e.line = lineNumber;
+        std::string why;
+        if (ParseLine(line, e, why) && script.recording) {
+            if (quitIndex >= 0) {
+                const ScriptEvent& quit = script.events[static_cast<size_t>(quitIndex)];
+                script.warning = where + "frame " + std::to_string(e.frame) +
+                                 " lies beyond the end of the run (the quit in frame " +
+                                 std::to_string(quit.frame) + ", line " +
+                                 std::to_string(quit.line) + "); it and what follows left out";
+                break;
+            }
+            why = OutOfPlace(e, script.events.empty() ? nullptr : &script.events.back(),
+                             clockIndex < 0 ? nullptr
+                                            : &script.events[static_cast<size_t>(clockIndex)]);
+        }
+        if (!why.empty()) {
+            if (atEnd) {
+                script.warning = where + why + "; left out";
+                break;
+            }
+            error = where + why;
+            return false;
+        }
+        if (e.action == ScriptAction::Clock)
+            clockIndex = static_cast<int>(script.events.size());
+        if (e.action == ScriptAction::Quit && quitIndex < 0)
+            quitIndex = static_cast<int>(script.events.size());
+        script.events.push_back(e);
+    }
+
+    if (!script.recording) {
+        std::stable_sort(
+            script.events.begin(), script.events.end(),
+            [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+        // Clocks in a hand-written script are checked in the order they take effect.
+        const ScriptEvent* last = nullptr;
+        for (const ScriptEvent& e : script.events) {
+            if (e.action != ScriptAction::Clock)
+                continue;
+            if (last != nullptr && e.value < last->value) {
+                error = "line " + std::to_string(e.line) + ": " +
+                        ClockError(static_cast<uint32_t>(e.value),
+                                   static_cast<uint32_t>(last->value), last->line);
+                return false;
+            }
+            last = &e;
+        }
+        return true;
+    }
+
+    if (script.events.empty()) {
+        error =
+            "line " + std::to_string(lines.size()) + ": the recording ends before its first frame";
+        return false;
+    }
+    if (quitIndex >= 0) {
+        script.frames = script.events[static_cast<size_t>(quitIndex)].frame;
+    } else {
+        script.frames = script.events.back().frame + 1;
+        if (script.warning.empty())
+            script.warning = "line " + std::to_string(lines.size()) +
+                             ": the recording ends without a quit line (cut off?); the " +
+                             std::to_string(script.frames) + " frames it holds replay";
+    }
+    return true;
+}
 
 bool ParseKeyScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error)
 {
-    std::istringstream in(text);
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const size_t start = line.find_first_not_of(" \t");
-        if (start == std::string::npos || line[start] == '#')
-            continue;
-        std::istringstream fields(line.substr(start));
-        std::string frameText, action;
-        fields >> frameText >> action;
-        std::string rest;
-        std::getline(fields, rest);
-        rest = Trimmed(rest);
-
-        const std::string where = "line " + std::to_string(lineNumber) + ": ";
-        if (!AllDigits(frameText) || frameText.size() > 12) {
-            error = where + "expected a frame number, got \"" + frameText + "\"";
-            return false;
-        }
-        ScriptEvent e;
-        e.frame = std::stoll(frameText);
-        if (action == "stick") {
-            std::istringstream axes(rest);
-            std::string x, y, extra;
-            axes >> x >> y >> extra;
-            if (!ParseAxis(x, e.stickX) || !ParseAxis(y, e.stickY) || !extra.empty()) {
-                error = where + "expected a stick position X Y, each from -32768 to 32767, got \"" +
-                        rest + "\"";
-                return false;
-            }
-            e.action = ScriptAction::Stick;
-        } else if (action == "down" || action == "up") {
-            e.action = action == "down" ? ScriptAction::Down : ScriptAction::Up;
-            e.key = KeyCodeFromName(rest);
-            e.button = e.key == 0 ? PadButtonFromName(rest) : 0;
-            if (e.key == 0 && e.button == 0) {
-                error = where + "unknown key \"" + rest + "\"";
-                return false;
-            }
-        } else {
-            error = where + "expected \"down\", \"up\" or \"stick\", got \"" + action + "\"";
-            return false;
-        }
-        events.push_back(e);
-    }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    KeyScript script;
+    if (!ParseKeyScript(text, script, error))
+        return false;
+    events = std::move(script.events);
     return true;
 }
 
@@ -108,7 +331,6 @@ void ScriptInput::Read(InputFrame& in)
     // The application is activated once before the first frame, as when a window shows.
     if (frame == 0)
         in.events.push_back(Event{EventType::Activate});
-    in.keysReadable = true;
     std::memset(in.keysPressed, 0, sizeof in.keysPressed);
     pad.pressed = 0;
     pad.connected = hasPad;
@@ -138,9 +360,52 @@ void ScriptInput::Read(InputFrame& in)
             pad.stickX = e.stickX;
             pad.stickY = e.stickY;
             break;
+        case ScriptAction::FocusOut:
+        case ScriptAction::FocusIn:
+            focused = e.action == ScriptAction::FocusIn;
+            in.events.push_back(Event{focused ? EventType::Activate : EventType::Deactivate});
+            break;
+        case ScriptAction::Fullscreen:
+            in.events.push_back(Event{EventType::ToggleFullscreen});
+            break;
+        case ScriptAction::Mouse:
+        case ScriptAction::Click: {
+            Event pointer{e.action == ScriptAction::Mouse ? EventType::MouseMove
+                                                          : EventType::MouseButtonDown};
+            pointer.x = e.x;
+            pointer.y = e.y;
+            in.events.push_back(pointer);
+            break;
+        }
+        case ScriptAction::Quit:
+            in.events.push_back(Event{EventType::Quit});
+            break;
+        case ScriptAction::Clock:
+        case ScriptAction::Time:
+            break;
         }
     }
+    // Like a window in the background: its keys do not reach the game.
+    in.keysReadable = focused;
     std::memcpy(in.keysDown, down, sizeof down);
     in.pad = pad;
     ++frame;
+}
+
+ScriptClock::ScriptClock(const std::vector<ScriptEvent>& events)
+{
+    for (const ScriptEvent& e : events)
+        if (e.action == ScriptAction::Clock || e.action == ScriptAction::Time)
+            readings.push_back(e);
+}
+
+void ScriptClock::Apply(int64_t frame)
+{
+    for (; next < readings.size() && readings[next].frame <= frame; ++next) {
+        const ScriptEvent& e = readings[next];
+        if (e.action == ScriptAction::Clock)
+            SetVirtualClock(static_cast<uint32_t>(e.value));
+        else
+            SetVirtualCalendar(e.value);
+    }
 }

@@ -1,9 +1,20 @@
-// The key script of a headless run, read as the run's input source. Lines:
+// The key script of a headless run, read as the run's input source, and the recording of
+// a played session, which is a key script whose first line is "vokra-recording 1".
+// Lines:
 //   FRAME down NAME    a key ("Left", "A", "Keypad 4", ...) or pad button ("Pad A") goes down
 //   FRAME up NAME      ... and up again
 //   FRAME stick X Y    the pad's left stick moves to X, Y (each -32768..32767)
-// "#" starts a comment. Each line takes effect at the start of its frame; a script that
-// names the pad has a pad plugged in from the first frame.
+//   FRAME clock MS     the tick count the game reads in that frame; frames without one
+//                      go on by the frame time from the last reading
+//   FRAME time SECONDS the calendar time the game reads from that frame on
+//   FRAME focus out    the application loses activation ... and "focus in" regains it
+//   FRAME fullscreen   the player switched between window and full screen (Alt+Enter)
+//   FRAME mouse X Y    the pointer moved to X, Y in frame pixels (-1 -1: off the frame)
+//   FRAME click X Y    the left mouse button went down at X, Y
+//   FRAME quit         the window was closed: the run ends before FRAME
+// "#" starts a comment; a recording's "# version", "# data crc32" and "# date" comments
+// say where it was made. Each line takes effect at the start of its frame, in the order
+// written; a script that names the pad has a pad plugged in from the first frame.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +28,14 @@ enum class ScriptAction
     Down,
     Up,
     Stick,
+    Clock,
+    Time,
+    FocusOut,
+    FocusIn,
+    Fullscreen,
+    Mouse,
+    Click,
+    Quit,
 };
 
 struct ScriptEvent
@@ -27,9 +46,37 @@ struct ScriptEvent
     uint16_t button = 0; // Down/Up of a pad button (then `key` is 0)
     int16_t stickX = 0;  // Stick
     int16_t stickY = 0;
+    int64_t value = 0; // Clock: milliseconds; Time: seconds
+    int32_t x = 0;     // Mouse, Click: frame pixels
+    int32_t y = 0;
+    int line = 0; // where it stands in the file
 };
 
-// Parses a key script; false with "line N: why" in `error` on the first bad line.
+constexpr const char* RecordingHeader = "vokra-recording 1";
+
+struct KeyScript
+{
+    bool recording = false; // the file starts with RecordingHeader
+    // From the recording's comments; empty when it does not say.
+    std::string version;             // "# version 1.0.0"
+    std::string dataCrc32;           // "# data crc32 1a2b3c4d", or "none" without a data file
+    std::string date;                // "# date 2026-12-18 20:15:03 UTC"
+    std::vector<ScriptEvent> events; // in frame order
+    // The frames a recording holds (up to its quit line, or up to a cut-off end); -1 for
+    // a plain key script, whose length is the caller's choice.
+    int64_t frames = -1;
+    // Damage at the end of a recording that was left out, as "line N: why"; the part
+    // before it replays as recorded.
+    std::string warning;
+};
+
+// Parses a key script or a recording; false with "line N: why" in `error` on the first
+// line that makes it unusable. A plain script may list its lines in any order (they are
+// sorted by frame). A recording must be in frame order with clocks that never go back
+// (nor wrap: a recorder's clock starts near zero), and a frame more than a million past
+// the line before is damage; damage on the last line only is left out with a warning.
+bool ParseKeyScript(const std::string& text, KeyScript& script, std::string& error);
+// The same for a plain script's lines alone.
 bool ParseKeyScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error);
 
 class ScriptInput final : public InputSource
@@ -37,7 +84,8 @@ class ScriptInput final : public InputSource
 public:
     explicit ScriptInput(std::vector<ScriptEvent> events);
 
-    // Every call is the next frame, the first one frame 0.
+    // Every call is the next frame, the first one frame 0. Clock and calendar lines are
+    // not input: ScriptClock applies them.
     void Read(InputFrame& frame) override;
 
 private:
@@ -45,6 +93,22 @@ private:
     size_t next = 0;
     int64_t frame = 0;
     bool hasPad = false;
+    bool focused = true;
     uint8_t down[KeyCount] = {};
     PadState pad;
+};
+
+// The clock and calendar lines of a script, for the runner that moves the virtual clock.
+class ScriptClock
+{
+public:
+    explicit ScriptClock(const std::vector<ScriptEvent>& events);
+    // Sets the virtual clock and calendar to the readings of `frame`, where it has any.
+    // Called before each frame, and for frame 0 before the game is set up, so that the
+    // first game cycle is seeded from the recorded calendar.
+    void Apply(int64_t frame);
+
+private:
+    std::vector<ScriptEvent> readings;
+    size_t next = 0;
 };

@@ -28,7 +28,8 @@ TEST(CommandLine, HelpListsEveryOption)
     EXPECT_EQ(run.status, 0);
     for (const char* option :
          {"--windowed", "--renderer", "--scale", "--data", "--seed", "--mute", "--headless",
-          "--frame-ms", "--frames", "--keys", "--trace", "--screenshot", "--help", "--version"})
+          "--frame-ms", "--frames", "--keys", "--trace", "--screenshot", "--record", "--replay",
+          "--timedemo", "--verify", "--help", "--version"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 

@@ -27,7 +27,10 @@ TEST(KeyScript, BadLinesAreNamedByNumber)
         {"0 down Left\nx down Left\n", "line 2: expected a frame number"},
         {"-1 down Left\n", "line 1: expected a frame number"},
         {"1234567890123 down Left\n", "line 1: expected a frame number"},
-        {"\n# c\n5 sideways Left\n", "line 3: expected \"down\", \"up\" or \"stick\""},
+        {"\n# c\n5 sideways Left\n", "line 3: expected \"down\", \"up\", \"stick\", \"clock\""},
+        {"5 mouse 10\n", "line 1: expected a pointer position"},
+        {"5 click 10 -2\n", "line 1: expected a pointer position"},
+        {"5 mouse 1 2 3\n", "line 1: expected a pointer position"},
         {"5 down NoSuchKey\n", "line 1: unknown key \"NoSuchKey\""},
         {"5 down Pad Z\n", "line 1: unknown key \"Pad Z\""},
         {"5 up Pad\n", "line 1: unknown key \"Pad\""},
@@ -139,6 +142,168 @@ TEST(KeyScript, FrameNumbersAreAsciiDigitsOnly)
             EXPECT_NE(error.find("line 1: expected a frame number"), std::string::npos) << c.what;
         }
     }
+}
+
+const std::string Head = std::string(RecordingHeader) + "\n";
+
+KeyScript Parse(const std::string& text)
+{
+    KeyScript script;
+    std::string error;
+    EXPECT_TRUE(ParseKeyScript(text, script, error)) << error;
+    return script;
+}
+
+TEST(KeyScript, EveryWordMeansWhatItSays)
+{
+    const KeyScript s = Parse(Head + "0 clock 1000016\n0 time 1797000000\n3 down Left Shift\n"
+                                     "4 up Left Shift\n5 focus out\n6 focus in\n9 quit\n");
+    EXPECT_TRUE(s.recording);
+    ASSERT_EQ(s.events.size(), 7u);
+    EXPECT_EQ(s.events[0].action, ScriptAction::Clock);
+    EXPECT_EQ(s.events[0].value, 1000016);
+    EXPECT_EQ(s.events[1].action, ScriptAction::Time);
+    EXPECT_EQ(s.events[1].value, 1797000000);
+    EXPECT_EQ(s.events[2].action, ScriptAction::Down);
+    EXPECT_EQ(s.events[2].key, key::LeftShift);
+    EXPECT_EQ(s.events[3].action, ScriptAction::Up);
+    EXPECT_EQ(s.events[4].action, ScriptAction::FocusOut);
+    EXPECT_EQ(s.events[5].action, ScriptAction::FocusIn);
+    EXPECT_EQ(s.events[6].action, ScriptAction::Quit);
+    EXPECT_EQ(s.events[6].line, 8);
+    EXPECT_EQ(s.frames, 9); // the run ends before the quit's frame
+    EXPECT_EQ(s.warning, "");
+}
+
+TEST(KeyScript, TheCommentsSayWhereARecordingWasMade)
+{
+    const KeyScript s = Parse(Head + "# version 1.0.0\n# data crc32 1a2b3c4d\n"
+                                     "# date 2026-12-18 20:15:03 UTC\n# anything else\n0 quit\n");
+    EXPECT_EQ(s.version, "1.0.0");
+    EXPECT_EQ(s.dataCrc32, "1a2b3c4d");
+    EXPECT_EQ(s.date, "2026-12-18 20:15:03 UTC");
+}
+
+TEST(KeyScript, APlainScriptHasNoLengthOfItsOwn)
+{
+    const KeyScript s = Parse("# steer\n20 down Left\n5 down A\n\n7 up A\r\n");
+    EXPECT_FALSE(s.recording);
+    EXPECT_EQ(s.frames, -1);
+    ASSERT_EQ(s.events.size(), 3u);
+    EXPECT_EQ(s.events[0].frame, 5);
+    EXPECT_EQ(s.events[1].frame, 7);
+    EXPECT_EQ(s.events[2].frame, 20);
+    EXPECT_EQ(s.events[2].key, key::Left);
+    // Without a line end at the end, a plain script is whole, as it always was.
+    EXPECT_EQ(Parse("3 down A").events.size(), 1u);
+}
+
+TEST(KeyScript, UnusableLinesAreRefusedWithTheirLine)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::string expected; // the start of the message
+    } cases[] = {
+        {"unknown word", Head + "0 clock 5\n1 jump\n2 quit\n", "line 3: expected \"down\""},
+        {"fullscreen with words", "0 fullscreen now\n", "line 1: unexpected \"now\""},
+        {"unknown key", "3 down NoSuchKey\n", "line 1: unknown key \"NoSuchKey\""},
+        {"no frame", "down A\n", "line 1: expected a frame number"},
+        {"negative frame", "-4 down A\n", "line 1: expected a frame number"},
+        {"clock too large", Head + "0 clock 4294967296\n1 quit\n", "line 2: expected a clock"},
+        {"clock not a number", "0 clock soon\n", "line 1: expected a clock"},
+        {"time not a number", "0 time -5\n", "line 1: expected a calendar time"},
+        {"focus sideways", "0 focus sideways\n", "line 1: expected \"focus out\""},
+        {"quit with words", Head + "0 quit now\n1 clock 3\n", "line 2: unexpected \"now\""},
+        {"out of order", Head + "0 clock 5\n9 down A\n4 up A\n9 quit\n",
+         "line 4: frame 4 comes after frame 9 (line 3)"},
+        {"far beyond", Head + "0 clock 5\n5000000 down A\n5000001 quit\n",
+         "line 3: frame 5000000 lies far beyond the run"},
+        {"clock back", Head + "0 clock 5000\n1 clock 4000\n2 quit\n",
+         "line 3: the clock goes backwards from 5000 to 4000 ms (line 2)"},
+        {"clock wraps", Head + "0 clock 4294967290\n1 clock 10\n2 quit\n",
+         "line 3: the clock wraps from 4294967290 to 10 ms (line 2)"},
+        {"script clock back", "9 clock 50\n3 clock 80\n", "line 1: the clock goes backwards"},
+        {"newer format", "vokra-recording 2\n0 quit\n", "line 1: \"vokra-recording 2\""},
+        {"no frames", Head + "# version 1.0.0\n", "line 2: the recording ends before"},
+        {"cut in the header", Head, "line 1: the recording ends before"},
+        {"header cut", "vokra-recor", "line 1: expected a frame number"},
+    };
+    for (const auto& c : cases) {
+        KeyScript script;
+        std::string error;
+        EXPECT_FALSE(ParseKeyScript(c.text, script, error)) << c.name;
+        EXPECT_EQ(error.substr(0, c.expected.size()), c.expected) << c.name << ": " << error;
+    }
+}
+
+TEST(KeyScript, DamageOnlyAtTheEndOfARecordingLeavesTheRestToReplay)
+{
+    struct Case
+    {
+        const char* name;
+        std::string tail;     // after a sound start of three frames
+        int64_t frames;       // what still replays
+        std::string expected; // the start of the warning
+    } cases[] = {
+        {"cut inside a line", "3 clock 10", 3, "line 5: cut off"},
+        {"cut before the quit", "", 3, "line 4: the recording ends without a quit line"},
+        {"a bad last line", "3 clo\n", 3, "line 5: expected \"down\""},
+        {"a last line out of order", "1 down A\n", 3, "line 5: frame 1 comes after frame 2"},
+        {"a last clock backwards", "3 clock 1\n", 3, "line 5: the clock goes backwards"},
+        {"beyond the quit", "3 quit\n7 down A\n8 up A\n", 3, "line 6: frame 7 lies beyond"},
+    };
+    for (const auto& c : cases) {
+        const KeyScript s = Parse(Head + "0 clock 5\n1 clock 6\n2 clock 7\n" + c.tail);
+        EXPECT_EQ(s.frames, c.frames) << c.name;
+        EXPECT_EQ(s.warning.substr(0, c.expected.size()), c.expected)
+            << c.name << ": " << s.warning;
+        ASSERT_GE(s.events.size(), 3u) << c.name;
+        EXPECT_EQ(s.events[2].value, 7) << c.name;
+    }
+}
+
+// The script as the runner drives it: each Read is the next frame, and the clock lines
+// are set by the runner before the frame.
+TEST(ScriptInput, FocusFullscreenAndQuitReachTheGameAndTheClockIsTheRunners)
+{
+    UseVirtualClock(1000000);
+    KeyScript s = Parse(Head + "0 clock 500\n0 time 1234\n2 clock 900\n3 focus out\n"
+                               "3 down A\n4 focus in\n4 fullscreen\n5 quit\n");
+    ScriptInput input(s.events);
+    ScriptClock clock(s.events);
+    InputFrame frame;
+    clock.Apply(0);
+    EXPECT_EQ(GetTickCount(), 500u) << "frame 0's reading holds before it";
+    EXPECT_EQ(CalendarSeconds(), 1234);
+    input.Read(frame); // 0
+    AdvanceVirtualClock(16);
+    clock.Apply(1);
+    input.Read(frame); // 1
+    EXPECT_EQ(GetTickCount(), 516u) << "frames without a reading go on by the frame time";
+    AdvanceVirtualClock(16);
+    clock.Apply(2);
+    input.Read(frame); // 2
+    EXPECT_EQ(GetTickCount(), 900u);
+
+    input.Read(frame); // 3
+    ASSERT_EQ(frame.events.size(), 2u);
+    EXPECT_EQ(frame.events[0].type, EventType::Deactivate);
+    EXPECT_EQ(frame.events[1].type, EventType::KeyDown);
+    EXPECT_FALSE(frame.keysReadable) << "a window in the background reads no keys";
+
+    input.Read(frame); // 4
+    ASSERT_EQ(frame.events.size(), 2u);
+    EXPECT_EQ(frame.events[0].type, EventType::Activate);
+    EXPECT_EQ(frame.events[1].type, EventType::ToggleFullscreen);
+    EXPECT_TRUE(frame.keysReadable);
+    EXPECT_EQ(frame.keysDown[key::A], KeyDownBit);
+
+    input.Read(frame); // 5
+    ASSERT_EQ(frame.events.size(), 1u);
+    EXPECT_EQ(frame.events[0].type, EventType::Quit);
+    EXPECT_EQ(CalendarSeconds(), 1234);
 }
 
 TEST(KeyScript, EventsAreSortedByFrame)

@@ -1,0 +1,182 @@
+// Writing recordings. The lines for a frame are chosen so that ScriptInput, reading them,
+// hands the game the same events in the same order, the same keys held and pressed, the
+// same pad and the same focus: a key that goes down again while held (the window
+// system's key repeat) is written "up" then "down", which is how the script says
+// "pressed once more".
+#include "app/recorder.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "app/recording.h"
+
+namespace {
+
+// More than a minute of play; written out early so that the buffer stays small.
+constexpr size_t FlushAtBytes = size_t(1) << 20;
+
+const char* PadButtonName(uint16_t button)
+{
+    switch (button) {
+    case PadUp:
+        return "Pad Up";
+    case PadDown:
+        return "Pad Down";
+    case PadLeft:
+        return "Pad Left";
+    case PadRight:
+        return "Pad Right";
+    case PadA:
+        return "Pad A";
+    case PadB:
+        return "Pad B";
+    case PadStart:
+        return "Pad Start";
+    case PadBack:
+        return "Pad Back";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+Recorder::~Recorder()
+{
+    if (file != nullptr)
+        std::fclose(file);
+}
+
+bool Recorder::Open(const std::string& to, const std::string& dataPath, int64_t calendar,
+                    std::string& error)
+{
+    file = std::fopen(to.c_str(), "w");
+    if (file == nullptr) {
+        error = "cannot write the recording " + to + ": " + std::strerror(errno);
+        return false;
+    }
+    path = to;
+    pending = RecordingPreamble(dataPath, calendar);
+    // A disk already full says so here, and the game plays on unrecorded.
+    Flush();
+    return true;
+}
+
+void Recorder::Line(int64_t frame, const std::string& text)
+{
+    if (stopped)
+        return;
+    pending += std::to_string(frame);
+    pending += ' ';
+    pending += text;
+    pending += '\n';
+    if (pending.size() >= FlushAtBytes)
+        Flush();
+}
+
+void Recorder::BeginFrame(int64_t frame, uint32_t clock, int64_t calendar)
+{
+    Line(frame, "clock " + std::to_string(clock));
+    if (!haveCalendar || calendar != lastCalendar)
+        Line(frame, "time " + std::to_string(calendar));
+    haveCalendar = true;
+    lastCalendar = calendar;
+}
+
+void Recorder::Key(int64_t frame, uint8_t code, bool isDown)
+{
+    const KeyInfo* info = FindKey(code);
+    if (info == nullptr)
+        return;
+    Line(frame, std::string(isDown ? "down " : "up ") + info->name);
+    down[code] = isDown ? KeyDownBit : 0;
+}
+
+void Recorder::Button(int64_t frame, uint16_t button, bool isDown)
+{
+    const char* name = PadButtonName(button);
+    if (name == nullptr)
+        return;
+    Line(frame, std::string(isDown ? "down " : "up ") + name);
+    padDown =
+        isDown ? static_cast<uint16_t>(padDown | button) : static_cast<uint16_t>(padDown & ~button);
+}
+
+void Recorder::Input(int64_t frame, const InputFrame& in)
+{
+    for (size_t i = 0; i < in.events.size(); ++i) {
+        const Event& e = in.events[i];
+        switch (e.type) {
+        case EventType::Activate:
+            // The replay activates itself once before the first frame, as a window shows.
+            if (!(frame == 0 && i == 0))
+                Line(frame, "focus in");
+            break;
+        case EventType::Deactivate:
+            Line(frame, "focus out");
+            break;
+        case EventType::KeyDown:
+            if (down[e.key] != 0)
+                Key(frame, e.key, false);
+            Key(frame, e.key, true);
+            break;
+        case EventType::PadButtonDown:
+            if ((padDown & e.button) != 0)
+                Button(frame, e.button, false);
+            Button(frame, e.button, true);
+            break;
+        case EventType::ToggleFullscreen:
+            Line(frame, "fullscreen");
+            break;
+        case EventType::MouseMove:
+        case EventType::MouseButtonDown:
+            Line(frame, std::string(e.type == EventType::MouseMove ? "mouse " : "click ") +
+                            std::to_string(e.x) + " " + std::to_string(e.y));
+            break;
+        case EventType::Quit:
+            // The run ends where the shell takes it; Finish writes that frame.
+            break;
+        }
+    }
+    for (int k = 0; k < KeyCount; ++k)
+        if (down[k] != 0 && in.keysDown[k] == 0)
+            Key(frame, static_cast<uint8_t>(k), false);
+    for (uint16_t bit = 1; bit != 0 && bit <= PadBack; bit = static_cast<uint16_t>(bit << 1))
+        if ((padDown & bit) != 0 && (in.pad.down & bit) == 0)
+            Button(frame, bit, false);
+    if (in.pad.stickX != stickX || in.pad.stickY != stickY) {
+        stickX = in.pad.stickX;
+        stickY = in.pad.stickY;
+        Line(frame, "stick " + std::to_string(stickX) + " " + std::to_string(stickY));
+    }
+}
+
+void Recorder::Flush()
+{
+    if (file == nullptr || stopped || pending.empty())
+        return;
+    const bool written = std::fwrite(pending.data(), 1, pending.size(), file) == pending.size();
+    if (!written || std::fflush(file) != 0) {
+        // A full disk must not end the game: it plays on, unrecorded from here.
+        std::fprintf(stderr, "vokra: recording stopped: cannot write %s: %s; play goes on\n",
+                     path.c_str(), std::strerror(errno));
+        stopped = true;
+    }
+    pending.clear();
+}
+
+void Recorder::Finish(int64_t frames)
+{
+    Line(frames, "quit");
+    Flush();
+    if (file != nullptr && std::fclose(file) != 0 && !stopped)
+        std::fprintf(stderr, "vokra: recording stopped: cannot write %s: %s\n", path.c_str(),
+                     std::strerror(errno));
+    file = nullptr;
+}
+
+void RecordingInput::Read(InputFrame& in)
+{
+    source.Read(in);
+    recorder.Input(frame++, in);
+}

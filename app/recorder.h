@@ -1,0 +1,65 @@
+// Recording a session played in a window: every frame's clock reading, the calendar
+// when it changes, and the input the game was handed, written as key script lines that
+// replay (headless, through ScriptInput) to exactly the same input frame by frame.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/input.h"
+
+class Recorder
+{
+public:
+    Recorder() = default;
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+    ~Recorder();
+
+    // Creates the file and writes the preamble (format, version, data file, date); false
+    // with the reason when the file cannot be created. A write that fails, now or later,
+    // stops the recording with one message on stderr; the game plays on.
+    bool Open(const std::string& path, const std::string& dataPath, int64_t calendar,
+              std::string& error);
+    // At the start of frame `frame`: the clock reading it holds, and the calendar.
+    void BeginFrame(int64_t frame, uint32_t clock, int64_t calendar);
+    // What the game is handed in frame `frame`.
+    void Input(int64_t frame, const InputFrame& in);
+    // Writes out what is buffered: at every game over, so a crash loses at most the
+    // running game.
+    void Flush();
+    // The end of the run before frame `frames`, then everything out; at exit.
+    void Finish(int64_t frames);
+
+private:
+    void Line(int64_t frame, const std::string& text);
+    void Key(int64_t frame, uint8_t code, bool down);
+    void Button(int64_t frame, uint16_t button, bool down);
+
+    std::FILE* file = nullptr;
+    std::string path;
+    std::string pending;
+    bool stopped = false; // a write failed: said once, then nothing more is written
+    bool haveCalendar = false;
+    int64_t lastCalendar = 0;
+    // What the replay's input source holds after the lines written so far.
+    uint8_t down[KeyCount] = {};
+    uint16_t padDown = 0;
+    int16_t stickX = 0;
+    int16_t stickY = 0;
+};
+
+// The input source of a recorded session: hands the game what the window's source
+// read, and tells the recorder.
+class RecordingInput final : public InputSource
+{
+public:
+    RecordingInput(InputSource& source, Recorder& recorder) : source(source), recorder(recorder) {}
+    void Read(InputFrame& frame) override;
+
+private:
+    InputSource& source;
+    Recorder& recorder;
+    int64_t frame = 0;
+};

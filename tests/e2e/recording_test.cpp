@@ -1,0 +1,236 @@
+// Key scripts with the recording words, damaged recordings, --timedemo, --verify and the
+// screenshot key, on the real binary, headless.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "platform/bitmap.h"
+#include "platform/resources.h"
+#include "tests/e2e/run_game.h"
+
+namespace {
+
+const std::string Head = "vokra-recording 1\n";
+
+// Start a game on the default map, then steer right for good.
+const std::string StartAndSteer = "5 down A\n7 up A\n20 down Return\n22 up Return\n30 down Right\n";
+
+std::map<long, int> TicksPerFrame(const std::string& trace)
+{
+    std::map<long, int> perFrame;
+    for (const auto& line : Lines(trace)) {
+        long frame = 0, n = 0;
+        if (std::sscanf(line.c_str(), "tick %ld %ld", &frame, &n) == 2)
+            ++perFrame[frame];
+    }
+    return perFrame;
+}
+
+// The tick lines without their frame numbers: what the rules did, tick by tick.
+std::vector<std::string> TickStates(const std::string& trace)
+{
+    std::vector<std::string> states;
+    for (const TickLine& t : TickLines(trace))
+        states.push_back(std::to_string(t.vx) + " " + std::to_string(t.vy) + " " +
+                         std::to_string(t.score) + t.ghosts);
+    return states;
+}
+
+TEST(FocusInAKeyScript, PlayStandsStillWhileOutAndResumesWithoutABurst)
+{
+    TempDir dir;
+    WriteText(dir.File("away.keys"), StartAndSteer + "100 focus out\n160 focus in\n");
+    WriteText(dir.File("stay.keys"), StartAndSteer);
+    const std::vector<std::string> common = {"--headless",         "--seed",     "5", "--data",
+                                             dir.File("none.dat"), "--frame-ms", "20"};
+    auto run = [&](const char* keys, const char* frames, const char* trace, const char* shot) {
+        std::vector<std::string> args = common;
+        args.insert(args.end(), {"--keys", dir.File(keys), "--frames", frames, "--trace",
+                                 dir.File(trace), "--screenshot", dir.File(shot)});
+        return RunGame(dir, args);
+    };
+    // The paused run loses frames 100..160: the one that resumes restarts the tick clock.
+    ASSERT_EQ(run("away.keys", "400", "away.txt", "away.bmp").status, 0);
+    ASSERT_EQ(run("stay.keys", "339", "stay.txt", "stay.bmp").status, 0);
+    const std::string away = ReadText(dir.File("away.txt"));
+
+    const std::map<long, int> perFrame = TicksPerFrame(away);
+    ASSERT_FALSE(perFrame.empty());
+    for (const auto& [frame, ticks] : perFrame) {
+        EXPECT_FALSE(frame >= 100 && frame <= 160) << "a tick in frame " << frame << " while away";
+        EXPECT_EQ(ticks, 1) << "frame " << frame << ": 20 ms frames run one tick each";
+    }
+    EXPECT_EQ(TickStates(away), TickStates(ReadText(dir.File("stay.txt"))))
+        << "the rules did something else after the pause than without it";
+}
+
+TEST(FocusInAKeyScript, TheViewIsRedrawnWholeOnReturn)
+{
+    TempDir dir;
+    WriteText(dir.File("away.keys"), StartAndSteer + "100 focus out\n160 focus in\n");
+    // The frame of the return: the pictures were just loaded anew, the backdrop among
+    // them, which is also the map view's scroll cache.
+    ASSERT_EQ(RunGame(dir, {"--headless", "--seed", "5", "--data", dir.File("none.dat"),
+                            "--frame-ms", "20", "--keys", dir.File("away.keys"), "--frames", "161",
+                            "--screenshot", dir.File("back.bmp")})
+                  .status,
+              0);
+    const std::vector<uint8_t> bytes = ReadBytes(dir.File("back.bmp"));
+    const auto shot = DecodeBmp(bytes.data(), bytes.size());
+    const Resource res = FindResource(ResBackdrop);
+    const auto backdrop = DecodeBmp(res.data, res.size);
+    ASSERT_TRUE(shot && backdrop);
+    // Had only the uncovered strips been drawn, the view would show the backdrop.
+    int same = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 600; ++x)
+            same += shot->PixelAt(x, y) == backdrop->PixelAt(x, y);
+    EXPECT_LT(same, 600 * 600 / 20) << "the backdrop shows through the map view";
+}
+
+TEST(Recordings, DamageIsRefusedWithItsLineOrLeftOutAtTheEnd)
+{
+    TempDir dir;
+    const std::string sound = Head + "# version 0.9\n0 clock 1000000\n1 down A\n3 up A\n";
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"out of order", sound + "2 down B\n9 quit\n", 2, "line 6: frame 2 comes after frame 3"},
+        {"unknown word", sound + "4 jump\n9 quit\n", 2, "line 6: expected \"down\""},
+        {"clock back", sound + "4 clock 5\n9 quit\n", 2, "line 6: the clock goes backwards"},
+        {"far beyond", sound + "9999999 down B\n10000000 quit\n", 2, "line 6: frame 9999999"},
+        {"cut inside a line", sound + "4 do", 0, "line 6: cut off"},
+        {"cut before the quit", sound, 0, "without a quit line (cut off?); the 4 frames"},
+        {"beyond the quit", sound + "9 quit\n12 down B\n", 0, "line 7: frame 12 lies beyond"},
+    };
+    for (const auto& c : cases) {
+        WriteText(dir.File("rec.vrec"), c.text);
+        const GameRun run = RunGame(
+            dir, {"--headless", "--data", dir.File("none.dat"), "--keys", dir.File("rec.vrec")});
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find("rec.vrec"), std::string::npos) << c.name;
+        if (c.status == 0) {
+            EXPECT_NE(run.err.find("recorded with vokra 0.9"), std::string::npos) << run.err;
+        }
+    }
+}
+
+TEST(Recordings, ARecordingRunsToItsQuitAndSaysWhenTheLevelDiffers)
+{
+    TempDir dir;
+    WriteText(dir.File("SFeld.dat"), "not the level it was recorded on");
+    WriteText(dir.File("rec.vrec"), Head + "# data crc32 00000000\n0 clock 5000\n0 time 86400\n" +
+                                        StartAndSteer + "250 quit\n");
+    const GameRun run = RunGame(dir, {"--headless", "--data", dir.File("SFeld.dat"), "--keys",
+                                      dir.File("rec.vrec"), "--trace", dir.File("trace.txt")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("recorded on a data file with CRC-32 00000000"), std::string::npos)
+        << run.err;
+    const auto perFrame = TicksPerFrame(ReadText(dir.File("trace.txt")));
+    ASSERT_FALSE(perFrame.empty());
+    EXPECT_EQ(perFrame.rbegin()->first, 249) << "the last frame before the quit";
+}
+
+TEST(Recordings, TheCalendarLineSeedsTheGameCycle)
+{
+    TempDir dir;
+    // Without --seed the game seeds from the calendar: the recorded one replays alike.
+    auto play = [&](const std::string& time, const char* trace) {
+        WriteText(dir.File("rec.vrec"),
+                  Head + "0 time " + time + "\n" + StartAndSteer + "120 quit\n");
+        EXPECT_EQ(RunGame(dir, {"--headless", "--data", dir.File("none.dat"), "--keys",
+                                dir.File("rec.vrec"), "--trace", dir.File(trace)})
+                      .status,
+                  0);
+        return ReadText(dir.File(trace));
+    };
+    const std::string first = play("1797000000", "a.txt");
+    EXPECT_EQ(play("1797000000", "b.txt"), first);
+    EXPECT_NE(play("1797000001", "c.txt"), first);
+}
+
+TEST(Timedemo, PrintsFramesTicksAndSpeed)
+{
+    TempDir dir;
+    WriteText(dir.File("rec.vrec"), Head + "0 time 1797000000\n" + StartAndSteer + "300 quit\n");
+    const GameRun run = RunGame(dir, {"--timedemo", dir.File("rec.vrec"), "--data",
+                                      dir.File("none.dat"), "--frame-ms", "20"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const GameRun replay =
+        RunGame(dir, {"--headless", "--keys", dir.File("rec.vrec"), "--data", dir.File("none.dat"),
+                      "--frame-ms", "20", "--trace", dir.File("trace.txt")});
+    ASSERT_EQ(replay.status, 0);
+    const size_t ticks = TickLines(ReadText(dir.File("trace.txt"))).size();
+    ASSERT_GT(ticks, 100u);
+    EXPECT_NE(run.out.find("timedemo: 300 frames, " + std::to_string(ticks) + " game ticks in "),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("frames per second"), std::string::npos) << run.out;
+}
+
+TEST(ScreenshotKey, F12SavesThePresentedFrameAsAPngAndSaysWhere)
+{
+    TempDir dir;
+    // The calendar line names the file; TZ fixes the local time it is written in.
+    WriteText(dir.File("shot.keys"), "0 time 1797000000\n50 down F12\n52 up F12\n"
+                                     "60 down F12\n62 up F12\n");
+    struct Case
+    {
+        std::string env;
+        std::string where;
+    } cases[] = {
+        {"XDG_PICTURES_DIR=" + Quoted(dir.File("pictures")), dir.File("pictures")},
+        {"XDG_PICTURES_DIR=relative/ignored XDG_DATA_HOME=" + Quoted(dir.File("data")),
+         dir.File("data") + "/vokra"},
+    };
+    for (const auto& c : cases) {
+        const std::string env = "TZ=UTC " + c.env;
+        const GameRun run =
+            RunGame(dir,
+                    {"--headless", "--frames", "70", "--data", dir.File("none.dat"), "--keys",
+                     dir.File("shot.keys"), "--screenshot", dir.File("last.bmp")},
+                    env);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string first = c.where + "/vokra-20261211-144000.png";
+        const std::string second = c.where + "/vokra-20261211-144000-2.png";
+        EXPECT_NE(run.err.find("screenshot saved as " + first), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("screenshot saved as " + second), std::string::npos) << run.err;
+        const std::vector<uint8_t> png = ReadBytes(first);
+        ASSERT_GT(png.size(), 800u * 600u * 3u);
+        EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+        EXPECT_TRUE(std::filesystem::exists(second));
+    }
+}
+
+TEST(CommandLine, RecordingOptionsThatCannotGoTogetherAreRefused)
+{
+    TempDir dir;
+    WriteText(dir.File("rec.vrec"), Head + "0 quit\n");
+    const std::string rec = dir.File("rec.vrec");
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string expected;
+    } cases[] = {
+        {{"--timedemo", rec, "--verify", rec}, "exclude each other"},
+        {{"--headless", "--keys", rec, "--timedemo", rec}, "exclude each other"},
+        {{"--headless", "--record", dir.File("new.vrec")}, "--record"},
+        {{"--record", dir.File("new.vrec"), "--replay", rec}, "--record"},
+        {{"--headless", "--replay", rec}, "--replay"},
+        {{"--verify", dir.File("missing.vrec")}, "missing.vrec"},
+        {{"--timedemo"}, "--timedemo"},
+    };
+    for (const auto& c : cases) {
+        const GameRun run = RunGame(dir, c.args);
+        EXPECT_EQ(run.status, 2) << c.args[0];
+        EXPECT_NE(run.err.find(c.expected), std::string::npos) << "stderr was: " << run.err;
+    }
+}
+
+} // namespace
