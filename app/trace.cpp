@@ -19,8 +19,12 @@ bool Trace::Open(const std::string& path)
 
 void Trace::State(int64_t frame, int32_t state)
 {
-    if (file != nullptr)
-        std::fprintf(file, "state %lld %d\n", static_cast<long long>(frame), state);
+    if (file == nullptr)
+        return;
+    std::fprintf(file, "state %lld %d\n", static_cast<long long>(frame), state);
+    // Written out at once, so that whoever drives a session can see the game change
+    // state (the game over) while it runs; the state changes are few.
+    std::fflush(file);
 }
 
 void Trace::Tick(int64_t frame, int64_t tick, const World& world, const GhostPack* pack,

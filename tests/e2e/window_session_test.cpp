@@ -1,0 +1,90 @@
+// Sessions played in a real window with xdotool (on the X display in $DISPLAY; CI runs
+// them under Xvfb with scripts/window-tests): a recorded session replays headless to
+// the trace and data file the window's run left, and a recording that cannot be
+// written stops with one message while play goes on.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/e2e/run_game.h"
+
+namespace {
+
+const std::string Source = VOKRA_SOURCE_DIR;
+
+bool HaveWindowTools()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && display[0] != '\0' &&
+           std::system("command -v xdotool >/dev/null && command -v xwininfo >/dev/null") == 0;
+}
+
+#define SKIP_WITHOUT_A_DISPLAY()                                                                   \
+    if (!HaveWindowTools())                                                                        \
+    GTEST_SKIP() << "no X display in DISPLAY, or no xdotool/xwininfo: scripts/window-tests runs "  \
+                    "this under Xvfb"
+
+// Plays `plan` in a window of the game, recording it; `prefix` runs before the session.
+int PlaySession(const TempDir& dir, const std::string& plan, const std::string& prefix = "")
+{
+    WriteText(dir.File("session.plan"), plan);
+    std::filesystem::copy_file(Source + "/tests/e2e/recordings/level.dat", dir.File("SFeld.dat"));
+    std::filesystem::copy_file(dir.File("SFeld.dat"), dir.File("replay.dat"));
+    const std::string command = prefix + Quoted(Source + "/tests/e2e/window_session.sh") + " " +
+                                Quoted(VOKRA_BINARY) + " " + Quoted(dir.File("session.plan")) +
+                                " " + Quoted(dir.Path());
+    return std::system(command.c_str());
+}
+
+TEST(WindowSession, ARecordedSessionReplaysHeadlessToTheSameTraceAndDataFile)
+{
+    SKIP_WITHOUT_A_DISPLAY();
+    TempDir dir;
+    // A name with Shift and Backspace, play with a focus loss and the menu, then Escape.
+    ASSERT_EQ(PlaySession(dir, "key t\nwait 0.2\nchord shift i\nkey x\nkey BackSpace\n"
+                               "key Return\nwait 0.2\nkey Right 1.5\nkey Down 1\naway 0.6\n"
+                               "key Left 1\nkey F10\nwait 0.3\nkey Escape\nkey Up 1.5\n"),
+              0);
+    ASSERT_EQ(ReadText(dir.File("status")), "0\n") << ReadText(dir.File("stderr.txt"));
+    const GameRun replay =
+        RunGame(dir, {"--headless", "--keys", dir.File("session.vrec"), "--data",
+                      dir.File("replay.dat"), "--trace", dir.File("replay.trace")});
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(replay.err, "");
+    const std::string live = ReadText(dir.File("live.trace"));
+    EXPECT_NE(live.find("state "), std::string::npos) << "the window's run never started a game";
+    EXPECT_GT(TickLines(live).size(), 50u);
+    EXPECT_TRUE(live == ReadText(dir.File("replay.trace"))) << "the traces differ";
+    EXPECT_TRUE(ReadBytes(dir.File("SFeld.dat")) == ReadBytes(dir.File("replay.dat")));
+
+    // Shown in a window at its pace, it plays the same game again.
+    std::filesystem::copy_file(Source + "/tests/e2e/recordings/level.dat", dir.File("shown.dat"));
+    const GameRun shown =
+        RunGame(dir, {"--windowed", "--mute", "--replay", dir.File("session.vrec"), "--data",
+                      dir.File("shown.dat"), "--trace", dir.File("shown.trace")});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_TRUE(live == ReadText(dir.File("shown.trace"))) << "the replay in a window differs";
+}
+
+TEST(WindowSession, ARecordingThatCannotBeWrittenStopsOnceAndPlayGoesOn)
+{
+    SKIP_WITHOUT_A_DISPLAY();
+    TempDir dir;
+    // Files may grow to 1 KB only: the recording's first write out, at the game
+    // over, fails as on a full disk. Play goes on to the list and a new name entry.
+    std::string plan = "key o\nwait 0.2\nkey Return\nwait 0.2\n";
+    for (int lap = 0; lap < 6; ++lap)
+        plan += "key Right 1\nkey Down 1\nkey Left 1\nkey Up 1\n";
+    plan += "wait 2\nkey space\nwait 1.2\nkey p\nwait 0.5\n";
+    ASSERT_EQ(PlaySession(dir, plan, "trap '' XFSZ; ulimit -f 2; "), 0);
+    const std::string err = ReadText(dir.File("stderr.txt"));
+    EXPECT_EQ(ReadText(dir.File("status")), "0\n") << err;
+    size_t said = 0;
+    for (size_t at = err.find("recording stopped"); at != std::string::npos;
+         at = err.find("recording stopped", at + 1))
+        ++said;
+    EXPECT_EQ(said, 1u) << err;
+}
+
+} // namespace
