@@ -155,6 +155,7 @@
         context: null,
         clips: [],
         playing: [],
+        started: 0, // clips started, for the page's tests
         open() {
             const Context = window.AudioContext || window.webkitAudioContext;
             if (!this.context && Context) this.context = new Context();
@@ -186,6 +187,7 @@
             source.connect(this.context.destination);
             source.start();
             this.playing[handle] = source;
+            this.started++;
         },
         stop(handle) {
             const source = this.playing[handle];

@@ -142,6 +142,14 @@ try {
         expect((await page.evaluate(() => Module._vokra_menu_open())) === 0, 'a click did not close the menu');
     });
 
+    await check('the sounds are decoded and the start music plays', async () => {
+        const audio = await page.evaluate(() => [
+            Module.vokraAudio.clips.filter((clip) => clip instanceof AudioBuffer).length,
+            Module.vokraAudio.started]);
+        expect(audio[0] >= 2, 'only ' + audio[0] + ' clips decoded, the game has 2');
+        expect(audio[1] >= 1, 'no clip was started');
+    });
+
     await check('the player is caught while steering with the arrow keys', async () => {
         const arrows = ['ArrowRight', 'ArrowDown', 'ArrowLeft', 'ArrowUp', 'ArrowDown', 'ArrowRight'];
         const until = Date.now() + 120000;
