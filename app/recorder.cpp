@@ -104,6 +104,10 @@ void Recorder::Button(int64_t frame, uint16_t button, bool isDown)
 
 void Recorder::Input(int64_t frame, const InputFrame& in)
 {
+    if (in.pad.connected != padConnected) {
+        padConnected = in.pad.connected;
+        Line(frame, padConnected ? "pad in" : "pad out");
+    }
     for (size_t i = 0; i < in.events.size(); ++i) {
         const Event& e = in.events[i];
         switch (e.type) {

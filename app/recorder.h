@@ -45,6 +45,7 @@ private:
     int64_t lastCalendar = 0;
     // What the replay's input source holds after the lines written so far.
     uint8_t down[KeyCount] = {};
+    bool padConnected = false;
     uint16_t padDown = 0;
     int16_t stickX = 0;
     int16_t stickY = 0;

@@ -135,6 +135,12 @@ bool ParseLine(const std::string& line, ScriptEvent& e, std::string& error)
             return false;
         }
         e.action = action == "mouse" ? ScriptAction::Mouse : ScriptAction::Click;
+    } else if (action == "pad") {
+        if (rest != "in" && rest != "out") {
+            error = "expected \"pad in\" or \"pad out\", got \"pad " + rest + "\"";
+            return false;
+        }
+        e.action = rest == "in" ? ScriptAction::PadIn : ScriptAction::PadOut;
     } else if (action == "fullscreen") {
         e.action = ScriptAction::Fullscreen;
         return nothingMore();
@@ -143,7 +149,7 @@ bool ParseLine(const std::string& line, ScriptEvent& e, std::string& error)
         return nothingMore();
     } else {
         error = "expected \"down\", \"up\", \"stick\", \"clock\", \"time\", \"focus\", "
-                "\"fullscreen\", \"mouse\", \"click\" or \"quit\", got \"" +
+                "\"fullscreen\", \"mouse\", \"click\", \"pad\" or \"quit\", got \"" +
                 action + "\"";
         return false;
     }
@@ -323,6 +329,12 @@ ScriptInput::ScriptInput(std::vector<ScriptEvent> events) : script(std::move(eve
     hasPad = std::any_of(script.begin(), script.end(), [](const ScriptEvent& e) {
         return e.button != 0 || e.action == ScriptAction::Stick;
     });
+    padPlugged = std::any_of(script.begin(), script.end(), [](const ScriptEvent& e) {
+        return e.action == ScriptAction::PadIn || e.action == ScriptAction::PadOut;
+    });
+    // A script that says when the pad comes starts without one.
+    if (padPlugged)
+        hasPad = false;
 }
 
 void ScriptInput::Read(InputFrame& in)
@@ -377,6 +389,11 @@ void ScriptInput::Read(InputFrame& in)
             in.events.push_back(pointer);
             break;
         }
+        case ScriptAction::PadIn:
+        case ScriptAction::PadOut:
+            hasPad = e.action == ScriptAction::PadIn;
+            pad.connected = hasPad;
+            break;
         case ScriptAction::Quit:
             in.events.push_back(Event{EventType::Quit});
             break;

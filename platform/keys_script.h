@@ -11,10 +11,12 @@
 //   FRAME fullscreen   the player switched between window and full screen (Alt+Enter)
 //   FRAME mouse X Y    the pointer moved to X, Y in frame pixels (-1 -1: off the frame)
 //   FRAME click X Y    the left mouse button went down at X, Y
+//   FRAME pad in       a pad was plugged in ... and "pad out" unplugged
 //   FRAME quit         the window was closed: the run ends before FRAME
 // "#" starts a comment; a recording's "# version", "# data crc32" and "# date" comments
 // say where it was made. Each line takes effect at the start of its frame, in the order
-// written; a script that names the pad has a pad plugged in from the first frame.
+// written; a script that names the pad has a pad plugged in from the first frame,
+// unless it says when with "pad in" and "pad out".
 #pragma once
 
 #include <cstdint>
@@ -35,6 +37,8 @@ enum class ScriptAction
     Fullscreen,
     Mouse,
     Click,
+    PadIn,
+    PadOut,
     Quit,
 };
 
@@ -93,6 +97,7 @@ private:
     size_t next = 0;
     int64_t frame = 0;
     bool hasPad = false;
+    bool padPlugged = false; // the script says when the pad is there
     bool focused = true;
     uint8_t down[KeyCount] = {};
     PadState pad;

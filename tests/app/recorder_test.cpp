@@ -71,6 +71,7 @@ void ExpectSameInput(const InputFrame& want, const InputFrame& got, size_t frame
     EXPECT_EQ(got.keysReadable, want.keysReadable) << "frame " << frame;
     EXPECT_EQ(std::memcmp(got.keysDown, want.keysDown, KeyCount), 0) << "frame " << frame;
     EXPECT_EQ(std::memcmp(got.keysPressed, want.keysPressed, KeyCount), 0) << "frame " << frame;
+    EXPECT_EQ(got.pad.connected, want.pad.connected) << "frame " << frame;
     EXPECT_EQ(got.pad.down, want.pad.down) << "frame " << frame;
     EXPECT_EQ(got.pad.pressed, want.pad.pressed) << "frame " << frame;
     EXPECT_EQ(got.pad.stickX, want.pad.stickX) << "frame " << frame;
@@ -109,8 +110,8 @@ TEST(Recorder, EverySessionReplaysToTheSameInputFrameByFrame)
               f.in.keysReadable = true;
           },
           [](Frame& f) { f.Event(EventType::ToggleFullscreen); }}},
-        {"the pad: buttons and the stick",
-         {[](Frame& f) { f.PadPress(PadA); },
+        {"the pad: plugged in, buttons and the stick, unplugged",
+         {[](Frame& f) { f.in.pad.connected = true; }, [](Frame& f) { f.PadPress(PadA); },
           [](Frame& f) {
               f.in.pad.down = 0;
               f.in.pad.stickX = -32768;
@@ -121,7 +122,8 @@ TEST(Recorder, EverySessionReplaysToTheSameInputFrameByFrame)
               f.in.pad.down = 0;
               f.in.pad.stickX = 0;
               f.in.pad.stickY = 0;
-          }}},
+          },
+          [](Frame& f) { f.in.pad.connected = false; }}},
         {"the mouse over the menu, a click on its item",
          {[](Frame& f) { f.Press(key::F10); },
           [](Frame& f) {
@@ -173,9 +175,6 @@ TEST(Recorder, EverySessionReplaysToTheSameInputFrameByFrame)
         InputFrame got;
         for (size_t i = 0; i < frames.size(); ++i) {
             replay.Read(got);
-            // A pad the session never used reads as no pad in both.
-            if (got.pad.connected != frames[i].pad.connected)
-                got.pad.connected = frames[i].pad.connected;
             ExpectSameInput(frames[i], got, i);
         }
     }

@@ -29,6 +29,7 @@ TEST(KeyScript, BadLinesAreNamedByNumber)
         {"1234567890123 down Left\n", "line 1: expected a frame number"},
         {"\n# c\n5 sideways Left\n", "line 3: expected \"down\", \"up\", \"stick\", \"clock\""},
         {"5 mouse 10\n", "line 1: expected a pointer position"},
+        {"5 pad sideways\n", "line 1: expected \"pad in\" or \"pad out\""},
         {"5 click 10 -2\n", "line 1: expected a pointer position"},
         {"5 mouse 1 2 3\n", "line 1: expected a pointer position"},
         {"5 down NoSuchKey\n", "line 1: unknown key \"NoSuchKey\""},
