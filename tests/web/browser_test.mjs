@@ -218,6 +218,20 @@ try {
         }
     });
 
+    await check('on a high-density screen the picture is drawn in device pixels', async () => {
+        const dense = await browser.newContext({ viewport: { width: 900, height: 800 }, deviceScaleFactor: 2 });
+        const densePage = await dense.newPage();
+        await densePage.goto(url + 'index.html?seed=7');
+        await waitForFirstFrame(densePage);
+        const fit = await densePage.evaluate(() => {
+            const stage = document.getElementById('stage');
+            return [document.getElementById('screen').width, stage.clientWidth, stage.clientHeight];
+        });
+        const scale = Math.min((2 * fit[1]) / 800, (2 * fit[2]) / 600);
+        expect(fit[0] === 800 * Math.ceil(scale - 1e-9), `canvas ${fit[0]} wide for ${scale.toFixed(2)} x`);
+        await dense.close();
+    });
+
     await check('no script errors on the page', async () => {
         expect(errors.length === 0, errors.join('\n'));
     });
