@@ -118,7 +118,7 @@ bool BrowserKeepsKey(const EmscriptenKeyboardEvent& e, uint8_t position)
 class WebInput final : public InputSource
 {
 public:
-    WebInput()
+    WebInput() : pad(CreatePagePad())
     {
         const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
         emscripten_set_keydown_callback(page, this, true, &WebInput::OnKeyDown);
@@ -151,7 +151,10 @@ public:
         std::memcpy(frame.keysDown, down, sizeof down);
         std::memcpy(frame.keysPressed, pressed, sizeof pressed);
         std::memset(pressed, 0, sizeof pressed);
-        frame.pad = PadState{};
+        pad->Read(frame.pad);
+        for (uint16_t bit = 1; bit != 0; bit = static_cast<uint16_t>(bit << 1))
+            if ((frame.pad.pressed & bit) != 0)
+                Push(Event{EventType::PadButtonDown, 0, bit});
         // Only where the pointer ended up counts; a moving mouse sends dozens a frame.
         if (pointerMoved)
             Push(pointer);
@@ -249,6 +252,7 @@ private:
         return EM_FALSE;
     }
 
+    std::unique_ptr<Pad> pad;
     uint8_t down[KeyCount] = {};
     uint8_t pressed[KeyCount] = {};
     uint8_t heldAs[KeyCount] = {}; // by position: the code the key went down as

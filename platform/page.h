@@ -12,10 +12,12 @@
 
 // Shows every frame on the page's canvas, scaled to fit by the page.
 std::unique_ptr<Video> CreatePageVideo();
-// The page's keys (letters by the player's layout, the rest by position) and the page's
-// focus as activation. Escape is not the game's on a
+// The page's keys (letters by the player's layout, the rest by position), the pad, the
+// pointer over the picture and the page's focus as activation. Escape is not the game's on a
 // page (a page cannot quit) and never reaches it.
 std::unique_ptr<InputSource> CreatePageInput();
+// The first game pad in the browser's standard layout, through the Gamepad API.
+std::unique_ptr<Pad> CreatePagePad();
 // Web Audio; the page lets it sound from the first key press on.
 std::unique_ptr<Audio> CreatePageAudio();
 

@@ -218,6 +218,31 @@ try {
         }
     });
 
+    await check('a game pad in the browser\'s standard layout opens the menu with Back', async () => {
+        const padContext = await browser.newContext({ viewport: { width: 1000, height: 800 } });
+        // A pad as the Gamepad API shows one; the page script can press its buttons.
+        await padContext.addInitScript(() => {
+            const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
+            const pad = { id: 'Test pad', index: 0, connected: true, mapping: 'standard',
+                timestamp: 0, axes: [0, 0, 0, 0], buttons };
+            navigator.getGamepads = () => [pad];
+            window.vokraTestPad = pad;
+        });
+        const padPage = await padContext.newPage();
+        await padPage.goto(url + 'index.html?seed=7');
+        await waitForFirstFrame(padPage);
+        const press = (index, down) => padPage.evaluate(([i, d]) => {
+            window.vokraTestPad.buttons[i] = { pressed: d, value: d ? 1 : 0 };
+        }, [index, down]);
+        await press(8, true);
+        await padPage.waitForFunction(() => Module._vokra_menu_open() === 1, null, { timeout: 5000 });
+        await press(8, false);
+        await padPage.waitForTimeout(100);
+        await press(8, true);
+        await padPage.waitForFunction(() => Module._vokra_menu_open() === 0, null, { timeout: 5000 });
+        await padContext.close();
+    });
+
     await check('on a high-density screen the picture is drawn in device pixels', async () => {
         const dense = await browser.newContext({ viewport: { width: 900, height: 800 }, deviceScaleFactor: 2 });
         const densePage = await dense.newPage();
