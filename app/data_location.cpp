@@ -61,3 +61,9 @@ const char* DataLocationHelp()
            "else $XDG_DATA_HOME/vokra/SFeld.dat (~/.local/share/vokra/SFeld.dat), which the\n"
            "first save creates; until then the installed level is played, read-only.\n";
 }
+
+std::string FileToRead(const DataLocation& where)
+{
+    return !where.level.empty() && KindOfPath(where.file) == PathKind::Missing ? where.level
+                                                                               : where.file;
+}

@@ -22,5 +22,9 @@ DataLocation FindDataLocation(const std::string& dataOption);
 DataLocation ChooseDataLocation(const std::string& dataOption, const std::string& executableDir,
                                 const std::string& userDataDir);
 
+// The file the game reads its map and table from: the data file, or the installed level
+// while the data file does not exist yet.
+std::string FileToRead(const DataLocation& where);
+
 // How the decision reads, for --help.
 const char* DataLocationHelp();

@@ -45,13 +45,9 @@ const std::string& ScriptFile(const Options& options)
     return options.keysFile;
 }
 
-// The file the game reads its map and table from: the data file, or the installed level
-// while a per-user data file does not exist yet.
 std::string DataFileRead()
 {
-    const DataLocation where = FindDataLocation(settings.dataFile);
-    return !where.level.empty() && KindOfPath(where.file) == PathKind::Missing ? where.level
-                                                                               : where.file;
+    return FileToRead(FindDataLocation(settings.dataFile));
 }
 
 // A timedemo or a verification never changes the player's table: it plays on a copy.

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "app/game.h"
+#include "app/data_location.h"
 #include "app/options.h"
+#include "app/recording.h"
 #include "app/shell.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -24,6 +26,7 @@ struct PageGame
     std::unique_ptr<InputSource> input;
     uint32_t frameMs = 16;
     bool virtualClock = false;
+    std::unique_ptr<ScriptClock> scriptClock; // a recording's clock and calendar readings
     HighscoreTable keptTable{};
 };
 
@@ -41,30 +44,16 @@ bool SameTable(const HighscoreTable& a, const HighscoreTable& b)
     return true;
 }
 
-bool ReadScript(const std::string& path, std::vector<ScriptEvent>& script)
-{
-    const FileRead read = ReadFileBounded(path, size_t(64) << 20, Oversize::Refuse);
-    if (read.status != FileReadStatus::Ok) {
-        std::fprintf(stderr, "vokra: cannot read the key script %s: %s\n", path.c_str(),
-                     read.error.c_str());
-        return false;
-    }
-    std::string error;
-    if (!ParseKeyScript(std::string(read.bytes.begin(), read.bytes.end()), script, error)) {
-        std::fprintf(stderr, "vokra: %s: %s\n", path.c_str(), error.c_str());
-        return false;
-    }
-    return true;
-}
-
 // One animation frame: the game's frame, then the table back to the browser's storage
 // whenever a save has changed it.
 bool PageFrame()
 {
     PageGame& game = Game();
     const bool more = RunFrame();
-    if (game.virtualClock)
+    if (game.virtualClock) {
         AdvanceVirtualClock(game.frameMs);
+        game.scriptClock->Apply(frameNumber);
+    }
     if (!SameTable(world.highscores, game.keptTable)) {
         game.keptTable = world.highscores;
         KeepStoredFiles();
@@ -113,13 +102,20 @@ int main(int argc, char** argv)
     game.video = CreatePageVideo();
     game.frameMs = options.frameMs;
     if (options.headless) {
-        std::vector<ScriptEvent> script;
-        if (!options.keysFile.empty() && !ReadScript(options.keysFile, script))
+        KeyScript script;
+        if (!options.keysFile.empty() &&
+            !LoadKeyScript(options.keysFile, FileToRead(FindDataLocation(settings.dataFile)),
+                           script))
             return 2;
         UseVirtualClock(1000000);
         game.virtualClock = true;
         InstallAudio(CreateSilentAudio());
-        game.input = std::make_unique<ScriptInput>(std::move(script));
+        game.scriptClock = std::make_unique<ScriptClock>(script.events);
+        // Frame 0's readings hold for the set-up before it, which seeds the first cycle.
+        game.scriptClock->Apply(0);
+        if (options.frames < 0 && script.frames >= 0)
+            options.frames = script.frames;
+        game.input = std::make_unique<ScriptInput>(std::move(script.events));
     } else {
         InstallAudio(options.mute ? CreateSilentAudio() : CreatePageAudio());
         game.input = CreatePageInput();
