@@ -14,6 +14,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace {
 
 std::string Reason(int error)
@@ -389,10 +393,26 @@ bool CreateDirectories(const std::string& path, unsigned mode, std::string& erro
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// Under Node the process is Node itself: the game's own file is the script Node runs.
+// On a page there is no such folder.
+// clang-format off
+EM_JS(char*, RunningScriptPath, (), {
+    const path = (typeof process !== "undefined" && process.argv) ? process.argv[1] : "";
+    return allocateUTF8(path ? require("path").resolve(path) : "");
+});
+// clang-format on
+#endif
+
 std::string ExecutableDirectory()
 {
     // The path is kept whole, however long.
     std::string exe(4096, '\0');
+#ifdef __EMSCRIPTEN__
+    char* script = RunningScriptPath();
+    exe = script;
+    std::free(script);
+#else
     for (;;) {
         const ssize_t n = ::readlink("/proc/self/exe", exe.data(), exe.size());
         if (n < 0)
@@ -403,6 +423,7 @@ std::string ExecutableDirectory()
         }
         exe.resize(exe.size() * 2);
     }
+#endif
     const size_t slash = exe.find_last_of('/');
     if (slash == std::string::npos)
         return "";
