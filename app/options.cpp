@@ -19,6 +19,26 @@ bool ParseUnsigned(const std::string& text, uint64_t max, uint64_t& value)
     return true;
 }
 
+// The options whose value is a file name, taken as given.
+std::string Options::*FileOption(const std::string& arg)
+{
+    static const struct
+    {
+        const char* name;
+        std::string Options::*file;
+    } options[] = {{"--keys", &Options::keysFile},
+                   {"--trace", &Options::traceFile},
+                   {"--screenshot", &Options::screenshotFile},
+                   {"--record", &Options::recordFile},
+                   {"--replay", &Options::replayFile},
+                   {"--timedemo", &Options::timedemoFile},
+                   {"--verify", &Options::verifyFile}};
+    for (const auto& option : options)
+        if (arg == option.name)
+            return option.file;
+    return nullptr;
+}
+
 } // namespace
 
 const char* UsageText()
@@ -128,26 +148,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!number(1ull << 40, n))
                 return false;
             o.frames = static_cast<int64_t>(n);
-        } else if (arg == "--keys") {
-            if (!value(o.keysFile))
-                return false;
-        } else if (arg == "--trace") {
-            if (!value(o.traceFile))
-                return false;
-        } else if (arg == "--screenshot") {
-            if (!value(o.screenshotFile))
-                return false;
-        } else if (arg == "--record") {
-            if (!value(o.recordFile))
-                return false;
-        } else if (arg == "--replay") {
-            if (!value(o.replayFile))
-                return false;
-        } else if (arg == "--timedemo") {
-            if (!value(o.timedemoFile))
-                return false;
-        } else if (arg == "--verify") {
-            if (!value(o.verifyFile))
+        } else if (std::string Options::*file = FileOption(arg)) {
+            if (!value(o.*file))
                 return false;
         } else {
             error = "unknown option '" + arg + "'";

@@ -87,7 +87,17 @@ bool ParseLine(const std::string& line, ScriptEvent& e, std::string& error)
         error = "unexpected \"" + rest + "\" after \"" + action + "\"";
         return false;
     };
-    uint64_t n = 0;
+    // A clock or calendar reading: a whole number of at most `digits` digits up to `max`.
+    auto reading = [&](ScriptAction kind, size_t digits, uint64_t max, const char* expected) {
+        e.action = kind;
+        uint64_t n = 0;
+        if (!ParseNumber(rest, digits, max, n)) {
+            error = std::string("expected ") + expected + ", got \"" + rest + "\"";
+            return false;
+        }
+        e.value = static_cast<int64_t>(n);
+        return true;
+    };
     if (action == "stick") {
         std::istringstream axes(rest);
         std::string x, y, extra;
@@ -107,19 +117,12 @@ bool ParseLine(const std::string& line, ScriptEvent& e, std::string& error)
             return false;
         }
     } else if (action == "clock") {
-        e.action = ScriptAction::Clock;
-        if (!ParseNumber(rest, 10, 0xFFFFFFFFull, n)) {
-            error = "expected a clock reading from 0 to 4294967295 ms, got \"" + rest + "\"";
+        if (!reading(ScriptAction::Clock, 10, 0xFFFFFFFFull,
+                     "a clock reading from 0 to 4294967295 ms"))
             return false;
-        }
-        e.value = static_cast<int64_t>(n);
     } else if (action == "time") {
-        e.action = ScriptAction::Time;
-        if (!ParseNumber(rest, 18, 999999999999999999ull, n)) {
-            error = "expected a calendar time in seconds, got \"" + rest + "\"";
+        if (!reading(ScriptAction::Time, 18, 999999999999999999ull, "a calendar time in seconds"))
             return false;
-        }
-        e.value = static_cast<int64_t>(n);
     } else if (action == "focus") {
         if (rest != "out" && rest != "in") {
             error = "expected \"focus out\" or \"focus in\", got \"focus " + rest + "\"";

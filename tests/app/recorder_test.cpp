@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/keys_script.h"
 #include "support/temp_dir.h"
+#include "support/text_count.h"
 
 namespace {
 
@@ -193,11 +194,7 @@ TEST(Recorder, AFullDiskStopsTheRecordingWithOneMessage)
     }
     recorder.Finish(3);
     const std::string err = testing::internal::GetCapturedStderr();
-    size_t said = 0;
-    for (size_t at = err.find("recording stopped"); at != std::string::npos;
-         at = err.find("recording stopped", at + 1))
-        ++said;
-    EXPECT_EQ(said, 1u) << err;
+    EXPECT_EQ(Occurrences(err, "recording stopped"), 1u) << err;
 }
 
 } // namespace

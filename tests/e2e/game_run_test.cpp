@@ -207,10 +207,42 @@ std::string GameScript()
     return s;
 }
 
+// Enters a score as the game does: before the first lower one, the last entry dropping out;
+// false when the score is too low for the table.
+bool EnterScore(HighscoreTable& table, int score, const char* name)
+{
+    const auto place = std::find_if(table.begin(), table.end(),
+                                    [&](const HighscoreEntry& e) { return e.score < score; });
+    if (place == table.end())
+        return false;
+    std::move_backward(place, table.end() - 1, table.end());
+    place->score = score;
+    place->SetName(name);
+    return true;
+}
+
 int LastScore(const std::string& trace)
 {
     const std::vector<TickLine> ticks = TickLines(trace);
     return ticks.empty() ? -1 : ticks.back().score;
+}
+
+// A first run of `script` (kept as `probeKeys`, traced to probe.txt) finds the frame where
+// the game ends; cycle.keys is then the same script with `key` pressed 30 frames later to go
+// on from the game over screen.
+void WriteCycleScript(const TempDir& dir, const char* probeKeys, const std::string& script,
+                      const std::string& key, long& gameOver)
+{
+    WriteText(dir.File(probeKeys), script);
+    const GameRun probe = RunGame(dir, {"--headless", "--frames", "8000", "--seed", "4242",
+                                        "--data", dir.File("SFeld.dat"), "--keys",
+                                        dir.File(probeKeys), "--trace", dir.File("probe.txt")});
+    ASSERT_EQ(probe.status, 0) << probe.err;
+    gameOver = FirstFrameOfState(ReadText(dir.File("probe.txt")), 3);
+    ASSERT_GT(gameOver, 0) << "the ghosts never caught the player";
+    WriteText(dir.File("cycle.keys"), script + std::to_string(gameOver + 30) + " down " + key +
+                                          "\n" + std::to_string(gameOver + 32) + " up " + key +
+                                          "\n");
 }
 
 class GameCycle : public ::testing::Test
@@ -222,17 +254,8 @@ protected:
             GTEST_SKIP() << "no shipped level";
         original = LowTableFile();
         WriteBytes(dir.File("SFeld.dat"), EncodeDataFile(original));
-        // A first run finds the frame where the game ends.
-        WriteText(dir.File("play.keys"), GameScript());
-        const GameRun run = RunGame(dir, {"--headless", "--frames", "8000", "--seed", "4242",
-                                          "--data", dir.File("SFeld.dat"), "--keys",
-                                          dir.File("play.keys"), "--trace", dir.File("probe.txt")});
-        ASSERT_EQ(run.status, 0) << run.err;
-        gameOver = FirstFrameOfState(ReadText(dir.File("probe.txt")), 3);
-        ASSERT_GT(gameOver, 0) << "the ghosts never caught the player";
-        WriteText(dir.File("cycle.keys"), GameScript() + std::to_string(gameOver + 30) +
-                                              " down Space\n" + std::to_string(gameOver + 32) +
-                                              " up Space\n");
+        ASSERT_NO_FATAL_FAILURE(
+            WriteCycleScript(dir, "play.keys", GameScript(), "Space", gameOver));
     }
 
     GameRun PlayCycle(const std::string& trace, const std::string& env = "",
@@ -274,14 +297,7 @@ TEST_F(GameCycle, TheScoreEntersTheTableAndTheRestOfTheFileIsUnchanged)
     const int score = LastScore(trace);
     ASSERT_GT(score, 10) << "the ghosts only move after the eleventh pellet";
     DataFile expected = original;
-    auto& table = expected.highscores;
-    const auto place = std::find_if(table.begin(), table.end(),
-                                    [&](const HighscoreEntry& e) { return e.score < score; });
-    if (place != table.end()) {
-        std::move_backward(place, table.end() - 1, table.end());
-        place->score = score;
-        place->SetName("zed"); // typed without Shift
-    }
+    EnterScore(expected.highscores, score, "zed"); // typed without Shift
     const std::vector<uint8_t> written = ReadBytes(dir.File("SFeld.dat"));
     const std::vector<uint8_t> wanted = EncodeDataFile(expected);
     ASSERT_EQ(written.size(), wanted.size());
@@ -599,16 +615,9 @@ TEST(PadGameCycle, PlayedWithThePadAloneTheNamePickedEntersTheTable)
     TempDir dir;
     const DataFile original = LowTableFile();
     WriteBytes(dir.File("SFeld.dat"), EncodeDataFile(original));
-    WriteText(dir.File("probe.keys"), PadGameScript());
-    const GameRun probe = RunGame(dir, {"--headless", "--frames", "8000", "--seed", "4242",
-                                        "--data", dir.File("SFeld.dat"), "--keys",
-                                        dir.File("probe.keys"), "--trace", dir.File("probe.txt")});
-    ASSERT_EQ(probe.status, 0) << probe.err;
-    const long gameOver = FirstFrameOfState(ReadText(dir.File("probe.txt")), 3);
-    ASSERT_GT(gameOver, 0) << "the ghosts never caught the player";
-    WriteText(dir.File("cycle.keys"), PadGameScript() + std::to_string(gameOver + 30) +
-                                          " down Pad Start\n" + std::to_string(gameOver + 32) +
-                                          " up Pad Start\n");
+    long gameOver = -1;
+    ASSERT_NO_FATAL_FAILURE(
+        WriteCycleScript(dir, "probe.keys", PadGameScript(), "Pad Start", gameOver));
     const GameRun run = RunGame(dir, {"--headless", "--frames", std::to_string(gameOver + 100),
                                       "--seed", "4242", "--data", dir.File("SFeld.dat"), "--keys",
                                       dir.File("cycle.keys"), "--trace", dir.File("trace.txt")});
@@ -623,13 +632,8 @@ TEST(PadGameCycle, PlayedWithThePadAloneTheNamePickedEntersTheTable)
     const int score = LastScore(trace);
     ASSERT_GT(score, 10) << "the pad did not steer the player to the pellets";
     DataFile expected = original;
-    auto& table = expected.highscores;
-    const auto place = std::find_if(table.begin(), table.end(),
-                                    [&](const HighscoreEntry& e) { return e.score < score; });
-    ASSERT_NE(place, table.end()) << "score " << score << " is too low for the table";
-    std::move_backward(place, table.end() - 1, table.end());
-    place->score = score;
-    place->SetName("BB");
+    ASSERT_TRUE(EnterScore(expected.highscores, score, "BB"))
+        << "score " << score << " is too low for the table";
     EXPECT_EQ(ReadBytes(dir.File("SFeld.dat")), EncodeDataFile(expected)) << "score " << score;
 }
 

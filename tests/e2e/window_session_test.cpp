@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "tests/e2e/run_game.h"
+#include "tests/support/text_count.h"
 
 namespace {
 
@@ -80,11 +81,7 @@ TEST(WindowSession, ARecordingThatCannotBeWrittenStopsOnceAndPlayGoesOn)
     ASSERT_EQ(PlaySession(dir, plan, "trap '' XFSZ; ulimit -f 2; "), 0);
     const std::string err = ReadText(dir.File("stderr.txt"));
     EXPECT_EQ(ReadText(dir.File("status")), "0\n") << err;
-    size_t said = 0;
-    for (size_t at = err.find("recording stopped"); at != std::string::npos;
-         at = err.find("recording stopped", at + 1))
-        ++said;
-    EXPECT_EQ(said, 1u) << err;
+    EXPECT_EQ(Occurrences(err, "recording stopped"), 1u) << err;
 }
 
 } // namespace

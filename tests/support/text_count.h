@@ -1,0 +1,13 @@
+// How often a piece of text stands in a longer one (a message in a captured stderr).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+inline size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
