@@ -30,10 +30,10 @@ inline uint32_t Xbgr(uint16_t p)
 // The common case, a 32-bit window at scale 1, eight pixels at a time with SSE2 (part
 // of every x86-64 CPU): each channel widened by bit replication in 16-bit lanes, then
 // the lanes interleaved into 32-bit pixels.
-template <bool RedHigh> void WidenRow32(const uint16_t* from, int32_t width, uint32_t* to)
-{
-    int32_t x = 0;
 #if defined(__SSE2__)
+template <bool RedHigh, bool Stream>
+int32_t WidenEights(const uint16_t* from, int32_t x, int32_t width, uint32_t* to)
+{
     const __m128i low5 = _mm_set1_epi16(31);
     const __m128i low6 = _mm_set1_epi16(63);
     const __m128i alpha = _mm_set1_epi16(static_cast<short>(0xFF00));
@@ -49,8 +49,35 @@ template <bool RedHigh> void WidenRow32(const uint16_t* from, int32_t width, uin
         // high channel.
         const __m128i lo = _mm_or_si128(_mm_slli_epi16(g, 8), RedHigh ? b : r);
         const __m128i hi = _mm_or_si128(alpha, RedHigh ? r : b);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_unpacklo_epi16(lo, hi));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x + 4), _mm_unpackhi_epi16(lo, hi));
+        auto* out = reinterpret_cast<__m128i*>(to + x);
+        if (Stream) {
+            _mm_stream_si128(out, _mm_unpacklo_epi16(lo, hi));
+            _mm_stream_si128(out + 1, _mm_unpackhi_epi16(lo, hi));
+        } else {
+            _mm_storeu_si128(out, _mm_unpacklo_epi16(lo, hi));
+            _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(lo, hi));
+        }
+    }
+    return x;
+}
+#endif
+
+// Rows at least this wide bypass the cache: the window image is read by the window
+// system, never again by the game, and a store that skips the cache spares the CPU
+// reading every line of it in first.
+constexpr int32_t StreamedWidth = 128;
+
+template <bool RedHigh> void WidenRow32(const uint16_t* from, int32_t width, uint32_t* to)
+{
+    int32_t x = 0;
+#if defined(__SSE2__)
+    if (width >= StreamedWidth) {
+        // Up to three pixels one by one, until the stores are 16-byte aligned.
+        for (; (reinterpret_cast<uintptr_t>(to + x) & 15u) != 0; ++x)
+            to[x] = RedHigh ? Xrgb(from[x]) : Xbgr(from[x]);
+        x = WidenEights<RedHigh, true>(from, x, width, to);
+    } else {
+        x = WidenEights<RedHigh, false>(from, x, width, to);
     }
 #endif
     for (; x < width; ++x)
@@ -140,6 +167,9 @@ public:
                                         out.right - out.left, out.bottom - out.top});
             }
         }
+#if defined(__SSE2__)
+        _mm_sfence(); // the streamed rows are in memory before the window system reads them
+#endif
         if (SDL_MUSTLOCK(target))
             SDL_UnlockSurface(target);
         redrawAll = false;
