@@ -2,6 +2,7 @@
 // the shipped first level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -347,6 +348,18 @@ TEST(ShippedLevel, PipePiecesJoinUp)
         return v == PipeVertical || v == PipeHorizontal || v == PipeCrossing ||
                (v >= 1622 && v <= 1628 && v % 2 == 0);
     };
+    // Where each piece's picture leads: left, right, up, down.
+    const struct
+    {
+        int32_t value;
+        bool to[4];
+    } joins[] = {{PipeVertical, {false, false, true, true}},
+                 {PipeHorizontal, {true, true, false, false}},
+                 {PipeCrossing, {true, true, true, true}},
+                 {PipeEndFromRight, {false, true, false, false}},
+                 {PipeEndFromLeft, {true, false, false, false}},
+                 {PipeEndFromTop, {false, false, true, false}},
+                 {PipeEndFromBottom, {false, false, false, true}}};
     int pieces = 0;
     for (int32_t y = 0; y < 200; ++y)
         for (int32_t x = 0; x < 200; ++x) {
@@ -357,29 +370,9 @@ TEST(ShippedLevel, PipePiecesJoinUp)
             const bool l = isPipe(at(x - 1, y)), r = isPipe(at(x + 1, y)), u = isPipe(at(x, y - 1)),
                        d = isPipe(at(x, y + 1));
             bool want[4] = {false, false, false, false}; // l r u d
-            switch (v) {
-            case PipeVertical:
-                want[2] = want[3] = true;
-                break;
-            case PipeHorizontal:
-                want[0] = want[1] = true;
-                break;
-            case PipeCrossing:
-                want[0] = want[1] = want[2] = want[3] = true;
-                break;
-            case PipeEndFromRight:
-                want[1] = true;
-                break;
-            case PipeEndFromLeft:
-                want[0] = true;
-                break;
-            case PipeEndFromTop:
-                want[2] = true;
-                break;
-            case PipeEndFromBottom:
-                want[3] = true;
-                break;
-            }
+            for (const auto& piece : joins)
+                if (piece.value == v)
+                    std::copy(piece.to, piece.to + 4, want);
             EXPECT_EQ(l, want[0]) << x << ", " << y;
             EXPECT_EQ(r, want[1]) << x << ", " << y;
             EXPECT_EQ(u, want[2]) << x << ", " << y;

@@ -217,17 +217,26 @@ Colour Crystal(double x, double y)
     return Mix(Colour{250, 230, 255}, face * (0.8 + 0.4 * (1 - c.f1)), edge);
 }
 
+// A tile at (px, py) inside it, lit on its top and left edges (closer than `lit`, mixed
+// towards `light`) and darkened by `shade` on its bottom and right ones (past `shadedX` or
+// `shadedY`).
+Colour BevelEdges(Colour c, double px, double py, double lit, double shadedX, double shadedY,
+                  Colour light, double lightMix, double shade)
+{
+    if (px < lit || py < lit)
+        return Mix(c, light, lightMix);
+    if (px > shadedX || py > shadedY)
+        return c * shade;
+    return c;
+}
+
 Colour Ceramic(double x, double y)
 {
     const int tx = static_cast<int>(x / 5), ty = static_cast<int>(y / 5);
     const double px = std::fmod(x, 5.0), py = std::fmod(y, 5.0);
     Colour c = (tx + ty) % 2 ? Colour{40, 90, 190} : Colour{225, 230, 240};
     c = c * (0.92 + 0.12 * N(x, y, 201));
-    if (px < 0.6 || py < 0.6)
-        c = Mix(c, Colour{255, 255, 255}, 0.35);
-    else if (px > 4.4 || py > 4.4)
-        c = c * 0.6;
-    return c;
+    return BevelEdges(c, px, py, 0.6, 4.4, 4.4, Colour{255, 255, 255}, 0.35, 0.6);
 }
 
 Colour Scales(double x, double y)
@@ -249,11 +258,7 @@ Colour Blocks(double x, double y)
     const double px = std::fmod(sx, 15.0), py = std::fmod(y, 7.5);
     Colour c =
         Colour{150, 140, 120} * (0.8 + 0.25 * Lattice(bx, by, 221)) * (0.85 + 0.25 * N(x, y, 222));
-    if (px < 1 || py < 1)
-        c = Mix(c, Colour{235, 225, 200}, 0.4);
-    else if (px > 14 || py > 6.5)
-        c = c * 0.5;
-    return c;
+    return BevelEdges(c, px, py, 1, 14, 6.5, Colour{235, 225, 200}, 0.4, 0.5);
 }
 
 Colour Bark(double x, double y)

@@ -301,26 +301,10 @@ void DrawBlocks(Image& sheet)
 // Colour of the pipe's cross-section at `across` (0..9) pixels from its lit side.
 Colour PipeBand(int across, Colour background)
 {
-    switch (across) {
-    case 1:
-        return Colour{30, 80, 35};
-    case 2:
-        return Colour{120, 225, 120};
-    case 3:
-        return Colour{50, 165, 65};
-    case 4:
-        return Colour{140, 30, 30};
-    case 5:
-        return Colour{95, 15, 20};
-    case 6:
-        return Colour{90, 140, 240};
-    case 7:
-        return Colour{40, 70, 180};
-    case 8:
-        return Colour{20, 30, 90};
-    default:
-        return background;
-    }
+    // Bands 1..8: a green pipe lit from one side, a red stripe, then a blue one into shadow.
+    static const Colour bands[8] = {{30, 80, 35}, {120, 225, 120}, {50, 165, 65}, {140, 30, 30},
+                                    {95, 15, 20}, {90, 140, 240},  {40, 70, 180}, {20, 30, 90}};
+    return across >= 1 && across <= 8 ? bands[across - 1] : background;
 }
 
 Colour PipeBackground(int x, int y, int seed)

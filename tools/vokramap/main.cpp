@@ -47,14 +47,17 @@ bool WriteFile(const std::string& path, const void* data, size_t size)
     return true;
 }
 
-// Loads a level from text or a data file, telling which by its first bytes.
-bool LoadLevel(const std::string& path, DataFile& data)
+bool ReadLevelFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        std::fprintf(stderr, "vokramap: cannot read %s\n", path.c_str());
-        return false;
-    }
+    if (ReadWholeFile(path, bytes))
+        return true;
+    std::fprintf(stderr, "vokramap: cannot read %s\n", path.c_str());
+    return false;
+}
+
+// Reads a level from the bytes of a text or a data file, telling which by its first bytes.
+bool ParseLevel(const std::string& path, const std::vector<uint8_t>& bytes, DataFile& data)
+{
     if (LooksLikeMapText(bytes)) {
         std::vector<TextError> errors;
         if (ParseMapText(std::string(bytes.begin(), bytes.end()), data, errors))
@@ -78,13 +81,17 @@ bool LoadLevel(const std::string& path, DataFile& data)
     return true;
 }
 
+bool LoadLevel(const std::string& path, DataFile& data)
+{
+    std::vector<uint8_t> bytes;
+    return ReadLevelFile(path, bytes) && ParseLevel(path, bytes, data);
+}
+
 bool LoadTextOnly(const std::string& path, DataFile& data)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        std::fprintf(stderr, "vokramap: cannot read %s\n", path.c_str());
+    if (!ReadLevelFile(path, bytes))
         return false;
-    }
     if (!LooksLikeMapText(bytes)) {
         std::fprintf(stderr,
                      "%s:1: error: missing header: not a level text (the first line "
@@ -92,7 +99,7 @@ bool LoadTextOnly(const std::string& path, DataFile& data)
                      path.c_str());
         return false;
     }
-    return LoadLevel(path, data);
+    return ParseLevel(path, bytes, data);
 }
 
 int Build(const std::string& in, const std::string& out)

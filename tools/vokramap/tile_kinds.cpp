@@ -43,9 +43,35 @@ std::string PatternProblem(const TilePattern& p)
     return {};
 }
 
+namespace {
+
+// The floors: the even cell shows the floor as the level starts, the odd one after it is
+// eaten ("floor, grey stone" + ", pellet" / ", eaten").
+struct Floor
+{
+    int32_t value;
+    const char* name;
+    const char* uneaten;
+};
+
+constexpr Floor floors[] = {{600, "floor, grey stone", ", pellet"},
+                            {602, "floor, grey stone with diamond", ""},
+                            {660, "floor, dark blue", ", ring"},
+                            {720, "floor, brown rock", ""},
+                            {722, "floor, purple stripes", ""},
+                            {724, "floor, golden brown", ""},
+                            {726, "floor, dark red", ""}};
+
+} // namespace
+
 const std::vector<int32_t>& FloorKinds()
 {
-    static const std::vector<int32_t> kinds = {600, 602, 660, 720, 722, 724, 726};
+    static const std::vector<int32_t> kinds = [] {
+        std::vector<int32_t> list;
+        for (const Floor& floor : floors)
+            list.push_back(floor.value);
+        return list;
+    }();
     return kinds;
 }
 
@@ -68,24 +94,9 @@ const std::vector<TilePattern>& SheetPatterns()
 
 std::string TileName(int32_t v)
 {
-    switch (v & ~1) {
-    case 600:
-        return v & 1 ? "floor, grey stone, eaten" : "floor, grey stone, pellet";
-    case 602:
-        return v & 1 ? "floor, grey stone with diamond, eaten" : "floor, grey stone with diamond";
-    case 660:
-        return v & 1 ? "floor, dark blue, eaten" : "floor, dark blue, ring";
-    case 720:
-        return v & 1 ? "floor, brown rock, eaten" : "floor, brown rock";
-    case 722:
-        return v & 1 ? "floor, purple stripes, eaten" : "floor, purple stripes";
-    case 724:
-        return v & 1 ? "floor, golden brown, eaten" : "floor, golden brown";
-    case 726:
-        return v & 1 ? "floor, dark red, eaten" : "floor, dark red";
-    default:
-        break;
-    }
+    for (const Floor& floor : floors)
+        if ((v & ~1) == floor.value)
+            return std::string(floor.name) + (v & 1 ? ", eaten" : floor.uneaten);
     if (InRange(v, 900, 903))
         return "red bricks";
     if (InRange(v, 960, 975))
