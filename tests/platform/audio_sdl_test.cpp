@@ -8,6 +8,7 @@
 
 #include "platform/audio.h"
 #include "platform/resources.h"
+#include "support/text_count.h"
 
 namespace {
 
@@ -18,14 +19,6 @@ public:
     ~DriverEnv() { unsetenv("SDL_AUDIODRIVER"); }
 };
 
-int CountLines(const std::string& text, const std::string& part)
-{
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
 class SdlAudioTest : public ::testing::Test
 {
 protected:
@@ -34,7 +27,7 @@ protected:
         ::testing::internal::CaptureStderr();
         audio = CreateSdlAudio();
         warnings = ::testing::internal::GetCapturedStderr();
-        if (CountLines(warnings, "vokra:") != 0)
+        if (Occurrences(warnings, "vokra:") != 0)
             GTEST_SKIP() << "no dummy audio driver here: " << warnings;
     }
 
@@ -101,7 +94,7 @@ TEST(SdlAudioFallback, NoDeviceGivesSilenceWithOneWarning)
     std::unique_ptr<Audio> audio = CreateSdlAudio();
     const std::string warnings = ::testing::internal::GetCapturedStderr();
     ASSERT_NE(audio, nullptr);
-    EXPECT_EQ(CountLines(warnings, "vokra:"), 1) << warnings;
+    EXPECT_EQ(Occurrences(warnings, "vokra:"), 1u) << warnings;
     const Resource eat = FindResource(ResEatSound);
     const int clip = audio->LoadClip(eat.data, eat.size);
     EXPECT_GE(clip, 0);
