@@ -10,79 +10,10 @@
 #endif
 
 #include "platform/picture_scale.h"
+#include "platform/pixel_widen.h"
 #include "platform/presenter_sdl.h"
 
 namespace {
-
-// The 5-6-5 channels widened by bit replication, as the screenshots widen them.
-inline uint32_t Xrgb(uint16_t p)
-{
-    const uint32_t r = p >> 11, g = (p >> 5) & 63u, b = p & 31u;
-    return 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
-}
-
-inline uint32_t Xbgr(uint16_t p)
-{
-    const uint32_t r = p >> 11, g = (p >> 5) & 63u, b = p & 31u;
-    return 0xFF000000u | ((b << 3 | b >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (r << 3 | r >> 2);
-}
-
-// The common case, a 32-bit window at scale 1, eight pixels at a time with SSE2 (part
-// of every x86-64 CPU): each channel widened by bit replication in 16-bit lanes, then
-// the lanes interleaved into 32-bit pixels.
-#if defined(__SSE2__)
-template <bool RedHigh, bool Stream>
-int32_t WidenEights(const uint16_t* from, int32_t x, int32_t width, uint32_t* to)
-{
-    const __m128i low5 = _mm_set1_epi16(31);
-    const __m128i low6 = _mm_set1_epi16(63);
-    const __m128i alpha = _mm_set1_epi16(static_cast<short>(0xFF00));
-    for (; x + 8 <= width; x += 8) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
-        const __m128i r5 = _mm_srli_epi16(p, 11);
-        const __m128i g6 = _mm_and_si128(_mm_srli_epi16(p, 5), low6);
-        const __m128i b5 = _mm_and_si128(p, low5);
-        const __m128i r = _mm_or_si128(_mm_slli_epi16(r5, 3), _mm_srli_epi16(r5, 2));
-        const __m128i g = _mm_or_si128(_mm_slli_epi16(g6, 2), _mm_srli_epi16(g6, 4));
-        const __m128i b = _mm_or_si128(_mm_slli_epi16(b5, 3), _mm_srli_epi16(b5, 2));
-        // Low half of each pixel: green and the low channel; high half: alpha and the
-        // high channel.
-        const __m128i lo = _mm_or_si128(_mm_slli_epi16(g, 8), RedHigh ? b : r);
-        const __m128i hi = _mm_or_si128(alpha, RedHigh ? r : b);
-        auto* out = reinterpret_cast<__m128i*>(to + x);
-        if (Stream) {
-            _mm_stream_si128(out, _mm_unpacklo_epi16(lo, hi));
-            _mm_stream_si128(out + 1, _mm_unpackhi_epi16(lo, hi));
-        } else {
-            _mm_storeu_si128(out, _mm_unpacklo_epi16(lo, hi));
-            _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(lo, hi));
-        }
-    }
-    return x;
-}
-#endif
-
-// Rows at least this wide bypass the cache: the window image is read by the window
-// system, never again by the game, and a store that skips the cache spares the CPU
-// reading every line of it in first.
-constexpr int32_t StreamedWidth = 128;
-
-template <bool RedHigh> void WidenRow32(const uint16_t* from, int32_t width, uint32_t* to)
-{
-    int32_t x = 0;
-#if defined(__SSE2__)
-    if (width >= StreamedWidth) {
-        // Up to three pixels one by one, until the stores are 16-byte aligned.
-        for (; (reinterpret_cast<uintptr_t>(to + x) & 15u) != 0; ++x)
-            to[x] = RedHigh ? Xrgb(from[x]) : Xbgr(from[x]);
-        x = WidenEights<RedHigh, true>(from, x, width, to);
-    } else {
-        x = WidenEights<RedHigh, false>(from, x, width, to);
-    }
-#endif
-    for (; x < width; ++x)
-        to[x] = RedHigh ? Xrgb(from[x]) : Xbgr(from[x]);
-}
 
 template <typename Pixel, typename Convert>
 void WidenRow(const uint16_t* from, int32_t width, int32_t scale, Pixel* to, Convert convert)
@@ -279,9 +210,9 @@ private:
         } else {
             auto* to = reinterpret_cast<uint32_t*>(first) + column;
             if (kind == Kind::Xrgb && scale == 1)
-                WidenRow32<true>(from, count, to);
+                WidenRow32<true>(from, count, to, count >= StreamedWidth);
             else if (kind == Kind::Xbgr && scale == 1)
-                WidenRow32<false>(from, count, to);
+                WidenRow32<false>(from, count, to, count >= StreamedWidth);
             else if (kind == Kind::Xrgb)
                 WidenRow(from, count, scale, to, [](uint16_t p) { return Xrgb(p); });
             else

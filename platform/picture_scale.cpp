@@ -1,6 +1,8 @@
 // The picture's place in the window, and the sharp scaler.
 #include "platform/picture_scale.h"
 
+#include "platform/pixel_widen.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -10,13 +12,6 @@
 #endif
 
 namespace {
-
-uint32_t Widen(uint16_t p, bool redLow)
-{
-    const uint32_t r = p >> 11, g = (p >> 5) & 63u, b = p & 31u;
-    const uint32_t r8 = r << 3 | r >> 2, g8 = g << 2 | g >> 4, b8 = b << 3 | b >> 2;
-    return redLow ? 0xFF000000u | b8 << 16 | g8 << 8 | r8 : 0xFF000000u | r8 << 16 | g8 << 8 | b8;
-}
 
 // a + (b - a) * w / 256 on each 8-bit channel of two 32-bit pixels.
 inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t w)
@@ -146,9 +141,12 @@ SharpScaler::SharpScaler(int32_t fw, int32_t fh, int32_t pw, int32_t ph)
         }
     };
     reach(columns, fw, firstColumnOf, lastColumnOf);
-    columnWeights.resize(columns.size());
-    for (size_t i = 0; i < columns.size(); ++i)
-        columnWeights[i] = 0x0001000100010001ull * static_cast<uint64_t>(columns[i].weight);
+    pairWeights.resize(2 * columns.size());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const auto w = static_cast<uint64_t>(columns[i].weight);
+        pairWeights[2 * i] = 0x0001000100010001ull * (256 - w);
+        pairWeights[2 * i + 1] = 0x0001000100010001ull * w;
+    }
     reach(rows, fh, firstRowOf, lastRowOf);
     for (int i = 0; i < 2; ++i) {
         // One more than the frame's width: the last column's (unweighted) neighbour.
@@ -188,26 +186,31 @@ void SharpScaler::Scale(const Surface& frame, const RECT& r, uint32_t* to, int32
         const int32_t first = columns[r.left].from;
         const int32_t last = std::min(columns[r.right - 1].from + 1, frameW - 1);
         uint32_t* wide = widened[slot].data();
-        for (int32_t x = first; x <= last; ++x)
-            wide[x] = Widen(src[x], redLow);
+        if (redLow)
+            WidenRow32<false>(src + first, last - first + 1, wide + first, false);
+        else
+            WidenRow32<true>(src + first, last - first + 1, wide + first, false);
         uint32_t* out = stretched[slot].data();
         int32_t x = r.left;
 #if defined(__SSE2__)
         // Each picture column blends its frame pixel with the next by its own weight
-        // (0 for a pixel wholly inside one): gathered, then blended four at a time.
+        // (0 for a pixel wholly inside one). The two lie side by side in the widened row:
+        // one 64-bit load brings both, their channels are weighted in 16-bit lanes and the
+        // two halves added, four columns at a time.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i* weights = reinterpret_cast<const __m128i*>(pairWeights.data());
+        auto pair = [&](const Tap& c, int32_t i) {
+            const __m128i ab = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(wide + c.from));
+            const __m128i p =
+                _mm_mullo_epi16(_mm_unpacklo_epi8(ab, zero), _mm_loadu_si128(weights + i));
+            return _mm_add_epi16(p, _mm_srli_si128(p, 8));
+        };
         for (; x + 4 <= r.right; x += 4) {
             const Tap* c = &columns[x];
-            const __m128i pa =
-                _mm_set_epi32(static_cast<int>(wide[c[3].from]), static_cast<int>(wide[c[2].from]),
-                              static_cast<int>(wide[c[1].from]), static_cast<int>(wide[c[0].from]));
-            const __m128i pb = _mm_set_epi32(
-                static_cast<int>(wide[c[3].from + 1]), static_cast<int>(wide[c[2].from + 1]),
-                static_cast<int>(wide[c[1].from + 1]), static_cast<int>(wide[c[0].from + 1]));
-            const __m128i w01 =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(&columnWeights[x]));
-            const __m128i w23 =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(&columnWeights[x + 2]));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), Blend4(pa, pb, w01, w23));
+            const __m128i p01 = _mm_unpacklo_epi64(pair(c[0], x), pair(c[1], x + 1));
+            const __m128i p23 = _mm_unpacklo_epi64(pair(c[2], x + 2), pair(c[3], x + 3));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                             _mm_packus_epi16(_mm_srli_epi16(p01, 8), _mm_srli_epi16(p23, 8)));
         }
 #endif
         for (; x < r.right; ++x) {

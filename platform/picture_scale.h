@@ -60,7 +60,8 @@ private:
 
     int32_t frameW, frameH;
     std::vector<Tap> columns, rows;
-    std::vector<uint64_t> columnWeights; // each column's weight in four 16-bit lanes
+    // Per column the weights of its frame pixel and of the next, each in four 16-bit lanes.
+    std::vector<uint64_t> pairWeights;
     std::vector<int32_t> firstColumnOf, lastColumnOf, firstRowOf, lastRowOf;
     std::vector<uint32_t> widened[2];   // two frame rows widened
     std::vector<uint32_t> stretched[2]; // those rows scaled across the picture
