@@ -36,25 +36,10 @@ struct Overlay
     }
     bool operator!=(const Overlay& o) const { return !(*this == o); }
 
-    // Draws the part inside `clip`, as Sprite::DrawClipped does.
+    // Draws the part inside `clip`.
     void Draw(ScreenDevice& screen, const RECT& clip) const
     {
-        int32_t l = source.left, t = source.top, r = source.right, b = source.bottom;
-        int32_t px = x, py = y;
-        if (py < clip.top) {
-            t += clip.top - py;
-            py = clip.top;
-        }
-        if (py + (b - t) > clip.bottom)
-            b = t + (clip.bottom - py);
-        if (px < clip.left) {
-            l += clip.left - px;
-            px = clip.left;
-        }
-        if (px + (r - l) > clip.right)
-            r = l + (clip.right - px);
-        if (b > t && r > l && surface != nullptr)
-            screen.BlitToBack(px, py, surface, RECT{l, t, r, b}, DDBLTFAST_SRCCOLORKEY);
+        DrawCut(screen, surface, source, clip, x, y, DDBLTFAST_SRCCOLORKEY);
     }
 };
 

@@ -46,8 +46,8 @@ HRESULT Sprite::Draw(ScreenDevice& screen, int32_t x, int32_t y, uint32_t flags)
     return screen.BlitToBack(x, y, surface, source, flags);
 }
 
-void Sprite::DrawClipped(ScreenDevice& screen, const RECT& clip, int32_t x, int32_t y,
-                         uint32_t flags) const
+void DrawCut(ScreenDevice& screen, const BitmapSurface* surface, const RECT& source,
+             const RECT& clip, int32_t x, int32_t y, uint32_t flags)
 {
     int32_t l = source.left, t = source.top, r = source.right, b = source.bottom;
     if (y < clip.top) {
@@ -64,4 +64,10 @@ void Sprite::DrawClipped(ScreenDevice& screen, const RECT& clip, int32_t x, int3
         r = l + (clip.right - x);
     if (b > t && r > l)
         screen.BlitToBack(x, y, surface, RECT{l, t, r, b}, flags);
+}
+
+void Sprite::DrawClipped(ScreenDevice& screen, const RECT& clip, int32_t x, int32_t y,
+                         uint32_t flags) const
+{
+    DrawCut(screen, surface, source, clip, x, y, flags);
 }

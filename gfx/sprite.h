@@ -23,6 +23,11 @@ public:
 constexpr int32_t SheetColumns = 60;
 constexpr int32_t CellCount = 3600;
 
+// Copies the part of `source` of `surface` that falls inside `clip` when drawn at (x, y)
+// into the back buffer; nothing when none does.
+void DrawCut(ScreenDevice& screen, const BitmapSurface* surface, const RECT& source,
+             const RECT& clip, int32_t x, int32_t y, uint32_t flags);
+
 class Sprite
 {
 public:

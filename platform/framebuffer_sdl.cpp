@@ -56,18 +56,7 @@ public:
     {
         // Mouse positions come in window points, the image is in pixels (more of them on
         // a high-density display).
-        int pointsW = 0, pointsH = 0;
-        SDL_GetWindowSize(window, &pointsW, &pointsH);
-        if (pointsW > 0 && pointsH > 0 && lastW > 0 && lastH > 0) {
-            x = static_cast<int32_t>(int64_t{x} * lastW / pointsW);
-            y = static_cast<int32_t>(int64_t{y} * lastH / pointsH);
-        }
-        if (placed.w <= 0 || placed.h <= 0 || x < placed.x || y < placed.y ||
-            x >= placed.x + placed.w || y >= placed.y + placed.h)
-            return false;
-        x = static_cast<int32_t>(int64_t{x - placed.x} * shownW / placed.w);
-        y = static_cast<int32_t>(int64_t{y - placed.y} * shownH / placed.h);
-        return true;
+        return WindowPointToFrame(window, x, y, lastW, lastH, placed, shownW, shownH);
     }
 
     bool Show(const Surface& frame, const std::vector<RECT>& changed) override

@@ -103,6 +103,21 @@ Placement PlaceFrame(ScaleMode mode, int32_t frameW, int32_t frameH, int32_t win
     return p;
 }
 
+bool WindowPointToFrame(int32_t& x, int32_t& y, int32_t pointsW, int32_t pointsH, int32_t pixelsW,
+                        int32_t pixelsH, const Placement& placed, int32_t frameW, int32_t frameH)
+{
+    if (pointsW > 0 && pointsH > 0 && pixelsW > 0 && pixelsH > 0) {
+        x = static_cast<int32_t>(int64_t{x} * pixelsW / pointsW);
+        y = static_cast<int32_t>(int64_t{y} * pixelsH / pointsH);
+    }
+    if (placed.w <= 0 || placed.h <= 0 || x < placed.x || y < placed.y ||
+        x >= placed.x + placed.w || y >= placed.y + placed.h)
+        return false;
+    x = static_cast<int32_t>(int64_t{x - placed.x} * frameW / placed.w);
+    y = static_cast<int32_t>(int64_t{y - placed.y} * frameH / placed.h);
+    return true;
+}
+
 std::vector<SharpScaler::Tap> SharpScaler::Taps(int32_t frameSize, int32_t pictureSize)
 {
     // The whole multiple at least as large as the picture, shrunk to it linearly: picture

@@ -33,6 +33,12 @@ struct Placement
 Placement PlaceFrame(ScaleMode mode, int32_t frameW, int32_t frameH, int32_t windowW,
                      int32_t windowH);
 
+// Turns a point of a window of pointsW x pointsH points, shown in pixelsW x pixelsH pixels
+// (more of them on a high-density display), into the pixel of the frame of
+// frameW x frameH placed at `placed`; false outside the picture.
+bool WindowPointToFrame(int32_t& x, int32_t& y, int32_t pointsW, int32_t pointsH, int32_t pixelsW,
+                        int32_t pixelsH, const Placement& placed, int32_t frameW, int32_t frameH);
+
 // Scales a frame of frameW x frameH to a picture of pictureW x pictureH, each at least
 // the frame's size.
 class SharpScaler

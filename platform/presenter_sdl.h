@@ -28,6 +28,18 @@ public:
     }
 };
 
+// Presenter::WindowToFrame for a frame of frameW x frameH placed at `placed` in a window
+// image of pixelsW x pixelsH.
+inline bool WindowPointToFrame(SDL_Window* window, int32_t& x, int32_t& y, int32_t pixelsW,
+                               int32_t pixelsH, const SDL_Rect& placed, int32_t frameW,
+                               int32_t frameH)
+{
+    int pointsW = 0, pointsH = 0;
+    SDL_GetWindowSize(window, &pointsW, &pointsH);
+    return WindowPointToFrame(x, y, pointsW, pointsH, pixelsW, pixelsH,
+                              Placement{placed.x, placed.y, placed.w, placed.h}, frameW, frameH);
+}
+
 // The window system's own image of the window, written by the CPU; null when the
 // window system has none to give (Wayland).
 std::unique_ptr<Presenter> CreateFramebufferPresenter(SDL_Window* window, ScaleMode mode);
