@@ -63,7 +63,7 @@ constexpr int32_t StreamedWidth = 128;
 // Widens a row of `width` pixels; with `stream`, past the cache (for a row nobody reads
 // back soon).
 template <bool RedHigh>
-void WidenRow32(const uint16_t* from, int32_t width, uint32_t* to, bool stream)
+void WidenRow32(const uint16_t* from, int32_t width, uint32_t* to, [[maybe_unused]] bool stream)
 {
     int32_t x = 0;
 #if defined(__SSE2__)
