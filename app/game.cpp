@@ -9,7 +9,6 @@
 #include "app/trace.h"
 #include "gfx/map_view.h"
 #include "platform/clock.h"
-#include "platform/files.h"
 #include "platform/resources.h"
 #include "world/highscores.h"
 #include "world/random.h"
@@ -54,9 +53,9 @@ void LoadWorld()
 {
     const DataLocation where = FindDataLocation(settings.dataFile);
     world.createFolderOnSave = where.perUser;
-    const bool placed = !where.level.empty() && KindOfPath(where.file) == PathKind::Missing
-                            ? world.LoadLevel(where.level, where.file, 200, 200)
-                            : world.Load(where.file, 200, 200);
+    const std::string read = FileToRead(where);
+    const bool placed = read != where.file ? world.LoadLevel(read, where.file, 200, 200)
+                                           : world.Load(where.file, 200, 200);
     if (!placed)
         std::fprintf(stderr, "vokra: the map has no floor tile to start on\n");
 }
