@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "app/data_location.h"
-#include "app/data_location.h"
 #include "app/game.h"
 #include "app/options.h"
 #include "app/recorder.h"
