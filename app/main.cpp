@@ -12,6 +12,7 @@
 #include "app/recording.h"
 #include "app/shell.h"
 #include "app/trace.h"
+#include "gfx/damage_check.h"
 #include "platform/audio.h"
 #include "platform/bitmap.h"
 #include "platform/clock.h"
@@ -98,7 +99,9 @@ int RunHeadless(const Options& options)
         return 2;
     UseVirtualClock(1000000);
     InstallAudio(CreateSilentAudio());
-    auto video = CreateHeadlessVideo();
+    // Under the damage check the frames take the way they take in an X window, scrolls
+    // and all, so that the check covers what windowed play draws.
+    auto video = CreateHeadlessVideo(DamageCheck::Wanted());
     ScriptClock clock(script.events);
     ScriptInput input(std::move(script.events));
 

@@ -177,9 +177,30 @@ void RedrawText(bool whole, const std::string& now, std::string& before, std::ve
     before = now;
 }
 
+// A window that moves the view's pixels itself needs only what differs from the last
+// frame's view moved: what the view drew anew, and the pictures over it where they were
+// (moved with the view) and where they are.
+void DamageOfScrolledView(const MapViewChange& view, const std::vector<Overlay>& overlays,
+                          size_t mark)
+{
+    screen.damage.Truncate(mark);
+    for (const RECT& r : view.redrawn)
+        screen.damage.Add(r);
+    for (const Overlay& o : shown.overlays) {
+        const RECT b = o.Box();
+        screen.damage.Add(Intersection(
+            RECT{b.left - view.dx, b.top - view.dy, b.right - view.dx, b.bottom - view.dy},
+            ViewRect));
+    }
+    for (const Overlay& o : overlays)
+        screen.damage.Add(o.Box());
+    screen.ScrollArea(ViewRect, view.dx, view.dy);
+}
+
 void DrawPlayScreen(bool whole)
 {
     MapViewChange view;
+    const size_t mark = screen.damage.Size();
     UpdateMapView(world, screen, tileSheet, backdropImage, tileAnimator, view);
     std::vector<Overlay> overlays = CurrentOverlays();
     if (whole || view.whole || overlays.size() != shown.overlays.size()) {
@@ -187,6 +208,9 @@ void DrawPlayScreen(bool whole)
             RestoreFromCache(world, screen, backdropImage, ViewRect);
         for (const Overlay& o : overlays)
             o.Draw(screen, ViewRect);
+        if (!whole && view.scrolled && overlays.size() == shown.overlays.size() &&
+            screen.TakesScrolls())
+            DamageOfScrolledView(view, overlays, mark);
     } else {
         // The view stood still. Where a picture over it moved or changed, the tiles are
         // put back; then every picture is drawn again in its order. Where nothing was put

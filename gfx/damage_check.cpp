@@ -16,6 +16,20 @@ void CopyWhole(Surface& to, const Surface& from)
     to.BltFast(0, 0, &from, RECT{0, 0, from.Width(), from.Height()}, DDBLTFAST_NOCOLORKEY);
 }
 
+// Moves the picture in the scroll's area as the window moves it. What the move uncovers
+// keeps the pixels it had, which the frame's damage must replace.
+void Scroll(Surface& picture, const FrameScroll& scroll)
+{
+    const RECT& a = scroll.area;
+    const RECT from = Intersection(
+        RECT{a.left + scroll.dx, a.top + scroll.dy, a.right + scroll.dx, a.bottom + scroll.dy}, a);
+    if (IsEmpty(from))
+        return;
+    // The copy within one surface takes care of the overlap of the two rectangles.
+    picture.BltFast(from.left - scroll.dx, from.top - scroll.dy, &picture, from,
+                    DDBLTFAST_NOCOLORKEY);
+}
+
 } // namespace
 
 bool DamageCheck::Wanted()
@@ -35,7 +49,10 @@ int64_t DamageCheck::Verify(ScreenDevice& screen, const std::function<void()>& d
         shown = std::make_unique<Surface>(w, h);
         drawn = std::make_unique<Surface>(w, h);
     }
-    // What Present will send, laid over what the window showed.
+    // What Present will send, laid over what the window showed, moved first where the
+    // frame scrolls.
+    if (const FrameScroll* scroll = screen.PendingScroll(); scroll && !screen.NeedsWholeFrame())
+        Scroll(*shown, *scroll);
     if (screen.NeedsWholeFrame())
         CopyWhole(*shown, back);
     else

@@ -143,6 +143,21 @@ RECT PutTile(const World& world, const Ring& ring, const Surface& sheet,
     return PutCellClipped(ring, sheet, TileCellShown(animator, TileValue(world, tx, ty)), x, y);
 }
 
+// Where tile (tx, ty) lies in the view now, cut to it, for a world at least two tiles
+// wider and higher than the view (it shows each tile once at most); empty when out of it.
+RECT TileViewRect(const World& world, int32_t tx, int32_t ty)
+{
+    int32_t x = WrapInto(int64_t(WrapInto(tx, world.width)) * TileSize - world.viewX,
+                         world.PixelWidth());
+    int32_t y = WrapInto(int64_t(WrapInto(ty, world.height)) * TileSize - world.viewY,
+                         world.PixelHeight());
+    if (x > world.PixelWidth() - TileSize)
+        x -= world.PixelWidth();
+    if (y > world.PixelHeight() - TileSize)
+        y -= world.PixelHeight();
+    return Intersection(RECT{x, y, x + TileSize, y + TileSize}, ViewClip);
+}
+
 // Copies a rectangle of the view from the ring into the back buffer.
 void CopyOut(ScreenDevice& screen, const Ring& ring, const BitmapSurface* cache, const RECT& view)
 {
@@ -193,6 +208,7 @@ HRESULT UpdateMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite&
 {
     change.whole = true;
     change.redrawn.clear();
+    change.scrolled = false;
     if (!screen.backBuffer)
         return E_POINTER;
     if (!HasMap(world))
@@ -259,6 +275,29 @@ HRESULT UpdateMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite&
         }
         // A patched tile is only in the cache; the view is copied out whole to show it.
         change.whole = dx != 0 || dy != 0 || world.cachePatched;
+        // What a window needs besides the old view moved: the uncovered strips and the
+        // patched tiles now; the changed tiles as the scan below finds them. A world
+        // that shows a tile twice across the view is left to the whole copy.
+        change.scrolled = (dx != 0 || dy != 0) && pixelWidth >= MapViewSize + 2 * TileSize &&
+                          pixelHeight >= MapViewSize + 2 * TileSize &&
+                          world.patchedTiles.size() < 2 * World::PatchesKept;
+        if (change.scrolled) {
+            change.dx = dx;
+            change.dy = dy;
+            if (dx > 0)
+                change.redrawn.push_back(RECT{MapViewSize - dx, 0, MapViewSize, MapViewSize});
+            else if (dx < 0)
+                change.redrawn.push_back(RECT{0, 0, -dx, MapViewSize});
+            if (dy > 0)
+                change.redrawn.push_back(RECT{0, MapViewSize - dy, MapViewSize, MapViewSize});
+            else if (dy < 0)
+                change.redrawn.push_back(RECT{0, 0, MapViewSize, -dy});
+            for (size_t i = 0; i + 1 < world.patchedTiles.size(); i += 2) {
+                const RECT r = TileViewRect(world, world.patchedTiles[i], world.patchedTiles[i + 1]);
+                if (!IsEmpty(r))
+                    change.redrawn.push_back(r);
+            }
+        }
 
         // The tiles whose picture changed. The flag looked at is that of the cell shown,
         // which an animation step marks for every cell of its list. The scan visits all
@@ -273,7 +312,7 @@ HRESULT UpdateMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite&
                 if (animator.IsDrawn(TileCellShown(animator, row[column])))
                     continue;
                 const RECT drawn = PutTile(world, ring, *tiles, animator, tx0 + i, ty);
-                if (!change.whole && !IsEmpty(drawn))
+                if ((!change.whole || change.scrolled) && !IsEmpty(drawn))
                     change.redrawn.push_back(drawn);
             }
         }
@@ -284,6 +323,7 @@ HRESULT UpdateMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite&
     world.cacheRingX = ring.x;
     world.cacheRingY = ring.y;
     world.cachePatched = false;
+    world.patchedTiles.clear();
 
     if (change.whole) {
         CopyOut(screen, ring, cache.surface, ViewClip);
@@ -341,4 +381,10 @@ void PatchCacheTile(World& world, Sprite& cacheImage, const Sprite& tileSheet, i
         for (int32_t x = x0; x < MapViewSize; x += pixelWidth)
             PutCellClipped(ring, *tileSheet.surface->surface, cell, x, y);
     world.cachePatched = true;
+    if (world.patchedTiles.size() < 2 * World::PatchesKept) {
+        world.patchedTiles.push_back(tx);
+        world.patchedTiles.push_back(ty);
+    } else {
+        world.patchedTiles.resize(2 * World::PatchesKept + 2); // too many to keep: the flag
+    }
 }

@@ -32,7 +32,13 @@ HRESULT RenderMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite&
 struct MapViewChange
 {
     bool whole = true;
-    std::vector<RECT> redrawn; // view rectangles, when not whole
+    std::vector<RECT> redrawn; // view rectangles, when not whole, or when scrolled
+    // Set when the view moved by (dx, dy) and the frame before showed it whole: then
+    // the view is that frame's view moved by (-dx, -dy) except in `redrawn` (what the
+    // move uncovered, and the tiles whose picture changed), pictures over it aside.
+    bool scrolled = false;
+    int32_t dx = 0;
+    int32_t dy = 0;
 };
 // As RenderMapView, but a frame whose view did not move copies only the changed tiles
 // into the back buffer; the caller restores the rest where it drew over the view.

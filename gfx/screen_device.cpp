@@ -22,6 +22,7 @@ HRESULT ScreenDevice::CreateFullScreen(Video* win, int32_t width, int32_t height
         backBuffer->Fill(0);
         damage.Clear();
         wholeFrameNeeded = true;
+        scrollPending = false;
         return S_OK;
     }
     Destroy();
@@ -41,9 +42,19 @@ HRESULT ScreenDevice::Present()
         return E_POINTER;
     if (directDraw == nullptr)
         return E_FAIL;
-    if (wholeFrameNeeded)
+    if (wholeFrameNeeded) {
         damage.AddAll();
-    const HRESULT shown = directDraw->Present(*backBuffer, damage.Merged());
+        scrollPending = false;
+    }
+    HRESULT shown = S_OK;
+    const bool scrolled = scrollPending && directDraw->PresentScrolled(*backBuffer, damage.Merged(),
+                                                                       scroll, shown);
+    if (!scrolled) {
+        if (scrollPending)
+            damage.Add(scroll.area);
+        shown = directDraw->Present(*backBuffer, damage.Merged());
+    }
+    scrollPending = false;
     damage.Clear();
     wholeFrameNeeded = false;
     return shown;
@@ -51,6 +62,7 @@ HRESULT ScreenDevice::Present()
 
 HRESULT ScreenDevice::Destroy()
 {
+    scrollPending = false;
     backBuffer.reset();
     damage.Clear();
     wholeFrameNeeded = true;
@@ -92,4 +104,15 @@ HRESULT ScreenDevice::BlitToBack(int32_t x, int32_t y, const BitmapSurface* surf
     if (hr == S_OK)
         damage.Add(RECT{x, y, x + (source.right - source.left), y + (source.bottom - source.top)});
     return hr;
+}
+
+bool ScreenDevice::TakesScrolls() const
+{
+    return backBuffer && directDraw != nullptr && directDraw->TakesScrolls() && !wholeFrameNeeded;
+}
+
+void ScreenDevice::ScrollArea(const RECT& area, int32_t dx, int32_t dy)
+{
+    scroll = FrameScroll{area, dx, dy};
+    scrollPending = true;
 }

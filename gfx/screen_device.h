@@ -8,6 +8,7 @@
 
 #include "gfx/damage.h"
 #include "platform/surface.h"
+#include "platform/video.h"
 
 class Video;
 class BitmapSurface;
@@ -46,6 +47,18 @@ public:
     HRESULT BlitToBack(int32_t x, int32_t y, const BitmapSurface* surface, const RECT& source,
                        uint32_t flags);
 
+    // Whether the display can move a rectangle of the window itself.
+    bool TakesScrolls() const;
+    // Says that this frame's `area` shows the last frame's picture moved by (-dx, -dy),
+    // and that the damage already holds everything else that differs inside it. Present
+    // hands the scroll to the display, or, where it cannot move the area, sends the whole
+    // area as damage.
+    void ScrollArea(const RECT& area, int32_t dx, int32_t dy);
+    // The scroll of the frame being drawn; null when it has none.
+    const FrameScroll* PendingScroll() const { return scrollPending ? &scroll : nullptr; }
+
 private:
     bool wholeFrameNeeded = true;
+    FrameScroll scroll;
+    bool scrollPending = false;
 };

@@ -13,6 +13,14 @@
 #include "platform/pixel_widen.h"
 #include "platform/presenter_sdl.h"
 
+// On X the window system can move a rectangle of the window itself: a scrolling map view
+// then costs the game only the strips it uncovered, not a copy of every pixel.
+#if defined(VOKRA_HAVE_X11)
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#define VOKRA_X11_SCROLL 1
+#endif
+
 namespace {
 
 template <typename Pixel, typename Convert>
@@ -47,8 +55,82 @@ public:
     SurfacePresenter(SDL_Window* w, ScaleMode m) : window(w), mode(m)
     {
         SDL_AddEventWatch(WatchExposure, this);
+#if defined(VOKRA_X11_SCROLL)
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+            xDisplay = info.info.x11.display;
+            xWindow = info.info.x11.window;
+            // Exposures: where the window system could not move pixels (the window was
+            // partly hidden) it says so, and the whole picture is sent instead.
+            XGCValues values{};
+            values.graphics_exposures = True;
+            gc = XCreateGC(xDisplay, xWindow, GCGraphicsExposures, &values);
+        }
+#endif
     }
-    ~SurfacePresenter() override { SDL_DelEventWatch(WatchExposure, this); }
+    ~SurfacePresenter() override
+    {
+#if defined(VOKRA_X11_SCROLL)
+        if (gc != nullptr)
+            XFreeGC(xDisplay, gc);
+#endif
+        SDL_DelEventWatch(WatchExposure, this);
+    }
+
+    bool TakesScrolls() const override
+    {
+#if defined(VOKRA_X11_SCROLL)
+        return gc != nullptr;
+#else
+        return false;
+#endif
+    }
+
+    // Pixel for pixel or at a whole multiple, onto a window image that is up to date.
+    bool CanScroll(const Surface& frame) override
+    {
+        SDL_Surface* target = Target(frame);
+        return target != nullptr && TakesScrolls() && kind != Kind::Other && !scaler &&
+               scale >= 1 && !redrawAll && !resendAll && !exposed.load();
+    }
+
+    bool ShowScrolled(const Surface& frame, const std::vector<RECT>& changed,
+                      const FrameScroll& scroll) override
+    {
+#if defined(VOKRA_X11_SCROLL)
+        const RECT& a = scroll.area;
+        const RECT from{std::max(a.left + scroll.dx, a.left), std::max(a.top + scroll.dy, a.top),
+                        std::min(a.right + scroll.dx, a.right),
+                        std::min(a.bottom + scroll.dy, a.bottom)};
+        if (from.right > from.left && from.bottom > from.top) {
+            XCopyArea(xDisplay, xWindow, xWindow, gc, placed.x + from.left * scale,
+                      placed.y + from.top * scale,
+                      static_cast<unsigned>((from.right - from.left) * scale),
+                      static_cast<unsigned>((from.bottom - from.top) * scale),
+                      placed.x + (from.left - scroll.dx) * scale,
+                      placed.y + (from.top - scroll.dy) * scale);
+        }
+        // The window image keeps the area as it was; it is written whole again before it
+        // is next sent whole.
+        imageStale = true;
+        const bool shown = Show(frame, changed);
+        XSync(xDisplay, False); // the window system has moved the pixels, or said it could not
+        bool lost = false;
+        XEvent event;
+        while (XCheckTypedWindowEvent(xDisplay, xWindow, GraphicsExpose, &event) == True)
+            lost = true;
+        while (XCheckTypedWindowEvent(xDisplay, xWindow, NoExpose, &event) == True) {
+        }
+        if (!lost)
+            return shown;
+        resendAll = true;
+        return Show(frame, {});
+#else
+        (void)scroll;
+        return Show(frame, changed);
+#endif
+    }
 
     const char* Name() const override { return "software framebuffer"; }
 
@@ -61,12 +143,14 @@ public:
 
     bool Show(const Surface& frame, const std::vector<RECT>& changed) override
     {
-        SDL_Surface* target = SDL_GetWindowSurface(window);
+        SDL_Surface* target = Target(frame);
         if (target == nullptr)
             return false;
-        if (target != lastTarget || target->w != lastW || target->h != lastH ||
-            frame.Width() != shownW || frame.Height() != shownH)
-            Layout(target, frame);
+        // Sent whole, the window image must be whole: written anew where a scroll left it
+        // behind the window.
+        const bool sendAll = resendAll || exposed.exchange(false);
+        if (sendAll && imageStale)
+            redrawAll = true;
         if (kind == Kind::Other)
             return SlowCopy(frame, target) && SDL_UpdateWindowSurface(window) == 0;
 
@@ -92,9 +176,11 @@ public:
 #endif
         if (SDL_MUSTLOCK(target))
             SDL_UnlockSurface(target);
+        if (redrawAll)
+            imageStale = false;
         redrawAll = false;
 
-        if (resendAll || exposed.exchange(false)) {
+        if (sendAll) {
             resendAll = false;
             return SDL_UpdateWindowSurface(window) == 0;
         }
@@ -105,6 +191,18 @@ public:
     }
 
 private:
+    // The window image, laid out anew when it or the frame changed size.
+    SDL_Surface* Target(const Surface& frame)
+    {
+        SDL_Surface* target = SDL_GetWindowSurface(window);
+        if (target == nullptr)
+            return nullptr;
+        if (target != lastTarget || target->w != lastW || target->h != lastH ||
+            frame.Width() != shownW || frame.Height() != shownH)
+            Layout(target, frame);
+        return target;
+    }
+
     enum class Kind
     {
         Same,  // RGB565 like the frame
@@ -240,6 +338,12 @@ private:
     bool redrawAll = true;            // write every pixel, not just the changed ones
     bool resendAll = true;            // send the whole window image, borders included
     std::atomic<bool> exposed{false}; // set from whichever thread pumps the events
+    bool imageStale = false;          // a scroll moved pixels the window image still has
+#if defined(VOKRA_X11_SCROLL)
+    Display* xDisplay = nullptr;
+    ::Window xWindow = 0;
+    GC gc = nullptr;
+#endif
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/picture_scale.h"
 #include "platform/surface.h"
+#include "platform/video.h"
 
 class Presenter
 {
@@ -18,6 +19,20 @@ public:
     // `changed`: the rectangles of the frame that differ from the one shown before.
     virtual bool Show(const Surface& frame, const std::vector<RECT>& changed) = 0;
     virtual const char* Name() const = 0;
+    // Whether this presenter can ever move a rectangle of the window itself, and whether
+    // it can for `frame` now; ShowScrolled only after CanScroll said yes.
+    virtual bool TakesScrolls() const { return false; }
+    virtual bool CanScroll(const Surface& frame)
+    {
+        (void)frame;
+        return false;
+    }
+    virtual bool ShowScrolled(const Surface& frame, const std::vector<RECT>& changed,
+                              const FrameScroll& scroll)
+    {
+        (void)scroll;
+        return Show(frame, changed);
+    }
     // Turns a point of the window into the frame pixel shown there. SDL's renderer does
     // that to mouse events by itself, so by default the point stays as it is.
     virtual bool WindowToFrame(int32_t& x, int32_t& y) const

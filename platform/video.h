@@ -8,6 +8,16 @@
 #include "platform/picture_scale.h"
 #include "platform/surface.h"
 
+// A rectangle of the frame whose picture moved as a whole since the frame presented
+// before: frame pixel (x, y) inside `area` shows what pixel (x + dx, y + dy) showed,
+// where that lay inside the area too. The map view scrolling.
+struct FrameScroll
+{
+    RECT area{};
+    int32_t dx = 0;
+    int32_t dy = 0;
+};
+
 class Video
 {
 public:
@@ -23,6 +33,22 @@ public:
     HRESULT Present(const Surface& frame)
     {
         return Present(frame, {RECT{0, 0, frame.Width(), frame.Height()}});
+    }
+    // Whether Present may be handed a scroll at all: a window system that can move the
+    // pixels of a window itself.
+    virtual bool TakesScrolls() const { return false; }
+    // As Present, for a frame whose scroll.area moved as told and whose `changed`
+    // rectangles say what else differs from the frame presented before, the moved area
+    // included. False when the display cannot move the area now: then nothing was shown
+    // or waited for, and the caller presents the frame with the whole area changed.
+    virtual bool PresentScrolled(const Surface& frame, const std::vector<RECT>& changed,
+                                 const FrameScroll& scroll, HRESULT& result)
+    {
+        (void)frame;
+        (void)changed;
+        (void)scroll;
+        (void)result;
+        return false;
     }
     virtual void ToggleFullscreen() {}
     virtual void SetCursorVisible(bool) {}
@@ -48,5 +74,7 @@ struct VideoOptions
 
 // Starts SDL video with a window titled "Vokra"; null when no display can be opened.
 std::unique_ptr<Video> CreateSdlVideo(const VideoOptions& options);
-// Accepts every frame and shows nothing: the headless runner and the tests.
-std::unique_ptr<Video> CreateHeadlessVideo();
+// Accepts every frame and shows nothing: the headless runner and the tests. With
+// `takesScrolls` it also takes frames with a scroll, as an X window does, so that a
+// headless run draws its frames as windowed play draws them.
+std::unique_ptr<Video> CreateHeadlessVideo(bool takesScrolls = false);

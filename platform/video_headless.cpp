@@ -6,14 +6,25 @@ namespace {
 class HeadlessVideo final : public Video
 {
 public:
+    explicit HeadlessVideo(bool scrolls) : takesScrolls(scrolls) {}
     bool Open(int32_t, int32_t) override { return true; }
     void Close() override {}
     HRESULT Present(const Surface&, const std::vector<RECT>&) override { return S_OK; }
+    bool TakesScrolls() const override { return takesScrolls; }
+    bool PresentScrolled(const Surface&, const std::vector<RECT>&, const FrameScroll&,
+                         HRESULT& result) override
+    {
+        result = S_OK;
+        return takesScrolls;
+    }
+
+private:
+    bool takesScrolls;
 };
 
 } // namespace
 
-std::unique_ptr<Video> CreateHeadlessVideo()
+std::unique_ptr<Video> CreateHeadlessVideo(bool takesScrolls)
 {
-    return std::make_unique<HeadlessVideo>();
+    return std::make_unique<HeadlessVideo>(takesScrolls);
 }

@@ -170,6 +170,25 @@ public:
         return S_OK;
     }
 
+    bool TakesScrolls() const override
+    {
+        return presenter != nullptr && presenter->TakesScrolls();
+    }
+
+    bool PresentScrolled(const Surface& frame, const std::vector<RECT>& changed,
+                         const FrameScroll& scroll, HRESULT& result) override
+    {
+        if (window == nullptr || presenter == nullptr || frame.Width() != frameW ||
+            frame.Height() != frameH || !presenter->CanScroll(frame))
+            return false;
+        if (options.paced)
+            Pace();
+        result = presenter->ShowScrolled(frame, changed, scroll) ? S_OK : E_FAIL;
+        if (result == S_OK)
+            frameStats.Presented();
+        return true;
+    }
+
     void ToggleFullscreen() override
     {
         if (window == nullptr)

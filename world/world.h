@@ -39,6 +39,10 @@ public:
     int32_t cacheRingY = 0;
     // Set when a tile was patched straight into the cache, which the view has not shown.
     bool cachePatched = false;
+    // The tiles patched since, as x, y pairs (up to PatchesKept of them; more leave only
+    // the flag).
+    std::vector<int32_t> patchedTiles;
+    static constexpr size_t PatchesKept = 64;
     HighscoreTable highscores{};
     // The file at dataFilePath could not be used; it is moved aside before a save
     // replaces it, so nothing the player had is lost.

@@ -1,0 +1,134 @@
+// The display in a real X window (under scripts/window-tests): a scrolled frame, the
+// window system moving the map view's pixels itself, shows exactly what sending the
+// whole frame would have shown. The window's pixels are read back from the X server.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/surface.h"
+#include "platform/video.h"
+
+// After the rest: Xlib's macros (None, Bool, ...) would rename what those declare.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+SDL_Window* GameWindow()
+{
+    for (Uint32 id = 1; id < 1000; ++id) {
+        SDL_Window* w = SDL_GetWindowFromID(id);
+        if (w != nullptr && std::string(SDL_GetWindowTitle(w)) == "Vokra")
+            return w;
+    }
+    return nullptr;
+}
+
+// A picture in which every pixel differs from its neighbours, so that a pixel moved one
+// place too far or not at all shows.
+uint16_t Pattern(int32_t x, int32_t y)
+{
+    const uint32_t h = (static_cast<uint32_t>(x) * 2654435761u) ^ (static_cast<uint32_t>(y) * 40503u);
+    return static_cast<uint16_t>(h >> 7 | 1);
+}
+
+constexpr RECT View{0, 0, 600, 600};
+
+// The view at scroll position (sx, sy) with a sprite at (px, py), a plain sidebar.
+void Draw(Surface& frame, int32_t sx, int32_t sy, int32_t px, int32_t py)
+{
+    frame.Fill(Rgb565(40, 80, 120));
+    for (int32_t y = 0; y < 600; ++y)
+        for (int32_t x = 0; x < 600; ++x)
+            frame.Row(y)[x] = Pattern(x + sx, y + sy);
+    for (int32_t y = py; y < py + 10; ++y)
+        for (int32_t x = px; x < px + 10; ++x)
+            frame.Row(y)[x] = Rgb565(255, 255, 0);
+}
+
+// How many pixels of the window differ from `frame` widened.
+int64_t PixelsOff(const Surface& frame)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(GameWindow(), &info) != SDL_TRUE)
+        return -1;
+    XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, 800, 600,
+                              AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return -1;
+    int64_t off = 0;
+    for (int32_t y = 0; y < 600; ++y)
+        for (int32_t x = 0; x < 800; ++x) {
+            uint8_t r = 0, g = 0, b = 0;
+            Rgb565ToRgb888(frame.Row(y)[x], r, g, b);
+            const unsigned long want = (unsigned long)r << 16 | (unsigned long)g << 8 | b;
+            if ((XGetPixel(image, x, y) & 0xFFFFFFu) != want)
+                ++off;
+        }
+    XDestroyImage(image);
+    return off;
+}
+
+struct Step
+{
+    int32_t dx, dy;
+};
+
+TEST(SdlVideoOnX, AScrolledFrameShowsAsIfItWereSentWhole)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || display[0] == '\0')
+        GTEST_SKIP() << "no X display (scripts/window-tests gives one)";
+    VideoOptions options;
+    options.windowed = true;
+    options.softwareRenderer = true;
+    options.paced = false;
+    std::unique_ptr<Video> video = CreateSdlVideo(options);
+    if (!video || !video->Open(800, 600))
+        GTEST_SKIP() << "no window";
+    if (!video->TakesScrolls())
+        GTEST_SKIP() << "this window system moves no pixels itself";
+    Surface frame(800, 600);
+    int32_t sx = 0, sy = 0, px = 300, py = 300;
+    Draw(frame, sx, sy, px, py);
+    // The window's exposures as it is mapped have the next frame sent whole; they come
+    // first.
+    for (int i = 0; i < 10; ++i) {
+        SDL_PumpEvents();
+        SDL_Delay(20);
+        ASSERT_EQ(video->Present(frame), S_OK);
+    }
+    ASSERT_EQ(PixelsOff(frame), 0);
+
+    const Step steps[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -2}, {2, 2}, {-3, 1}, {10, -10}, {0, 0}};
+    for (const Step& s : steps) {
+        const int32_t oldX = px, oldY = py;
+        sx += s.dx;
+        sy += s.dy;
+        px += 3; // the sprite moves on its own, over the moving view
+        py -= 2;
+        Draw(frame, sx, sy, px, py);
+        std::vector<RECT> changed;
+        if (s.dx > 0)
+            changed.push_back(RECT{600 - s.dx, 0, 600, 600});
+        if (s.dx < 0)
+            changed.push_back(RECT{0, 0, -s.dx, 600});
+        if (s.dy > 0)
+            changed.push_back(RECT{0, 600 - s.dy, 600, 600});
+        if (s.dy < 0)
+            changed.push_back(RECT{0, 0, 600, -s.dy});
+        changed.push_back(RECT{oldX - s.dx, oldY - s.dy, oldX - s.dx + 10, oldY - s.dy + 10});
+        changed.push_back(RECT{px, py, px + 10, py + 10});
+        HRESULT result = E_FAIL;
+        ASSERT_TRUE(video->PresentScrolled(frame, changed, FrameScroll{View, s.dx, s.dy}, result));
+        ASSERT_EQ(result, S_OK);
+        EXPECT_EQ(PixelsOff(frame), 0) << "after a scroll by " << s.dx << ", " << s.dy;
+    }
+    video->Close();
+}
+
+} // namespace
