@@ -103,6 +103,7 @@ bool InitGame(const Devices& on)
 
 void LoadPictures()
 {
+    screen.DrawLayer(); // it points into the pictures about to be replaced
     sidebarImage.LoadImage(screen, ResSidebar, 200, 600);
     tileSheet.LoadImage(screen, ResTileSheet, 600, 600);
     backdropImage.LoadImage(screen, ResBackdrop, 800, 600);

@@ -90,6 +90,7 @@ void DrawMenuOverlay(ScreenDevice& screen, const GlyphTable& glyphs, bool pointe
 {
     if (!screen.backBuffer)
         return;
+    screen.DrawLayer(); // the panel is filled straight into the back buffer
     Surface& s = *screen.backBuffer;
     screen.damage.Add(MenuPanel);
     // Light from the top left: bright edges up and left, dark ones down and right.

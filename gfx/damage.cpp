@@ -59,10 +59,25 @@ std::vector<RECT> DamageList::Merged() const
         out.push_back(joined);
     }
     if (out.size() > MaxRects) {
-        RECT all = out[0];
-        for (const RECT& r : out)
-            all = Union(all, r);
-        out.assign(1, all);
+        // Too many to send one by one: each joins the others whose middle lies in the
+        // same sixteenth of the frame (all of them moving radar dots, say), not the whole
+        // frame's worth of pixels between them.
+        constexpr int32_t Cells = 4;
+        RECT joined[Cells * Cells];
+        bool used[Cells * Cells] = {};
+        const int32_t w = std::max<int32_t>(1, bounds.right - bounds.left);
+        const int32_t h = std::max<int32_t>(1, bounds.bottom - bounds.top);
+        for (const RECT& r : out) {
+            const int32_t cx = std::clamp((r.left + r.right) / 2 - bounds.left, 0, w - 1);
+            const int32_t cy = std::clamp((r.top + r.bottom) / 2 - bounds.top, 0, h - 1);
+            const int32_t cell = cy * Cells / h * Cells + cx * Cells / w;
+            joined[cell] = used[cell] ? Union(joined[cell], r) : r;
+            used[cell] = true;
+        }
+        out.clear();
+        for (int32_t i = 0; i < Cells * Cells; ++i)
+            if (used[i])
+                out.push_back(joined[i]);
     }
     return out;
 }

@@ -53,15 +53,24 @@ int64_t DamageCheck::Verify(ScreenDevice& screen, const std::function<void()>& d
     // frame scrolls.
     if (const FrameScroll* scroll = screen.PendingScroll(); scroll && !screen.NeedsWholeFrame())
         Scroll(*shown, *scroll);
-    if (screen.NeedsWholeFrame())
-        CopyWhole(*shown, back);
-    else
-        for (const RECT& r : screen.damage.Merged())
-            shown->BltFast(r.left, r.top, &back, r, DDBLTFAST_NOCOLORKEY);
+    // Where the frame has a layer, its pixels are composed from it as the window composes
+    // them.
+    const FrameLayer* layer = screen.OpenLayerOfFrame();
+    const std::vector<RECT> sent = screen.NeedsWholeFrame()
+                                       ? std::vector<RECT>{RECT{0, 0, w, h}}
+                                       : screen.damage.Merged();
+    for (const RECT& r : sent) {
+        shown->BltFast(r.left, r.top, &back, r, DDBLTFAST_NOCOLORKEY);
+        const RECT in = layer != nullptr ? Intersection(r, layer->Area()) : RECT{};
+        if (!IsEmpty(in))
+            layer->DrawRows(in, shown->Row(in.top) + in.left, shown->Width());
+    }
 
     CopyWhole(*drawn, back);
     const size_t damageBefore = screen.damage.Size();
+    screen.SuspendLayer();
     drawWhole();
+    screen.ResumeLayer();
     screen.damage.Truncate(damageBefore);
 
     int64_t differ = 0;

@@ -3,8 +3,9 @@
 // pixel is kept at (cacheRingX, cacheRingY) and the view wraps round the cache's
 // 600 x 600 square. A move of the view only moves that point; the two-tile strips the
 // move uncovered and the tiles whose animated picture changed are drawn into the ring
-// in place, and the view is copied out once, in up to four pieces. A still frame copies
-// out only the tiles that changed.
+// in place, and the view is copied out once, in up to four pieces (or handed to the
+// display as a layer, which it composes from the ring). A still frame copies out only the
+// tiles that changed.
 #include "gfx/map_view.h"
 
 #include <algorithm>
@@ -326,7 +327,9 @@ HRESULT UpdateMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite&
     world.patchedTiles.clear();
 
     if (change.whole) {
-        CopyOut(screen, ring, cache.surface, ViewClip);
+        // A display that composes the view from the ring itself is spared the copy.
+        if (!screen.OpenLayer(cached, ring.x, ring.y, MapViewSize))
+            CopyOut(screen, ring, cache.surface, ViewClip);
     } else {
         for (const RECT& r : change.redrawn)
             CopyOut(screen, ring, cache.surface, r);

@@ -23,6 +23,7 @@ HRESULT ScreenDevice::CreateFullScreen(Video* win, int32_t width, int32_t height
         damage.Clear();
         wholeFrameNeeded = true;
         scrollPending = false;
+        DropLayer();
         return S_OK;
     }
     Destroy();
@@ -47,11 +48,20 @@ HRESULT ScreenDevice::Present()
         scrollPending = false;
     }
     HRESULT shown = S_OK;
-    const bool scrolled = scrollPending && directDraw->PresentScrolled(*backBuffer, damage.Merged(),
-                                                                       scroll, shown);
-    if (!scrolled) {
-        if (scrollPending)
-            damage.Add(scroll.area);
+    const FrameScroll* moved = scrollPending ? &scroll : nullptr;
+    bool done = false;
+    if (layerState == LayerState::Open) {
+        done = directDraw->PresentLayered(*backBuffer, damage.Merged(), layer, moved, shown);
+        if (done)
+            layerState = LayerState::Shown;
+        else
+            DrawLayer();
+    }
+    if (!done && moved != nullptr)
+        done = directDraw->PresentScrolled(*backBuffer, damage.Merged(), *moved, shown);
+    if (!done) {
+        if (moved != nullptr)
+            damage.Add(moved->area);
         shown = directDraw->Present(*backBuffer, damage.Merged());
     }
     scrollPending = false;
@@ -63,6 +73,7 @@ HRESULT ScreenDevice::Present()
 HRESULT ScreenDevice::Destroy()
 {
     scrollPending = false;
+    DropLayer();
     backBuffer.reset();
     damage.Clear();
     wholeFrameNeeded = true;
@@ -100,10 +111,51 @@ HRESULT ScreenDevice::BlitToBack(int32_t x, int32_t y, const BitmapSurface* surf
 {
     if (!backBuffer || surface == nullptr || !surface->surface)
         return E_POINTER;
-    const HRESULT hr = backBuffer->BltFast(x, y, surface->surface.get(), source, flags);
+    const Surface* from = surface->surface.get();
+    const RECT to{x, y, x + (source.right - source.left), y + (source.bottom - source.top)};
+    if (layerState != LayerState::None && !suspended && !IsEmpty(Intersection(to, layer.Area()))) {
+        const RECT area = layer.Area();
+        const bool inside = to.left >= area.left && to.top >= area.top &&
+                            to.right <= area.right && to.bottom <= area.bottom;
+        // Refused as the copy would refuse it: a source outside its surface.
+        const bool fits = !IsEmpty(source) && source.left >= 0 && source.top >= 0 &&
+                          source.right <= from->Width() && source.bottom <= from->Height();
+        if (layerState == LayerState::Open && inside && fits) {
+            layer.pictures.push_back(
+                LayerPicture{from, source, x, y, (flags & DDBLTFAST_SRCCOLORKEY) != 0});
+            damage.Add(to);
+            return S_OK;
+        }
+        DrawLayer();
+    }
+    const HRESULT hr = backBuffer->BltFast(x, y, from, source, flags);
     if (hr == S_OK)
-        damage.Add(RECT{x, y, x + (source.right - source.left), y + (source.bottom - source.top)});
+        damage.Add(to);
     return hr;
+}
+
+bool ScreenDevice::OpenLayer(const Surface* ring, int32_t ringX, int32_t ringY, int32_t size)
+{
+    if (!backBuffer || directDraw == nullptr || !directDraw->TakesLayers() || ring == nullptr ||
+        suspended || size <= 0 || size > backBuffer->Width() || size > backBuffer->Height() ||
+        ring->Width() < size || ring->Height() < size)
+        return false;
+    layer.ring = ring;
+    layer.ringX = ringX;
+    layer.ringY = ringY;
+    layer.size = size;
+    layer.pictures.clear();
+    layerState = LayerState::Open;
+    damage.Add(layer.Area());
+    return true;
+}
+
+void ScreenDevice::DrawLayer()
+{
+    if (layerState == LayerState::None || suspended || !backBuffer)
+        return;
+    layer.DrawRows(layer.Area(), backBuffer->Pixels(), backBuffer->Width());
+    layerState = LayerState::None;
 }
 
 bool ScreenDevice::TakesScrolls() const

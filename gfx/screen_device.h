@@ -35,17 +35,43 @@ public:
     // True from the opening of the display until a frame was presented: that frame must
     // be drawn whole, for the buffer holds no picture yet.
     bool NeedsWholeFrame() const { return wholeFrameNeeded; }
-    // The frame presented last (until the next one is drawn).
-    const Surface* ShownFrame() const { return backBuffer.get(); }
+    // The frame presented last (until the next one is drawn), with its layer drawn in.
+    const Surface* ShownFrame()
+    {
+        DrawLayer();
+        return backBuffer.get();
+    }
     HRESULT Destroy();
 
     // A new surface holding the bitmap resource `id`, at the bitmap's own size.
     // E_INVALIDARG before CreateFullScreen, E_FAIL without such a bitmap.
     HRESULT CreateSurfaceFromBitmap(std::unique_ptr<BitmapSurface>& out, int id);
     // Copies `source` of `surface` into the back buffer at (x, y) and adds the rectangle
-    // to the damage; refused whole when it does not fit.
+    // to the damage; refused whole when it does not fit. While a layer is open, a copy
+    // that lands inside it is added to its pictures instead.
     HRESULT BlitToBack(int32_t x, int32_t y, const BitmapSurface* surface, const RECT& source,
                        uint32_t flags);
+
+    // The map view of a frame in which it moved: rather than being copied out of its
+    // ring into the back buffer, it is handed to the display as a layer (when the display
+    // takes layers; false otherwise, and the caller copies it out itself). The whole
+    // square (0, 0)-(size, size) is damage. The ring must stay as it is until the frame
+    // was presented; after that, anything that reads or writes the square through this
+    // device draws the layer into the back buffer first.
+    bool OpenLayer(const Surface* ring, int32_t ringX, int32_t ringY, int32_t size);
+    // Draws the layer, open or presented, into the back buffer: for code that reads or
+    // writes the back buffer directly.
+    void DrawLayer();
+    // The layer of the frame being drawn; null when it has none.
+    const FrameLayer* OpenLayerOfFrame() const
+    {
+        return layerState == LayerState::Open ? &layer : nullptr;
+    }
+    // While suspended, every blit goes to the back buffer and the layer is left as it is
+    // (DrawLayer too leaves it): the damage check draws the whole frame there between
+    // the two.
+    void SuspendLayer() { suspended = true; }
+    void ResumeLayer() { suspended = false; }
 
     // Whether the display can move a rectangle of the window itself.
     bool TakesScrolls() const;
@@ -58,6 +84,18 @@ public:
     const FrameScroll* PendingScroll() const { return scrollPending ? &scroll : nullptr; }
 
 private:
+    enum class LayerState
+    {
+        None,  // the back buffer holds the whole frame
+        Open,  // the frame being drawn has a layer
+        Shown, // the frame presented last had one, not yet drawn into the back buffer
+    };
+    // Forgets the layer without drawing it, where the back buffer is made anew.
+    void DropLayer() { layerState = LayerState::None; }
+
+    FrameLayer layer;
+    LayerState layerState = LayerState::None;
+    bool suspended = false;
     bool wholeFrameNeeded = true;
     FrameScroll scroll;
     bool scrollPending = false;

@@ -98,6 +98,36 @@ public:
     bool ShowScrolled(const Surface& frame, const std::vector<RECT>& changed,
                       const FrameScroll& scroll) override
     {
+        return Scrolled(frame, changed, scroll, nullptr);
+    }
+
+    bool TakesLayers() const override { return true; }
+
+    // A layer is written pixel for pixel, at a whole multiple; the scalers and SDL's
+    // conversion want the frame whole.
+    bool CanCompose(const Surface& frame) override
+    {
+        SDL_Surface* target = Target(frame);
+        return target != nullptr && kind != Kind::Other && !scaler && scale >= 1;
+    }
+
+    bool ShowLayered(const Surface& frame, const std::vector<RECT>& changed,
+                     const FrameLayer& layer, const FrameScroll* scroll) override
+    {
+        if (scroll != nullptr)
+            return Scrolled(frame, changed, *scroll, &layer);
+        return ShowWith(frame, changed, &layer);
+    }
+
+    bool Show(const Surface& frame, const std::vector<RECT>& changed) override
+    {
+        return ShowWith(frame, changed, nullptr);
+    }
+
+private:
+    bool Scrolled(const Surface& frame, const std::vector<RECT>& changed, const FrameScroll& scroll,
+                  const FrameLayer* layer)
+    {
 #if defined(VOKRA_X11_SCROLL)
         const RECT& a = scroll.area;
         const RECT from{std::max(a.left + scroll.dx, a.left), std::max(a.top + scroll.dy, a.top),
@@ -114,7 +144,7 @@ public:
         // The window image keeps the area as it was; it is written whole again before it
         // is next sent whole.
         imageStale = true;
-        const bool shown = Show(frame, changed);
+        const bool shown = ShowWith(frame, changed, layer);
         XSync(xDisplay, False); // the window system has moved the pixels, or said it could not
         bool lost = false;
         XEvent event;
@@ -125,10 +155,10 @@ public:
         if (!lost)
             return shown;
         resendAll = true;
-        return Show(frame, {});
+        return ShowWith(frame, {}, layer);
 #else
         (void)scroll;
-        return Show(frame, changed);
+        return ShowWith(frame, changed, layer);
 #endif
     }
 
@@ -141,7 +171,7 @@ public:
         return WindowPointToFrame(window, x, y, lastW, lastH, placed, shownW, shownH);
     }
 
-    bool Show(const Surface& frame, const std::vector<RECT>& changed) override
+    bool ShowWith(const Surface& frame, const std::vector<RECT>& changed, const FrameLayer* layer)
     {
         SDL_Surface* target = Target(frame);
         if (target == nullptr)
@@ -151,6 +181,8 @@ public:
         const bool sendAll = resendAll || exposed.exchange(false);
         if (sendAll && imageStale)
             redrawAll = true;
+        if (layer != nullptr && (kind == Kind::Other || scaler || scale < 1))
+            return false; // CanCompose said no
         if (kind == Kind::Other)
             return SlowCopy(frame, target) && SDL_UpdateWindowSurface(window) == 0;
 
@@ -159,14 +191,14 @@ public:
         const RECT whole{0, 0, frame.Width(), frame.Height()};
         sent.clear();
         if (redrawAll) {
-            Write(target, frame, whole);
+            Write(target, frame, whole, layer);
         } else {
             for (const RECT& r : changed) {
                 const RECT cut{std::max(r.left, 0), std::max(r.top, 0),
                                std::min(r.right, whole.right), std::min(r.bottom, whole.bottom)};
                 if (cut.right <= cut.left || cut.bottom <= cut.top)
                     continue;
-                const RECT out = Write(target, frame, cut);
+                const RECT out = Write(target, frame, cut, layer);
                 sent.push_back(SDL_Rect{placed.x + out.left, placed.y + out.top,
                                         out.right - out.left, out.bottom - out.top});
             }
@@ -267,7 +299,7 @@ private:
 
     // Writes the picture of frame rectangle `r` into the window image; the picture's
     // rectangle written, relative to the picture's corner.
-    RECT Write(SDL_Surface* target, const Surface& frame, const RECT& r)
+    RECT Write(SDL_Surface* target, const Surface& frame, const RECT& r, const FrameLayer* layer)
     {
         if (scaler) {
             const RECT out = scaler->PictureRect(r);
@@ -278,9 +310,52 @@ private:
             scaler->Scale(frame, out, corner, target->pitch / 4, kind == Kind::Xbgr);
             return out;
         }
+        const RECT area = layer != nullptr ? layer->Area() : RECT{};
+        const RECT in{std::max(r.left, area.left), std::max(r.top, area.top),
+                      std::min(r.right, area.right), std::min(r.bottom, area.bottom)};
+        if (in.right <= in.left || in.bottom <= in.top) {
+            WriteFromFrame(target, frame, r);
+        } else {
+            // Around the layer from the frame: the rows above and below it, and either
+            // side of it in its rows.
+            WriteFromFrame(target, frame, RECT{r.left, r.top, r.right, in.top});
+            WriteFromFrame(target, frame, RECT{r.left, in.bottom, r.right, r.bottom});
+            WriteFromFrame(target, frame, RECT{r.left, in.top, in.left, in.bottom});
+            WriteFromFrame(target, frame, RECT{in.right, in.top, r.right, in.bottom});
+            WriteLayer(target, *layer, in);
+        }
+        return RECT{r.left * scale, r.top * scale, r.right * scale, r.bottom * scale};
+    }
+
+    void WriteFromFrame(SDL_Surface* target, const Surface& frame, const RECT& r)
+    {
+        if (r.right <= r.left)
+            return;
         for (int32_t y = r.top; y < r.bottom; ++y)
             WriteSpan(target, y, r.left, r.right - r.left, frame.Row(y) + r.left);
-        return RECT{r.left * scale, r.top * scale, r.right * scale, r.bottom * scale};
+    }
+
+    // Rows of the layer no picture lies on are widened straight from its ring, the rest
+    // composed a row at a time into a buffer that stays in the cache: either way each
+    // pixel is read from memory once, by the loop that writes the window image.
+    void WriteLayer(SDL_Surface* target, const FrameLayer& layer, const RECT& in)
+    {
+        const int32_t w = in.right - in.left;
+        row.resize(static_cast<size_t>(w));
+        layer.RowsCovered(covered);
+        for (int32_t y = in.top; y < in.bottom; ++y) {
+            if (covered[static_cast<size_t>(y)] != 0) {
+                layer.DrawRows(RECT{in.left, y, in.right, y + 1}, row.data(), w);
+                WriteSpan(target, y, in.left, w, row.data());
+                continue;
+            }
+            int32_t run = 0;
+            const uint16_t* from = layer.RingPixels(in.left, y, run);
+            const int32_t first = std::min(w, run);
+            WriteSpan(target, y, in.left, first, from);
+            if (first < w)
+                WriteSpan(target, y, in.left + first, w - first, from + first - layer.size);
+        }
     }
 
     // Widens `count` frame pixels of row `y`, from column x0 on, into the window image.
@@ -333,6 +408,8 @@ private:
     int32_t scale = 0;
     SDL_Rect placed{};
     std::vector<SDL_Rect> sent; // this frame's rectangles in window pixels
+    std::vector<uint16_t> row;     // a composed row of a layer
+    std::vector<uint8_t> covered; // the layer's rows a picture lies on
     int32_t shownW = 0;
     int32_t shownH = 0;
     bool redrawAll = true;            // write every pixel, not just the changed ones

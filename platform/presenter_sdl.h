@@ -33,6 +33,21 @@ public:
         (void)scroll;
         return Show(frame, changed);
     }
+    // Whether this presenter ever composes a layer itself, whether it can for `frame`
+    // now, and showing a frame with one (and a scroll, after CanScroll said yes).
+    virtual bool TakesLayers() const { return false; }
+    virtual bool CanCompose(const Surface& frame)
+    {
+        (void)frame;
+        return false;
+    }
+    virtual bool ShowLayered(const Surface& frame, const std::vector<RECT>& changed,
+                             const FrameLayer& layer, const FrameScroll* scroll)
+    {
+        (void)layer;
+        (void)scroll;
+        return Show(frame, changed);
+    }
     // Turns a point of the window into the frame pixel shown there. SDL's renderer does
     // that to mouse events by itself, so by default the point stays as it is.
     virtual bool WindowToFrame(int32_t& x, int32_t& y) const

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/frame_layer.h"
 #include "platform/picture_scale.h"
 #include "platform/surface.h"
 
@@ -50,6 +51,25 @@ public:
         (void)result;
         return false;
     }
+    // Whether Present may be handed a frame with a layer at all: a display that writes
+    // the picture into a window image of its own composes one there.
+    virtual bool TakesLayers() const { return false; }
+    // As Present (or PresentScrolled, given a scroll), for a frame whose layer area is not
+    // in `frame` but described by `layer` (the pixels under the area in `frame` are out
+    // of date). A scroll the display cannot carry out now it turns into damage itself.
+    // False when the display cannot compose the layer now: then nothing was shown or
+    // waited for, and the caller draws the layer into the frame and presents that.
+    virtual bool PresentLayered(const Surface& frame, const std::vector<RECT>& changed,
+                                const FrameLayer& layer, const FrameScroll* scroll,
+                                HRESULT& result)
+    {
+        (void)frame;
+        (void)changed;
+        (void)layer;
+        (void)scroll;
+        (void)result;
+        return false;
+    }
     virtual void ToggleFullscreen() {}
     virtual void SetCursorVisible(bool) {}
     // Turns a point of the window (SDL's window coordinates) into the frame pixel shown
@@ -75,6 +95,6 @@ struct VideoOptions
 // Starts SDL video with a window titled "Vokra"; null when no display can be opened.
 std::unique_ptr<Video> CreateSdlVideo(const VideoOptions& options);
 // Accepts every frame and shows nothing: the headless runner and the tests. With
-// `takesScrolls` it also takes frames with a scroll, as an X window does, so that a
-// headless run draws its frames as windowed play draws them.
-std::unique_ptr<Video> CreateHeadlessVideo(bool takesScrolls = false);
+// `asWindow` it also takes frames with a scroll or a layer, as an X window does, so that
+// a headless run draws its frames as windowed play draws them.
+std::unique_ptr<Video> CreateHeadlessVideo(bool asWindow = false);

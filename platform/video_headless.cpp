@@ -17,6 +17,13 @@ public:
         result = S_OK;
         return takesScrolls;
     }
+    bool TakesLayers() const override { return takesScrolls; }
+    bool PresentLayered(const Surface&, const std::vector<RECT>&, const FrameLayer&,
+                        const FrameScroll*, HRESULT& result) override
+    {
+        result = S_OK;
+        return takesScrolls;
+    }
 
 private:
     bool takesScrolls;

@@ -189,6 +189,28 @@ public:
         return true;
     }
 
+    bool TakesLayers() const override { return presenter != nullptr && presenter->TakesLayers(); }
+
+    bool PresentLayered(const Surface& frame, const std::vector<RECT>& changed,
+                        const FrameLayer& layer, const FrameScroll* scroll,
+                        HRESULT& result) override
+    {
+        if (window == nullptr || presenter == nullptr || frame.Width() != frameW ||
+            frame.Height() != frameH || !presenter->CanCompose(frame))
+            return false;
+        const bool scrolls = scroll != nullptr && presenter->CanScroll(frame);
+        std::vector<RECT> sent = changed;
+        if (scroll != nullptr && !scrolls)
+            sent.push_back(scroll->area);
+        if (options.paced)
+            Pace();
+        result = presenter->ShowLayered(frame, sent, layer, scrolls ? scroll : nullptr) ? S_OK
+                                                                                        : E_FAIL;
+        if (result == S_OK)
+            frameStats.Presented();
+        return true;
+    }
+
     void ToggleFullscreen() override
     {
         if (window == nullptr)

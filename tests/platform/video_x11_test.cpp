@@ -1,10 +1,12 @@
 // The display in a real X window (under scripts/window-tests): a scrolled frame, the
-// window system moving the map view's pixels itself, shows exactly what sending the
-// whole frame would have shown. The window's pixels are read back from the X server.
+// window system moving the map view's pixels itself, and a frame whose view is a layer
+// composed straight into the window, show exactly what sending the whole frame would
+// have shown. The window's pixels are read back from the X server.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/surface.h"
 #include "platform/video.h"
@@ -78,30 +80,38 @@ struct Step
     int32_t dx, dy;
 };
 
-TEST(SdlVideoOnX, AScrolledFrameShowsAsIfItWereSentWhole)
+// The game's window on X, with the first frame shown; null (the test skipped) without.
+std::unique_ptr<Video> OpenOnX(const Surface& first)
 {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || display[0] == '\0')
-        GTEST_SKIP() << "no X display (scripts/window-tests gives one)";
+        return nullptr;
     VideoOptions options;
     options.windowed = true;
     options.softwareRenderer = true;
     options.paced = false;
     std::unique_ptr<Video> video = CreateSdlVideo(options);
-    if (!video || !video->Open(800, 600))
-        GTEST_SKIP() << "no window";
-    if (!video->TakesScrolls())
-        GTEST_SKIP() << "this window system moves no pixels itself";
-    Surface frame(800, 600);
-    int32_t sx = 0, sy = 0, px = 300, py = 300;
-    Draw(frame, sx, sy, px, py);
+    if (!video || !video->Open(800, 600) || !video->TakesScrolls() || !video->TakesLayers())
+        return nullptr;
     // The window's exposures as it is mapped have the next frame sent whole; they come
     // first.
     for (int i = 0; i < 10; ++i) {
         SDL_PumpEvents();
         SDL_Delay(20);
-        ASSERT_EQ(video->Present(frame), S_OK);
+        if (video->Present(first) != S_OK)
+            return nullptr;
     }
+    return video;
+}
+
+TEST(SdlVideoOnX, AScrolledFrameShowsAsIfItWereSentWhole)
+{
+    Surface frame(800, 600);
+    int32_t sx = 0, sy = 0, px = 300, py = 300;
+    Draw(frame, sx, sy, px, py);
+    std::unique_ptr<Video> video = OpenOnX(frame);
+    if (!video)
+        GTEST_SKIP() << "no X window that moves pixels (scripts/window-tests gives one)";
     ASSERT_EQ(PixelsOff(frame), 0);
 
     const Step steps[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -2}, {2, 2}, {-3, 1}, {10, -10}, {0, 0}};
@@ -127,6 +137,68 @@ TEST(SdlVideoOnX, AScrolledFrameShowsAsIfItWereSentWhole)
         ASSERT_TRUE(video->PresentScrolled(frame, changed, FrameScroll{View, s.dx, s.dy}, result));
         ASSERT_EQ(result, S_OK);
         EXPECT_EQ(PixelsOff(frame), 0) << "after a scroll by " << s.dx << ", " << s.dy;
+    }
+    video->Close();
+}
+
+// The view as a layer: a ring of tiles (its first pixel anywhere in it) and keyed and
+// plain pictures over it, some on the ring's wrap; shown whole, then scrolled, it must be
+// the frame with the layer drawn in. The frame under the layer holds other pixels.
+TEST(SdlVideoOnX, ALayerShowsAsTheFrameWithItDrawnIn)
+{
+    Surface frame(800, 600);
+    frame.Fill(Rgb565(0, 0, 255)); // under the layer: never to be seen
+    for (int32_t y = 0; y < 600; ++y)
+        for (int32_t x = 600; x < 800; ++x)
+            frame.Row(y)[x] = Pattern(x, y);
+    Surface ring(800, 600);
+    for (int32_t y = 0; y < 600; ++y)
+        for (int32_t x = 0; x < 800; ++x)
+            ring.Row(y)[x] = Pattern(x * 3, y * 5);
+    Surface sprite(20, 10);
+    for (int32_t y = 0; y < 10; ++y)
+        for (int32_t x = 0; x < 20; ++x)
+            sprite.Row(y)[x] = (x + y) % 3 == 0 ? Rgb565(255, 0, 255) : Rgb565(255, 255, 0);
+    sprite.SetColorKeyFromTopLeft();
+
+    std::unique_ptr<Video> video = OpenOnX(frame);
+    if (!video)
+        GTEST_SKIP() << "no X window that composes layers (scripts/window-tests gives one)";
+    const Step steps[] = {{0, 0}, {1, 0}, {-2, 3}, {0, -1}};
+    FrameLayer layer;
+    layer.ring = &ring;
+    layer.size = 600;
+    int32_t rx = 590, ry = 5;
+    bool first = true;
+    for (const Step& s : steps) {
+        const FrameLayer before = layer;
+        rx = (rx + s.dx + 600) % 600;
+        ry = (ry + s.dy + 600) % 600;
+        layer.ringX = rx;
+        layer.ringY = ry;
+        layer.pictures = {LayerPicture{&sprite, RECT{0, 0, 10, 10}, 100 + rx % 7, 200, true},
+                          LayerPicture{&sprite, RECT{10, 0, 20, 10}, 590, 590, false},
+                          LayerPicture{&sprite, RECT{0, 0, 20, 10}, 5, 7 + ry % 5, true}};
+        std::vector<RECT> changed;
+        if (first) {
+            changed.push_back(layer.Area());
+        } else {
+            changed = {RECT{0, 0, 600, 4}, RECT{0, 596, 600, 600}, RECT{0, 0, 3, 600},
+                       RECT{597, 0, 600, 600}};
+            for (const LayerPicture& p : before.pictures) // moved with the view
+                changed.push_back(RECT{p.x - s.dx, p.y - s.dy, p.x - s.dx + 20, p.y - s.dy + 10});
+            for (const LayerPicture& p : layer.pictures)
+                changed.push_back(RECT{p.x, p.y, p.x + 20, p.y + 10});
+        }
+        const FrameScroll scroll{layer.Area(), s.dx, s.dy};
+        HRESULT result = E_FAIL;
+        ASSERT_TRUE(video->PresentLayered(frame, changed, layer, first ? nullptr : &scroll, result));
+        ASSERT_EQ(result, S_OK);
+        Surface whole(800, 600);
+        whole.BltFast(0, 0, &frame, RECT{0, 0, 800, 600}, DDBLTFAST_NOCOLORKEY);
+        layer.DrawRows(layer.Area(), whole.Pixels(), whole.Width());
+        EXPECT_EQ(PixelsOff(whole), 0) << "after a scroll by " << s.dx << ", " << s.dy;
+        first = false;
     }
     video->Close();
 }
