@@ -8,6 +8,7 @@
 
 #include "platform/surface.h"
 #include "platform/video.h"
+#include "tests/support/game_window.h"
 
 namespace {
 
@@ -17,16 +18,6 @@ public:
     explicit DriverEnv(const char* driver) { setenv("SDL_VIDEODRIVER", driver, 1); }
     ~DriverEnv() { unsetenv("SDL_VIDEODRIVER"); }
 };
-
-SDL_Window* GameWindow()
-{
-    for (Uint32 id = 1; id < 1000; ++id) {
-        SDL_Window* w = SDL_GetWindowFromID(id);
-        if (w != nullptr && std::string(SDL_GetWindowTitle(w)) == "Vokra")
-            return w;
-    }
-    return nullptr;
-}
 
 uint32_t ShownPixel(int x, int y)
 {

@@ -10,6 +10,7 @@
 
 #include "platform/surface.h"
 #include "platform/video.h"
+#include "tests/support/game_window.h"
 
 // After the rest: Xlib's macros (None, Bool, ...) would rename what those declare.
 #include <SDL.h>
@@ -18,16 +19,6 @@
 #include <X11/Xutil.h>
 
 namespace {
-
-SDL_Window* GameWindow()
-{
-    for (Uint32 id = 1; id < 1000; ++id) {
-        SDL_Window* w = SDL_GetWindowFromID(id);
-        if (w != nullptr && std::string(SDL_GetWindowTitle(w)) == "Vokra")
-            return w;
-    }
-    return nullptr;
-}
 
 // A picture in which every pixel differs from its neighbours, so that a pixel moved one
 // place too far or not at all shows.
