@@ -21,6 +21,36 @@ RECT Union(const RECT& a, const RECT& b)
 constexpr int64_t RectCost = 256;
 constexpr size_t MaxRects = 32;
 
+// The rectangles, each small one joined with the others whose middle lies in the same
+// cell of a cells x cells grid over `bounds`; up to `largeKept` large ones as they are.
+std::vector<RECT> JoinedInCells(const std::vector<RECT>& rects, const RECT& bounds, int32_t cells,
+                                size_t largeKept)
+{
+    constexpr int64_t Large = 1024; // pixels, or a side this long
+    constexpr int32_t Long = 64;
+    std::vector<RECT> out;
+    std::vector<RECT> joined(static_cast<size_t>(cells) * cells);
+    std::vector<bool> used(joined.size(), false);
+    const int32_t w = std::max<int32_t>(1, bounds.right - bounds.left);
+    const int32_t h = std::max<int32_t>(1, bounds.bottom - bounds.top);
+    for (const RECT& r : rects) {
+        const bool large = Area(r) >= Large || r.right - r.left >= Long || r.bottom - r.top >= Long;
+        if (large && out.size() < largeKept) {
+            out.push_back(r);
+            continue;
+        }
+        const int32_t cx = std::clamp((r.left + r.right) / 2 - bounds.left, 0, w - 1);
+        const int32_t cy = std::clamp((r.top + r.bottom) / 2 - bounds.top, 0, h - 1);
+        const size_t cell = static_cast<size_t>(cy * cells / h * cells + cx * cells / w);
+        joined[cell] = used[cell] ? Union(joined[cell], r) : r;
+        used[cell] = true;
+    }
+    for (size_t i = 0; i < joined.size(); ++i)
+        if (used[i])
+            out.push_back(joined[i]);
+    return out;
+}
+
 } // namespace
 
 void DamageList::Add(const RECT& r)
@@ -59,25 +89,18 @@ std::vector<RECT> DamageList::Merged() const
         out.push_back(joined);
     }
     if (out.size() > MaxRects) {
-        // Too many to send one by one: each joins the others whose middle lies in the
-        // same sixteenth of the frame (all of them moving radar dots, say), not the whole
-        // frame's worth of pixels between them.
-        constexpr int32_t Cells = 4;
-        RECT joined[Cells * Cells];
-        bool used[Cells * Cells] = {};
-        const int32_t w = std::max<int32_t>(1, bounds.right - bounds.left);
-        const int32_t h = std::max<int32_t>(1, bounds.bottom - bounds.top);
-        for (const RECT& r : out) {
-            const int32_t cx = std::clamp((r.left + r.right) / 2 - bounds.left, 0, w - 1);
-            const int32_t cy = std::clamp((r.top + r.bottom) / 2 - bounds.top, 0, h - 1);
-            const int32_t cell = cy * Cells / h * Cells + cx * Cells / w;
-            joined[cell] = used[cell] ? Union(joined[cell], r) : r;
-            used[cell] = true;
+        // Too many to send one by one: each small one joins the others whose middle lies
+        // in the same cell of a grid over the frame (all of them moving radar dots, say),
+        // not the whole frame's worth of pixels between them; the finest grid that gives
+        // few enough. Large ones (the strips a scrolled view uncovered) stay as they are,
+        // up to half the rectangles sent.
+        for (const int32_t cells : {8, 4, 1}) {
+            std::vector<RECT> joined = JoinedInCells(out, bounds, cells, MaxRects / 2);
+            if (joined.size() <= MaxRects || cells == 1) {
+                out = std::move(joined);
+                break;
+            }
         }
-        out.clear();
-        for (int32_t i = 0; i < Cells * Cells; ++i)
-            if (used[i])
-                out.push_back(joined[i]);
     }
     return out;
 }
