@@ -131,9 +131,10 @@ void ActivateApp(bool active)
     if (!active)
         return;
     // Surfaces in plain memory are never lost; the pictures are loaded anew all the same
-    // because the map view has used the backdrop's surface as its scroll cache.
-    // Before the game has loaded them there is nothing to load anew.
-    if (backdropImage.surface != nullptr || tileSheet.surface != nullptr)
+    // where the map view has used the backdrop's surface as its scroll cache (it keeps an
+    // origin for it then). Before the game has loaded them there is nothing to load anew,
+    // and at the start, just loaded, nothing to load again.
+    if ((backdropImage.surface != nullptr || tileSheet.surface != nullptr) && world.cacheX >= 0)
         LoadPictures();
     if (tileSheet.surface != nullptr)
         RepointSheetUsers();

@@ -144,18 +144,21 @@ RECT PutTile(const World& world, const Ring& ring, const Surface& sheet,
     return PutCellClipped(ring, sheet, TileCellShown(animator, TileValue(world, tx, ty)), x, y);
 }
 
+// Where tile t of a wrapping row of `tiles` starts relative to pixel `origin`, on the
+// world's own ring: from -9 (a tile cut by the origin) to the row's pixel length less 10.
+int32_t TileStart(int32_t t, int32_t tiles, int64_t origin)
+{
+    const int32_t pixels = tiles * TileSize;
+    const int32_t start = WrapInto(int64_t(WrapInto(t, tiles)) * TileSize - origin, pixels);
+    return start > pixels - TileSize ? start - pixels : start;
+}
+
 // Where tile (tx, ty) lies in the view now, cut to it, for a world at least two tiles
 // wider and higher than the view (it shows each tile once at most); empty when out of it.
 RECT TileViewRect(const World& world, int32_t tx, int32_t ty)
 {
-    int32_t x = WrapInto(int64_t(WrapInto(tx, world.width)) * TileSize - world.viewX,
-                         world.PixelWidth());
-    int32_t y = WrapInto(int64_t(WrapInto(ty, world.height)) * TileSize - world.viewY,
-                         world.PixelHeight());
-    if (x > world.PixelWidth() - TileSize)
-        x -= world.PixelWidth();
-    if (y > world.PixelHeight() - TileSize)
-        y -= world.PixelHeight();
+    const int32_t x = TileStart(tx, world.width, world.viewX);
+    const int32_t y = TileStart(ty, world.height, world.viewY);
     return Intersection(RECT{x, y, x + TileSize, y + TileSize}, ViewClip);
 }
 
@@ -281,7 +284,7 @@ HRESULT UpdateMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite&
         // that shows a tile twice across the view is left to the whole copy.
         change.scrolled = (dx != 0 || dy != 0) && pixelWidth >= MapViewSize + 2 * TileSize &&
                           pixelHeight >= MapViewSize + 2 * TileSize &&
-                          world.patchedTiles.size() < 2 * World::PatchesKept;
+                          world.patchedTiles.size() <= 2 * World::PatchesKept;
         if (change.scrolled) {
             change.dx = dx;
             change.dy = dy;
@@ -294,7 +297,8 @@ HRESULT UpdateMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite&
             else if (dy < 0)
                 change.redrawn.push_back(RECT{0, 0, MapViewSize, -dy});
             for (size_t i = 0; i + 1 < world.patchedTiles.size(); i += 2) {
-                const RECT r = TileViewRect(world, world.patchedTiles[i], world.patchedTiles[i + 1]);
+                const RECT r =
+                    TileViewRect(world, world.patchedTiles[i], world.patchedTiles[i + 1]);
                 if (!IsEmpty(r))
                     change.redrawn.push_back(r);
             }
@@ -368,15 +372,9 @@ void PatchCacheTile(World& world, Sprite& cacheImage, const Sprite& tileSheet, i
     const int32_t pixelHeight = world.PixelHeight();
     const int32_t value = TileValue(world, tx, ty);
     const int32_t cell = value >= 0 && value < CellCount ? value : PlainWallCell;
-    // Where the tile lies relative to the cache origin, on the world's own ring; a tile
-    // cut by the cache's left or top edge starts up to 9 pixels before it.
-    int32_t x0 = WrapInto(int64_t(WrapInto(tx, world.width)) * TileSize - world.cacheX, pixelWidth);
-    int32_t y0 =
-        WrapInto(int64_t(WrapInto(ty, world.height)) * TileSize - world.cacheY, pixelHeight);
-    if (x0 > pixelWidth - TileSize)
-        x0 -= pixelWidth;
-    if (y0 > pixelHeight - TileSize)
-        y0 -= pixelHeight;
+    // Where the tile lies relative to the cache origin.
+    const int32_t x0 = TileStart(tx, world.width, world.cacheX);
+    const int32_t y0 = TileStart(ty, world.height, world.cacheY);
     // A world narrower or lower than the view shows the tile more than once.
     const Ring ring{cached, WrapInto(world.cacheRingX, MapViewSize),
                     WrapInto(world.cacheRingY, MapViewSize)};
@@ -384,10 +382,9 @@ void PatchCacheTile(World& world, Sprite& cacheImage, const Sprite& tileSheet, i
         for (int32_t x = x0; x < MapViewSize; x += pixelWidth)
             PutCellClipped(ring, *tileSheet.surface->surface, cell, x, y);
     world.cachePatched = true;
-    if (world.patchedTiles.size() < 2 * World::PatchesKept) {
+    // One more than are kept says there were too many.
+    if (world.patchedTiles.size() <= 2 * World::PatchesKept) {
         world.patchedTiles.push_back(tx);
         world.patchedTiles.push_back(ty);
-    } else {
-        world.patchedTiles.resize(2 * World::PatchesKept + 2); // too many to keep: the flag
     }
 }

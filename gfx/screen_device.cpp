@@ -112,25 +112,24 @@ HRESULT ScreenDevice::BlitToBack(int32_t x, int32_t y, const BitmapSurface* surf
     if (!backBuffer || surface == nullptr || !surface->surface)
         return E_POINTER;
     const Surface* from = surface->surface.get();
-    const RECT to{x, y, x + (source.right - source.left), y + (source.bottom - source.top)};
-    if (layerState != LayerState::None && !suspended && !IsEmpty(Intersection(to, layer.Area()))) {
-        const RECT area = layer.Area();
-        const bool inside = to.left >= area.left && to.top >= area.top &&
-                            to.right <= area.right && to.bottom <= area.bottom;
-        // Refused as the copy would refuse it: a source outside its surface.
-        const bool fits = !IsEmpty(source) && source.left >= 0 && source.top >= 0 &&
-                          source.right <= from->Width() && source.bottom <= from->Height();
-        if (layerState == LayerState::Open && inside && fits) {
+    // A source outside its surface is refused by the copy below, and nothing is drawn.
+    if (layerState != LayerState::None && !suspended && from->Holds(source)) {
+        const int64_t right = int64_t(x) + (source.right - source.left);
+        const int64_t bottom = int64_t(y) + (source.bottom - source.top);
+        const int32_t size = layer.size;
+        const bool inside = x >= 0 && y >= 0 && right <= size && bottom <= size;
+        if (layerState == LayerState::Open && inside) {
             layer.pictures.push_back(
                 LayerPicture{from, source, x, y, (flags & DDBLTFAST_SRCCOLORKEY) != 0});
-            damage.Add(to);
+            damage.Add(RECT{x, y, static_cast<int32_t>(right), static_cast<int32_t>(bottom)});
             return S_OK;
         }
-        DrawLayer();
+        if (x < size && y < size && right > 0 && bottom > 0)
+            DrawLayer(); // drawn over part of the layer: the layer first
     }
     const HRESULT hr = backBuffer->BltFast(x, y, from, source, flags);
     if (hr == S_OK)
-        damage.Add(to);
+        damage.Add(RECT{x, y, x + (source.right - source.left), y + (source.bottom - source.top)});
     return hr;
 }
 

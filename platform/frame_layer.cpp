@@ -8,8 +8,8 @@ void FrameLayer::DrawRows(const RECT& part, uint16_t* to, int32_t pitch) const
 {
     const RECT cut{std::max(part.left, 0), std::max(part.top, 0), std::min(part.right, size),
                    std::min(part.bottom, size)};
-    if (ring == nullptr || cut.right <= cut.left || cut.bottom <= cut.top ||
-        ring->Width() < size || ring->Height() < size)
+    if (ring == nullptr || cut.right <= cut.left || cut.bottom <= cut.top || ring->Width() < size ||
+        ring->Height() < size)
         return;
     const auto at = [&](int32_t x, int32_t y) {
         return to + static_cast<ptrdiff_t>(y - part.top) * pitch + (x - part.left);
@@ -23,7 +23,8 @@ void FrameLayer::DrawRows(const RECT& part, uint16_t* to, int32_t pitch) const
         uint16_t* out = at(cut.left, y);
         std::memcpy(out, from, static_cast<size_t>(first) * sizeof(uint16_t));
         if (second > 0)
-            std::memcpy(out + first, from + first - size, static_cast<size_t>(second) * sizeof(uint16_t));
+            std::memcpy(out + first, from + first - size,
+                        static_cast<size_t>(second) * sizeof(uint16_t));
     }
     // Each picture, cut to the part, in the order drawn.
     for (const LayerPicture& p : pictures) {
@@ -35,19 +36,11 @@ void FrameLayer::DrawRows(const RECT& part, uint16_t* to, int32_t pitch) const
         const int32_t top = std::max(p.y, cut.top), bottom = std::min(p.y + h, cut.bottom);
         if (right <= left || bottom <= top)
             continue;
-        const bool keyed = p.keyed && p.from->ColorKey() <= 0xFFFFu;
-        const uint16_t key = static_cast<uint16_t>(p.from->ColorKey());
-        const int32_t count = right - left;
-        for (int32_t y = top; y < bottom; ++y) {
-            const uint16_t* src = p.from->Row(p.source.top + y - p.y) + p.source.left + left - p.x;
-            uint16_t* dst = at(left, y);
-            if (!keyed) {
-                std::memcpy(dst, src, static_cast<size_t>(count) * sizeof(uint16_t));
-                continue;
-            }
-            for (int32_t i = 0; i < count; ++i)
-                dst[i] = src[i] != key ? src[i] : dst[i];
-        }
+        const uint32_t key = p.keyed ? p.from->ColorKey() : NoColorKey;
+        for (int32_t y = top; y < bottom; ++y)
+            CopyPixels(at(left, y),
+                       p.from->Row(p.source.top + y - p.y) + p.source.left + left - p.x,
+                       static_cast<size_t>(right - left), key);
     }
 }
 

@@ -90,9 +90,7 @@ public:
     // Pixel for pixel or at a whole multiple, onto a window image that is up to date.
     bool CanScroll(const Surface& frame) override
     {
-        SDL_Surface* target = Target(frame);
-        return target != nullptr && TakesScrolls() && kind != Kind::Other && !scaler &&
-               scale >= 1 && !redrawAll && !resendAll && !exposed.load();
+        return TakesScrolls() && CanCompose(frame) && !redrawAll && !resendAll && !exposed.load();
     }
 
     bool ShowScrolled(const Surface& frame, const std::vector<RECT>& changed,
@@ -101,14 +99,16 @@ public:
         return Scrolled(frame, changed, scroll, nullptr);
     }
 
-    bool TakesLayers() const override { return true; }
+    bool TakesLayers() const override
+    {
+        return true;
+    }
 
     // A layer is written pixel for pixel, at a whole multiple; the scalers and SDL's
     // conversion want the frame whole.
     bool CanCompose(const Surface& frame) override
     {
-        SDL_Surface* target = Target(frame);
-        return target != nullptr && kind != Kind::Other && !scaler && scale >= 1;
+        return Target(frame) != nullptr && PixelForPixel();
     }
 
     bool ShowLayered(const Surface& frame, const std::vector<RECT>& changed,
@@ -162,7 +162,10 @@ private:
 #endif
     }
 
-    const char* Name() const override { return "software framebuffer"; }
+    const char* Name() const override
+    {
+        return "software framebuffer";
+    }
 
     bool WindowToFrame(int32_t& x, int32_t& y) const override
     {
@@ -181,7 +184,7 @@ private:
         const bool sendAll = resendAll || exposed.exchange(false);
         if (sendAll && imageStale)
             redrawAll = true;
-        if (layer != nullptr && (kind == Kind::Other || scaler || scale < 1))
+        if (layer != nullptr && !PixelForPixel())
             return false; // CanCompose said no
         if (kind == Kind::Other)
             return SlowCopy(frame, target) && SDL_UpdateWindowSurface(window) == 0;
@@ -223,6 +226,12 @@ private:
     }
 
 private:
+    // Frame pixels go into the window image one to one, or at a whole multiple.
+    bool PixelForPixel() const
+    {
+        return kind != Kind::Other && !scaler && scale >= 1;
+    }
+
     // The window image, laid out anew when it or the frame changed size.
     SDL_Surface* Target(const Surface& frame)
     {
@@ -407,8 +416,8 @@ private:
     Kind kind = Kind::Other;
     int32_t scale = 0;
     SDL_Rect placed{};
-    std::vector<SDL_Rect> sent; // this frame's rectangles in window pixels
-    std::vector<uint16_t> row;     // a composed row of a layer
+    std::vector<SDL_Rect> sent;   // this frame's rectangles in window pixels
+    std::vector<uint16_t> row;    // a composed row of a layer
     std::vector<uint8_t> covered; // the layer's rows a picture lies on
     int32_t shownW = 0;
     int32_t shownH = 0;

@@ -37,40 +37,29 @@ HRESULT Surface::BltFast(int32_t x, int32_t y, const Surface* from, const RECT& 
 {
     if (from == nullptr)
         return E_POINTER;
-    // 64-bit arithmetic so that hostile rectangles cannot overflow the checks.
+    if (!from->Holds(source))
+        return DDERR_INVALIDRECT;
+    // 64-bit arithmetic so that a hostile position cannot overflow the checks.
     const int64_t w = int64_t(source.right) - source.left;
     const int64_t h = int64_t(source.bottom) - source.top;
-    if (w <= 0 || h <= 0)
-        return DDERR_INVALIDRECT;
-    if (source.left < 0 || source.top < 0 || source.right > from->width ||
-        source.bottom > from->height)
-        return DDERR_INVALIDRECT;
     if (x < 0 || y < 0 || int64_t(x) + w > width || int64_t(y) + h > height)
         return DDERR_INVALIDRECT;
 
-    const bool keyed = (flags & DDBLTFAST_SRCCOLORKEY) != 0 && from->colorKey <= 0xFFFFu;
-    const uint16_t key = static_cast<uint16_t>(from->colorKey);
+    const uint32_t key = (flags & DDBLTFAST_SRCCOLORKEY) != 0 ? from->colorKey : NoColorKey;
     // A copy within one surface downwards must walk the rows from the bottom.
     const bool bottomUp = from == this && y > source.top;
     for (int64_t i = 0; i < h; ++i) {
         const int64_t row = bottomUp ? h - 1 - i : i;
-        const uint16_t* src = from->Row(static_cast<int32_t>(source.top + row)) + source.left;
-        uint16_t* dst = Row(static_cast<int32_t>(y + row)) + x;
-        if (!keyed) {
-            std::memmove(dst, src, static_cast<size_t>(w) * sizeof(uint16_t));
-            continue;
-        }
-        // Every pixel is stored, the old one where the key shows: the same result as
-        // skipping it, and a loop the compiler runs many pixels at a time.
-        for (int64_t col = 0; col < w; ++col)
-            dst[col] = src[col] != key ? src[col] : dst[col];
+        CopyPixels(Row(static_cast<int32_t>(y + row)) + x,
+                   from->Row(static_cast<int32_t>(source.top + row)) + source.left,
+                   static_cast<size_t>(w), key);
     }
     return S_OK;
 }
 
 void Surface::SetColorKeyFromTopLeft()
 {
-    colorKey = pixels.empty() ? 0xFFFFFFFFu : pixels[0];
+    colorKey = pixels.empty() ? NoColorKey : pixels[0];
 }
 
 void Surface::SwapPixels(Surface& other)

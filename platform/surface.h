@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/result.h"
@@ -29,6 +30,25 @@ constexpr uint16_t Rgb565(uint8_t r, uint8_t g, uint8_t b)
 // Expands a 5-6-5 pixel back to 8-bit channels (bit replication), for screenshots.
 void Rgb565ToRgb888(uint16_t pixel, uint8_t& r, uint8_t& g, uint8_t& b);
 
+// No colour key: every pixel is copied.
+constexpr uint32_t NoColorKey = 0xFFFFFFFFu;
+
+// One row of the rectangle copy, the rule every picture is drawn by: `count` pixels from
+// `src` to `dst`, except that where a source pixel equals `key` (a 16-bit value; larger
+// is no key) the target keeps its pixel. Every pixel is stored, the old one where the
+// key shows: the same result as skipping it, and a loop the compiler runs many pixels at
+// a time.
+inline void CopyPixels(uint16_t* dst, const uint16_t* src, size_t count, uint32_t key)
+{
+    if (key > 0xFFFFu) {
+        std::memmove(dst, src, count * sizeof(uint16_t));
+        return;
+    }
+    const uint16_t k = static_cast<uint16_t>(key);
+    for (size_t i = 0; i < count; ++i)
+        dst[i] = src[i] != k ? src[i] : dst[i];
+}
+
 class Surface
 {
 public:
@@ -41,6 +61,13 @@ public:
     uint16_t* Row(int32_t y) { return pixels.data() + static_cast<size_t>(y) * width; }
     const uint16_t* Row(int32_t y) const { return pixels.data() + static_cast<size_t>(y) * width; }
 
+    // Whether `r` is a rectangle of at least one pixel wholly inside the surface.
+    bool Holds(const RECT& r) const
+    {
+        return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom &&
+               r.right <= width && r.bottom <= height;
+    }
+
     // Pixel at (x, y), or 0 outside the surface.
     uint16_t PixelAt(int32_t x, int32_t y) const;
     void Fill(uint16_t value);
@@ -50,7 +77,7 @@ public:
     // does not fit, with E_POINTER when `from` is null.
     HRESULT BltFast(int32_t x, int32_t y, const Surface* from, const RECT& source, uint32_t flags);
 
-    // The colour key: the stored value of the top-left pixel (0xFFFFFFFF when empty).
+    // The colour key: the stored value of the top-left pixel (NoColorKey when empty).
     void SetColorKeyFromTopLeft();
     uint32_t ColorKey() const { return colorKey; }
 
@@ -60,6 +87,6 @@ public:
 private:
     int32_t width;
     int32_t height;
-    uint32_t colorKey = 0xFFFFFFFFu;
+    uint32_t colorKey = NoColorKey;
     std::vector<uint16_t> pixels;
 };

@@ -162,30 +162,17 @@ public:
             return E_POINTER;
         if (frame.Width() != frameW || frame.Height() != frameH)
             return E_INVALIDARG;
-        if (options.paced)
-            Pace();
-        if (!presenter->Show(frame, changed))
-            return E_FAIL;
-        frameStats.Presented();
-        return S_OK;
+        return Shown([&] { return presenter->Show(frame, changed); });
     }
 
-    bool TakesScrolls() const override
-    {
-        return presenter != nullptr && presenter->TakesScrolls();
-    }
+    bool TakesScrolls() const override { return presenter != nullptr && presenter->TakesScrolls(); }
 
     bool PresentScrolled(const Surface& frame, const std::vector<RECT>& changed,
                          const FrameScroll& scroll, HRESULT& result) override
     {
-        if (window == nullptr || presenter == nullptr || frame.Width() != frameW ||
-            frame.Height() != frameH || !presenter->CanScroll(frame))
+        if (!Fits(frame) || !presenter->CanScroll(frame))
             return false;
-        if (options.paced)
-            Pace();
-        result = presenter->ShowScrolled(frame, changed, scroll) ? S_OK : E_FAIL;
-        if (result == S_OK)
-            frameStats.Presented();
+        result = Shown([&] { return presenter->ShowScrolled(frame, changed, scroll); });
         return true;
     }
 
@@ -195,19 +182,14 @@ public:
                         const FrameLayer& layer, const FrameScroll* scroll,
                         HRESULT& result) override
     {
-        if (window == nullptr || presenter == nullptr || frame.Width() != frameW ||
-            frame.Height() != frameH || !presenter->CanCompose(frame))
+        if (!Fits(frame) || !presenter->CanCompose(frame))
             return false;
         const bool scrolls = scroll != nullptr && presenter->CanScroll(frame);
         std::vector<RECT> sent = changed;
         if (scroll != nullptr && !scrolls)
             sent.push_back(scroll->area);
-        if (options.paced)
-            Pace();
-        result = presenter->ShowLayered(frame, sent, layer, scrolls ? scroll : nullptr) ? S_OK
-                                                                                        : E_FAIL;
-        if (result == S_OK)
-            frameStats.Presented();
+        result = Shown(
+            [&] { return presenter->ShowLayered(frame, sent, layer, scrolls ? scroll : nullptr); });
         return true;
     }
 
@@ -248,6 +230,24 @@ public:
     }
 
 private:
+    // An open window for a frame of the size it was opened at.
+    bool Fits(const Surface& frame) const
+    {
+        return window != nullptr && presenter != nullptr && frame.Width() == frameW &&
+               frame.Height() == frameH;
+    }
+
+    // Waits for the frame's turn, then shows it by `show` and counts it.
+    template <typename Show> HRESULT Shown(Show show)
+    {
+        if (options.paced)
+            Pace();
+        if (!show())
+            return E_FAIL;
+        frameStats.Presented();
+        return S_OK;
+    }
+
     int DisplayIndex() const
     {
         const int index = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;

@@ -39,8 +39,8 @@ public:
     int32_t cacheRingY = 0;
     // Set when a tile was patched straight into the cache, which the view has not shown.
     bool cachePatched = false;
-    // The tiles patched since, as x, y pairs (up to PatchesKept of them; more leave only
-    // the flag).
+    // The tiles patched since, as x, y pairs: up to PatchesKept of them, and one more
+    // when there were too many to keep.
     std::vector<int32_t> patchedTiles;
     static constexpr size_t PatchesKept = 64;
     HighscoreTable highscores{};
