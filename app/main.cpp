@@ -2,6 +2,7 @@
 // runs the window shell.
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -33,6 +34,43 @@ bool RefuseOutputPath(const char* what, const std::string& path)
         return false;
     std::fprintf(stderr, "vokra: the %s %s is not a plain file\n", what, path.c_str());
     return true;
+}
+
+// No output may land on a file the run reads, nor on another output: a trace over the
+// data file or a screenshot over the key script would destroy what the player has.
+// Checked before anything is opened for writing.
+bool RefuseOutputOntoInput(const Options& options)
+{
+    const DataLocation where = FindDataLocation(options.dataFile);
+    const struct
+    {
+        const char* what;
+        const std::string& path;
+    } inputs[] = {{"data file", where.file},
+                  {"installed level", where.level},
+                  {"key script", options.keysFile},
+                  {"recording to replay", options.replayFile},
+                  {"recording to replay", options.timedemoFile},
+                  {"recording to verify", options.verifyFile}},
+      outputs[] = {{"trace", options.traceFile},
+                   {"screenshot", options.screenshotFile},
+                   {"recording", options.recordFile}};
+    for (size_t o = 0; o < std::size(outputs); ++o) {
+        for (const auto& input : inputs)
+            if (SameFile(outputs[o].path, input.path)) {
+                std::fprintf(stderr,
+                             "vokra: the %s %s is the %s of this run; refusing to write over it\n",
+                             outputs[o].what, outputs[o].path.c_str(), input.what);
+                return true;
+            }
+        for (size_t other = o + 1; other < std::size(outputs); ++other)
+            if (SameFile(outputs[o].path, outputs[other].path)) {
+                std::fprintf(stderr, "vokra: the %s and the %s are one file, %s\n", outputs[o].what,
+                             outputs[other].what, outputs[o].path.c_str());
+                return true;
+            }
+    }
+    return false;
 }
 
 // The file a headless run replays, whichever option named it.
@@ -268,7 +306,7 @@ int main(int argc, char** argv)
 
     if (RefuseOutputPath("trace", options.traceFile) ||
         RefuseOutputPath("screenshot", options.screenshotFile) ||
-        RefuseOutputPath("recording", options.recordFile))
+        RefuseOutputPath("recording", options.recordFile) || RefuseOutputOntoInput(options))
         return 2;
     settings.seed = options.seed;
     settings.dataFile = options.dataFile;

@@ -44,6 +44,11 @@ enum class Oversize
 // reported without blocking on it and without reading from it.
 FileRead ReadFileBounded(const std::string& path, size_t maxBytes, Oversize oversize);
 
+// True when `a` and `b` name one file: the same device and inode, symbolic links
+// followed (so also a hard link or another spelling of the path). A path where nothing
+// exists yet names the file it would create: the same folder and the same name.
+bool SameFile(const std::string& a, const std::string& b);
+
 // The path a symbolic link (or a chain of them) ends at, whether or not something exists
 // there; `path` itself when it is no link or the links run in a loop.
 std::string ResolveLinks(const std::string& path);

@@ -252,6 +252,53 @@ FileRead ReadFileBounded(const std::string& path, size_t maxBytes, Oversize over
     return result;
 }
 
+namespace {
+
+// Where a path leads: the file's device and inode when it exists, else its folder's
+// device and inode and the name it would get there.
+struct PathIdentity
+{
+    bool known = false;
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string name;
+};
+
+PathIdentity IdentityOf(const std::string& path)
+{
+    PathIdentity id;
+    struct stat info
+    {
+    };
+    if (::stat(path.c_str(), &info) == 0) {
+        id.known = id.exists = true;
+        id.device = info.st_dev;
+        id.inode = info.st_ino;
+        return id;
+    }
+    const std::string target = ResolveLinks(path);
+    const size_t slash = target.find_last_of('/');
+    id.name = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (::stat(DirectoryOf(target).c_str(), &info) == 0 && !id.name.empty()) {
+        id.known = true;
+        id.device = info.st_dev;
+        id.inode = info.st_ino;
+    }
+    return id;
+}
+
+} // namespace
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    const PathIdentity x = IdentityOf(a), y = IdentityOf(b);
+    return x.known && y.known && x.exists == y.exists && x.device == y.device &&
+           x.inode == y.inode && x.name == y.name;
+}
+
 std::string ResolveLinks(const std::string& path)
 {
     // As many links in a row as the system itself follows; more is a loop.

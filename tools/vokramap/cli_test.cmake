@@ -45,3 +45,26 @@ file(READ "${WORK}/good.png" png LIMIT 8 HEX)
 if(NOT png STREQUAL "89504e470d0a1a0a")
   message(FATAL_ERROR "render did not write a PNG")
 endif()
+
+# An output that is one of the inputs, however it is named, is refused before the level is
+# touched.
+file(COPY_FILE "${WORK}/good.dat" "${WORK}/keep.dat")
+file(CREATE_LINK "${WORK}/keep.dat" "${WORK}/keep-link.txt" SYMBOLIC)
+file(CREATE_LINK "${WORK}/keep.dat" "${WORK}/keep-hard.txt")
+file(CREATE_LINK "${WORK}/keep.dat" "${WORK}/keep-link.png" SYMBOLIC)
+file(COPY_FILE "${WORK}/good.txt" "${WORK}/keep.txt")
+foreach(run "dump;${WORK}/keep.dat;${WORK}/keep.dat"
+            "dump;${WORK}/keep.dat;${WORK}/keep-link.txt"
+            "dump;${WORK}/keep.dat;${WORK}/keep-hard.txt"
+            "dump;${WORK}/keep.dat;${WORK}/../vokramap_cli/keep.dat"
+            "build;${WORK}/keep.txt;${WORK}/keep.txt"
+            "render;${WORK}/keep.dat;${WORK}/keep-link.png")
+  expect_run(2 "refusing to write over it" ${run})
+endforeach()
+execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK}/keep.dat" "${WORK}/good.dat"
+                RESULT_VARIABLE rc_dat)
+execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK}/keep.txt" "${WORK}/good.txt"
+                RESULT_VARIABLE rc_txt)
+if(NOT rc_dat EQUAL 0 OR NOT rc_txt EQUAL 0)
+  message(FATAL_ERROR "an output aimed at an input changed it")
+endif()

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/files.h"
 #include "platform/resources.h"
 #include "tools/vokramap/level_generator.h"
 #include "tools/vokramap/map_check.h"
@@ -33,6 +35,19 @@ int Usage()
                  "       vokramap render IN OUT.png|OUT.ppm [--scale 1..10] [--sheet SHEET.bmp]\n"
                  "       vokramap generate OUT.txt [--seed N]   the first level's generator\n");
     return ExitBadInput;
+}
+
+// An output over one of the command's own inputs would destroy the level before it is
+// read: refused, before anything is opened for writing.
+bool OutputIsAnInput(const std::string& out, std::initializer_list<std::string> inputs)
+{
+    for (const std::string& in : inputs)
+        if (SameFile(out, in)) {
+            std::fprintf(stderr, "vokramap: %s is also the input %s; refusing to write over it\n",
+                         out.c_str(), in.c_str());
+            return true;
+        }
+    return false;
 }
 
 bool WriteFile(const std::string& path, const void* data, size_t size)
@@ -104,6 +119,8 @@ bool LoadTextOnly(const std::string& path, DataFile& data)
 
 int Build(const std::string& in, const std::string& out)
 {
+    if (OutputIsAnInput(out, {in}))
+        return ExitBadInput;
     DataFile data;
     if (!LoadTextOnly(in, data))
         return ExitBadInput;
@@ -117,6 +134,8 @@ int Build(const std::string& in, const std::string& out)
 
 int Dump(const std::string& in, const std::string& out)
 {
+    if (OutputIsAnInput(out, {in}))
+        return ExitBadInput;
     DataFile data;
     if (!LoadLevel(in, data))
         return ExitBadInput;
@@ -184,6 +203,8 @@ int Render(const std::vector<std::string>& args)
         std::fprintf(stderr, "vokramap: %s: the picture must end in .png or .ppm\n", out.c_str());
         return ExitBadInput;
     }
+    if (OutputIsAnInput(out, {args[0], sheetPath}))
+        return ExitBadInput;
     DataFile data;
     if (!LoadLevel(args[0], data))
         return ExitBadInput;
