@@ -75,11 +75,12 @@ extern uint32_t tickBase;
 extern Devices devices;
 extern GameSettings settings;
 extern bool menuOpen;
-extern bool pointerOnMenuItem; // the mouse points at the open menu's item
-extern int64_t frameNumber;    // 0-based, counted by the window shell
-extern int64_t tickNumber;     // game ticks since the program started
-extern bool saveFailed;        // the last save of a score failed ...
-extern uint32_t saveFailedAt;  // ... at this tick count
+extern int32_t menuChoice;    // the open menu's chosen item (an index of MenuItems)
+extern int32_t menuPointed;   // the menu item under the mouse; -1 none
+extern int64_t frameNumber;   // 0-based, counted by the window shell
+extern int64_t tickNumber;    // game ticks since the program started
+extern bool saveFailed;       // the last save of a score failed ...
+extern uint32_t saveFailedAt; // ... at this tick count
 
 bool InitGame(const Devices& devices);
 // The four pictures from the executable, each replacing the one loaded before.

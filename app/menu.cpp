@@ -1,14 +1,22 @@
-// The F10 menu: a small bevelled panel with the menu's title and its one item, which is
-// highlighted as the choice and has its shortcut letter underlined.
+// The game menu: a small bevelled panel with the menu's title and its items, the chosen
+// one highlighted and every shortcut letter underlined.
 #include "app/menu.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
+#include "app/text.h"
 #include "gfx/font.h"
 #include "gfx/screen_device.h"
 #include "platform/keys.h"
 #include "platform/pad.h"
+
+const MenuEntry MenuItems[] = {
+    {MenuItem::Resume, TextMark("Resume")},
+    {MenuItem::Quit, TextMark("Quit")},
+};
+const int32_t MenuItemCount = static_cast<int32_t>(sizeof MenuItems / sizeof MenuItems[0]);
 
 namespace {
 
@@ -21,12 +29,30 @@ void FillRect(Surface& s, int32_t l, int32_t t, int32_t r, int32_t b, uint16_t c
     }
 }
 
-constexpr int32_t Left = MenuPanel.left, Top = MenuPanel.top, Right = MenuPanel.right,
-                  Bottom = MenuPanel.bottom;
+constexpr int32_t PanelLeft = 300, PanelRight = 500;
+constexpr int32_t TitleHeight = 51; // title and rule above the first item
+constexpr int32_t ItemPitch = 44;   // from one item's bar to the next
+constexpr int32_t BarHeight = 40;
+constexpr int32_t BottomMargin = 9;
+
+int32_t PanelHeight()
+{
+    return TitleHeight + ItemPitch * (MenuItemCount - 1) + BarHeight + BottomMargin;
+}
+
 // The item's highlight bar, which is also where the mouse chooses it.
-constexpr RECT ItemBar{Left + 9, Top + 51, Right - 9, Top + 91};
-constexpr RECT ItemText{Left, Top + 56, Right, Top + 86};
-const char* const ItemName = "Beenden"; // its first letter, B, is the shortcut
+RECT ItemBar(int32_t i)
+{
+    const RECT p = MenuPanel();
+    const int32_t top = p.top + TitleHeight + ItemPitch * i;
+    return RECT{p.left + 9, top, p.right - 9, top + BarHeight};
+}
+
+RECT ItemText(int32_t i)
+{
+    const RECT bar = ItemBar(i);
+    return RECT{PanelLeft, bar.top + 5, PanelRight, bar.top + 35};
+}
 
 bool Inside(const RECT& r, int32_t x, int32_t y)
 {
@@ -41,74 +67,123 @@ void DrawBar(Surface& s, const RECT& r, uint16_t face, uint16_t light, uint16_t 
     FillRect(s, r.left + 1, r.top + 1, r.right - 1, r.bottom - 1, face);
 }
 
+// The key whose letter starts the item's label as shown; 0 when it starts otherwise.
+uint8_t ShortcutKey(int32_t i)
+{
+    const char first = Text(MenuItems[i].label)[0];
+    const int lower = std::tolower(static_cast<unsigned char>(first));
+    for (const KeyInfo& k : keyTable)
+        if (lower >= 'a' && lower <= 'z' && k.plain == lower)
+            return k.code;
+    return 0;
+}
+
+int32_t Step(int32_t choice, int32_t by)
+{
+    return (choice + by + MenuItemCount) % MenuItemCount;
+}
+
 } // namespace
 
-MenuAction MenuKey(uint8_t key)
+MenuAction MenuKey(uint8_t key, int32_t choice)
 {
     switch (key) {
     case key::Enter:
     case key::PadEnter:
-    case key::B: // the item's mnemonic
-        return MenuAction::Quit;
+        return MenuAction{MenuAction::Choose, choice};
+    case key::Up:
+    case key::Pad8:
+        return MenuAction{MenuAction::Move, Step(choice, -1)};
+    case key::Down:
+    case key::Pad2:
+        return MenuAction{MenuAction::Move, Step(choice, 1)};
     case key::Escape:
     case key::F10:
-        return MenuAction::Close;
+        return MenuAction{MenuAction::Close};
     default:
-        return MenuAction::None;
+        for (int32_t i = 0; i < MenuItemCount; ++i)
+            if (key != 0 && ShortcutKey(i) == key)
+                return MenuAction{MenuAction::Choose, i};
+        return MenuAction{};
     }
 }
 
-MenuAction MenuPadButton(uint16_t button)
+MenuAction MenuPadButton(uint16_t button, int32_t choice)
 {
     switch (button) {
     case PadA:
     case PadStart:
-        return MenuAction::Quit;
+        return MenuAction{MenuAction::Choose, choice};
+    case PadUp:
+        return MenuAction{MenuAction::Move, Step(choice, -1)};
+    case PadDown:
+        return MenuAction{MenuAction::Move, Step(choice, 1)};
     case PadB:
     case PadBack:
-        return MenuAction::Close;
+        return MenuAction{MenuAction::Close};
     default:
-        return MenuAction::None;
+        return MenuAction{};
     }
 }
 
-bool OnMenuItem(int32_t x, int32_t y)
+RECT MenuPanel()
 {
-    return Inside(ItemBar, x, y);
+    const int32_t top = 300 - PanelHeight() / 2;
+    return RECT{PanelLeft, top, PanelRight, top + PanelHeight()};
+}
+
+int32_t MenuItemAt(int32_t x, int32_t y)
+{
+    for (int32_t i = 0; i < MenuItemCount; ++i)
+        if (Inside(ItemBar(i), x, y))
+            return i;
+    return -1;
 }
 
 MenuAction MenuClick(int32_t x, int32_t y)
 {
-    if (OnMenuItem(x, y))
-        return MenuAction::Quit;
-    if (!Inside(RECT{Left, Top, Right, Bottom}, x, y))
-        return MenuAction::Close;
-    return MenuAction::None;
+    const int32_t item = MenuItemAt(x, y);
+    if (item >= 0)
+        return MenuAction{MenuAction::Choose, item};
+    if (!Inside(MenuPanel(), x, y))
+        return MenuAction{MenuAction::Close};
+    return MenuAction{};
 }
 
-void DrawMenuOverlay(ScreenDevice& screen, const GlyphTable& glyphs, bool pointerOnItem)
+void DrawMenuOverlay(ScreenDevice& screen, const GlyphTable& glyphs, int32_t choice,
+                     int32_t pointed)
 {
     if (!screen.backBuffer)
         return;
     screen.DrawLayer(); // the panel is filled straight into the back buffer
     Surface& s = *screen.backBuffer;
-    screen.damage.Add(MenuPanel);
+    const RECT p = MenuPanel();
+    screen.damage.Add(p);
     // Light from the top left: bright edges up and left, dark ones down and right.
-    FillRect(s, Left, Top, Right, Bottom, Rgb565(200, 60, 40));
-    FillRect(s, Left + 3, Top + 3, Right, Bottom, Rgb565(40, 6, 4));
-    FillRect(s, Left + 3, Top + 3, Right - 3, Bottom - 3, Rgb565(96, 18, 12));
-    FillRect(s, Left + 12, Top + 44, Right - 12, Top + 46, Rgb565(200, 60, 40));
-    DrawTextCentred(glyphs, screen, RECT{Left, Top + 10, Right, Top + 40}, "Spiel", 1);
-    if (pointerOnItem)
-        DrawBar(s, ItemBar, Rgb565(196, 62, 28), Rgb565(240, 120, 60), Rgb565(60, 10, 6));
-    else
-        DrawBar(s, ItemBar, Rgb565(150, 36, 20), Rgb565(210, 84, 46), Rgb565(50, 8, 4));
-    DrawTextCentred(glyphs, screen, ItemText, ItemName, 1);
-    // The shortcut is underlined, as menus mark it: under the first letter, at the
-    // baseline of the text that DrawTextCentred placed.
-    const int32_t textLeft = std::max(
-        ItemText.left,
-        ItemText.left + (ItemText.right - ItemText.left - TextWidth(glyphs, ItemName, 1)) / 2);
-    const int32_t letterWidth = TextWidth(glyphs, std::string(ItemName, 1), 0);
-    FillRect(s, textLeft + 1, Top + 85, textLeft + letterWidth, Top + 87, Rgb565(250, 200, 60));
+    FillRect(s, p.left, p.top, p.right, p.bottom, Rgb565(200, 60, 40));
+    FillRect(s, p.left + 3, p.top + 3, p.right, p.bottom, Rgb565(40, 6, 4));
+    FillRect(s, p.left + 3, p.top + 3, p.right - 3, p.bottom - 3, Rgb565(96, 18, 12));
+    FillRect(s, p.left + 12, p.top + 44, p.right - 12, p.top + 46, Rgb565(200, 60, 40));
+    DrawTextCentred(glyphs, screen, RECT{p.left, p.top + 10, p.right, p.top + 40}, Text("Game"), 1);
+    for (int32_t i = 0; i < MenuItemCount; ++i) {
+        const RECT bar = ItemBar(i);
+        if (i == choice && i == pointed)
+            DrawBar(s, bar, Rgb565(196, 62, 28), Rgb565(240, 120, 60), Rgb565(60, 10, 6));
+        else if (i == choice)
+            DrawBar(s, bar, Rgb565(150, 36, 20), Rgb565(210, 84, 46), Rgb565(50, 8, 4));
+        else if (i == pointed)
+            DrawBar(s, bar, Rgb565(118, 26, 16), Rgb565(160, 52, 30), Rgb565(50, 8, 4));
+        const RECT text = ItemText(i);
+        const std::string label = Text(MenuItems[i].label);
+        DrawTextCentred(glyphs, screen, text, label, 1);
+        if (ShortcutKey(i) == 0)
+            continue;
+        // The shortcut is underlined, as menus mark it: under the first letter, at the
+        // baseline of the text that DrawTextCentred placed.
+        const int32_t textLeft = std::max(
+            text.left, text.left + (text.right - text.left - TextWidth(glyphs, label, 1)) / 2);
+        const int32_t letterWidth = TextWidth(glyphs, label.substr(0, 1), 0);
+        FillRect(s, textLeft + 1, bar.top + 34, textLeft + letterWidth, bar.top + 36,
+                 Rgb565(250, 200, 60));
+    }
 }

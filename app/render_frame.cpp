@@ -325,7 +325,7 @@ void DrawWholeFrame()
         break;
     }
     if (menuOpen)
-        DrawMenuOverlay(screen, glyphs, pointerOnMenuItem);
+        DrawMenuOverlay(screen, glyphs, menuChoice, menuPointed);
 }
 
 bool PicturesChanged()
@@ -371,7 +371,7 @@ void RenderFrame()
     }
     // Drawn every frame while open, over whatever changed beneath it.
     if (menuOpen)
-        DrawMenuOverlay(screen, glyphs, pointerOnMenuItem);
+        DrawMenuOverlay(screen, glyphs, menuChoice, menuPointed);
     if (checkDamage)
         damageCheck.Verify(screen, DrawWholeFrame, frameNumber);
     screen.Present();

@@ -53,27 +53,48 @@ void ShowCursorAsNeeded()
 void OpenMenu()
 {
     menuOpen = true;
-    pointerOnMenuItem = OnMenuItem(pointerX, pointerY);
+    menuChoice = 0; // Resume: a press meaning "go on" goes on
+    menuPointed = MenuItemAt(pointerX, pointerY);
     ShowCursorAsNeeded();
 }
 
-void CloseMenu()
+// `key` or `button` closed it (0: neither).
+void CloseMenu(uint8_t key, uint16_t button)
 {
     menuOpen = false;
-    pointerOnMenuItem = false;
+    menuPointed = -1;
     ShowCursorAsNeeded();
-    // The button that closed the menu is not also a move in the game.
+    // The key or button that closed the menu is not also a move or a letter in the game.
     keyboard.ForgetPadPresses();
+    keyboard.SwallowUntilReleased(key, button);
     // The game stood still while the menu was open: no burst of ticks for that time.
     ResetTimers();
 }
 
-void Choose(MenuAction action)
+void Choose(const MenuAction& action, uint8_t key, uint16_t button)
 {
-    if (action == MenuAction::Quit)
-        running = false;
-    else if (action == MenuAction::Close)
-        CloseMenu();
+    switch (action.kind) {
+    case MenuAction::None:
+        break;
+    case MenuAction::Move:
+        menuChoice = action.index;
+        break;
+    case MenuAction::Close:
+        CloseMenu(key, button);
+        break;
+    case MenuAction::Choose:
+        if (action.index < 0 || action.index >= MenuItemCount)
+            break;
+        switch (MenuItems[action.index].item) {
+        case MenuItem::Resume:
+            CloseMenu(key, button);
+            break;
+        case MenuItem::Quit:
+            running = false;
+            break;
+        }
+        break;
+    }
 }
 
 void ReadInput()
@@ -89,7 +110,9 @@ void ReadInput()
             // Where the pointer is, not a message: it never delays a key.
             pointerX = e.x;
             pointerY = e.y;
-            pointerOnMenuItem = menuOpen && OnMenuItem(pointerX, pointerY);
+            menuPointed = menuOpen ? MenuItemAt(pointerX, pointerY) : -1;
+            if (menuPointed >= 0)
+                menuChoice = menuPointed;
         } else if (messages.size() < MaxQueued || e.type == EventType::Quit) {
             messages.push_back(e);
         }
@@ -163,7 +186,7 @@ void MainWindowProc(const Event& event)
             if (const Surface* shown = screen.ShownFrame())
                 screenshots.Save(*shown, CalendarSeconds());
         } else if (menuOpen) {
-            Choose(MenuKey(event.key));
+            Choose(MenuKey(event.key, menuChoice), event.key, 0);
         } else if (event.key == key::Escape) {
             running = false;
         } else if (event.key == key::F10) {
@@ -172,14 +195,14 @@ void MainWindowProc(const Event& event)
         break;
     case EventType::PadButtonDown:
         if (menuOpen) {
-            Choose(MenuPadButton(event.button));
+            Choose(MenuPadButton(event.button, menuChoice), 0, event.button);
         } else if (event.button == PadBack) {
             OpenMenu();
         }
         break;
     case EventType::MouseButtonDown:
         if (menuOpen)
-            Choose(MenuClick(event.x, event.y));
+            Choose(MenuClick(event.x, event.y), 0, 0);
         break;
     case EventType::MouseMove:
         break;
@@ -195,7 +218,8 @@ bool StartGame(const Devices& on, const ShellOptions& options)
     shellOptions = options;
     messages.clear();
     pointerX = pointerY = -1;
-    pointerOnMenuItem = false;
+    menuPointed = -1;
+    menuChoice = 0;
     InitGame(devices);
     if (!screen.backBuffer && !settings.rulesOnly) {
         std::fprintf(stderr, "vokra: cannot open the display\n");

@@ -99,10 +99,15 @@ void Keyboard::Feed(const InputFrame& frame)
 void Keyboard::Poll(bool padTypesSpace)
 {
     uint8_t state[KeyCount];
-    for (int k = 0; k < KeyCount; ++k)
-        state[k] = keysDown[k] | keysPressed[k];
+    for (int k = 0; k < KeyCount; ++k) {
+        if (swallowedKeys[k] != 0 && keysDown[k] == 0)
+            swallowedKeys[k] = 0;
+        state[k] = swallowedKeys[k] != 0 ? 0 : keysDown[k] | keysPressed[k];
+    }
     for (uint8_t& p : keysPressed)
         p = 0;
+    swallowedPad &= pad.down;
+    pad.down &= static_cast<uint16_t>(~swallowedPad);
     const uint16_t stick = StickSteering(pad);
     padPresses = static_cast<uint16_t>(pendingPadPresses | (stick & ~lastStickSteering));
     pendingPadPresses = 0;
@@ -118,6 +123,16 @@ void Keyboard::Poll(bool padTypesSpace)
 void Keyboard::ForgetPadPresses()
 {
     pendingPadPresses = 0;
+}
+
+void Keyboard::SwallowUntilReleased(uint8_t key, uint16_t padButtons)
+{
+    if (key != 0) {
+        swallowedKeys[key] = KeyDownBit;
+        keysPressed[key] = 0;
+    }
+    swallowedPad |= padButtons;
+    pendingPadPresses &= static_cast<uint16_t>(~padButtons);
 }
 
 InputCode Keyboard::Read(uint32_t now, int32_t rate)

@@ -42,6 +42,9 @@ public:
     void Poll(bool padTypesSpace = true);
     // Forgets the pad buttons pressed since the last poll (they closed the menu).
     void ForgetPadPresses();
+    // The key (a key code, 0 none) and the pad buttons count as up until they have been
+    // released: what closed the menu is not also a key in the game.
+    void SwallowUntilReleased(uint8_t key, uint16_t padButtons);
     // The current code, or 0 when the same code was handed out less than 1000 / rate ms ago.
     InputCode Read(uint32_t now, int32_t rate);
 
@@ -52,4 +55,6 @@ private:
     PadState pad;
     uint16_t pendingPadPresses = 0;
     uint16_t lastStickSteering = 0;
+    uint8_t swallowedKeys[KeyCount] = {};
+    uint16_t swallowedPad = 0;
 };

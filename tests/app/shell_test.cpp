@@ -5,6 +5,8 @@
 #include "app/game.h"
 #include "app/menu.h"
 #include "app/shell.h"
+#include "platform/keys.h"
+#include "platform/pad.h"
 #include "platform/clock.h"
 #include "platform/keys_script.h"
 #include "platform/video.h"
@@ -65,13 +67,27 @@ TEST_F(FrameFunction, EscapeEndsAfterItsFrame)
     EXPECT_EQ(menu.size(), 8u) << "frames 0 to 7, the last one drawn";
 }
 
-TEST_F(FrameFunction, BackOpensTheMenuBClosesItAChoosesItsItem)
+TEST_F(FrameFunction, BackOpensTheMenuBClosesItAResumesDownAQuits)
 {
-    const std::vector<bool> menu = Play("10 down Pad Back\n12 up Pad Back\n20 down Pad B\n"
-                                        "21 up Pad B\n30 down Pad Back\n40 down Pad A\n");
-    ASSERT_EQ(menu.size(), 41u) << "A on the menu's item ends the game in frame 40";
-    for (int f = 0; f < 41; ++f)
-        EXPECT_EQ(menu[f], (f >= 10 && f < 20) || f >= 30) << "frame " << f;
+    const std::vector<bool> menu =
+        Play("10 down Pad Back\n12 up Pad Back\n20 down Pad B\n21 up Pad B\n"
+             "30 down Pad Back\n31 up Pad Back\n40 down Pad A\n41 up Pad A\n"
+             "50 down Pad Back\n51 up Pad Back\n55 down Pad Down\n56 up Pad Down\n"
+             "60 down Pad A\n");
+    ASSERT_EQ(menu.size(), 61u) << "A on Quit ends the game in frame 60";
+    for (int f = 0; f < 61; ++f)
+        EXPECT_EQ(menu[f], (f >= 10 && f < 20) || (f >= 30 && f < 40) || f >= 50) << "frame " << f;
+}
+
+TEST_F(FrameFunction, BackThenAGoesOnWithTheGame)
+{
+    // A pad player in the middle of a game presses Back, then A meaning "go on".
+    Play("5 down Space\n6 up Space\n10 down Return\n11 up Return\n30 down Right\n"
+         "40 down Pad Back\n41 up Pad Back\n50 down Pad A\n51 up Pad A\n",
+         120);
+    EXPECT_TRUE(running);
+    EXPECT_FALSE(menuOpen);
+    EXPECT_EQ(gameState, StatePlaying) << "the game goes on";
 }
 
 TEST_F(FrameFunction, TheButtonThatClosesTheMenuIsNoMoveInTheGame)
@@ -88,10 +104,30 @@ TEST_F(FrameFunction, F10AndTheKeysOfTheMenu)
 {
     const std::vector<bool> menu =
         Play("3 down F10\n4 up F10\n8 down Escape\n9 up Escape\n12 down F10\n13 up F10\n"
-             "15 down F10\n16 up F10\n18 down F10\n20 down B\n");
-    ASSERT_EQ(menu.size(), 21u) << "B, the item's shortcut, ends the game";
-    for (int f = 0; f < 21; ++f)
-        EXPECT_EQ(menu[f], (f >= 3 && f < 8) || (f >= 12 && f < 15) || f >= 18) << "frame " << f;
+             "15 down F10\n16 up F10\n18 down F10\n19 up F10\n20 down Return\n21 up Return\n"
+             "24 down F10\n25 up F10\n26 down R\n27 up R\n30 down F10\n31 up F10\n"
+             "32 down Down\n33 up Down\n34 down Down\n35 up Down\n36 down Up\n37 up Up\n"
+             "38 down Return\n");
+    ASSERT_EQ(menu.size(), 39u) << "Down, Down (round to Resume), Up: Quit, which Enter chooses";
+    for (int f = 0; f < 39; ++f)
+        EXPECT_EQ(menu[f], (f >= 3 && f < 8) || (f >= 12 && f < 15) || (f >= 18 && f < 20) ||
+                               (f >= 24 && f < 26) || f >= 30)
+            << "frame " << f;
+}
+
+TEST_F(FrameFunction, QTheShortcutOfQuitEndsTheGame)
+{
+    EXPECT_EQ(Play("3 down F10\n4 up F10\n6 down Q\n").size(), 7u);
+}
+
+TEST_F(FrameFunction, EnterThatResumesTypesNothingAndStartsNothing)
+{
+    // In name entry Enter would start the game; the Enter that chose Resume does not.
+    Play("5 down Q\n6 up Q\n10 down W\n11 up W\n20 down F10\n21 up F10\n"
+         "30 down Return\n45 up Return\n",
+         60);
+    EXPECT_EQ(gameState, StateEnterName);
+    EXPECT_EQ(playerName, "w");
 }
 
 // Hands out the frames given, then empty ones.
@@ -119,19 +155,19 @@ InputFrame With(std::vector<Event> events)
 TEST_F(FrameFunction, TheMouseHighlightsAndChoosesTheMenuItem)
 {
     GivenFrames input;
-    const Event onItem{EventType::MouseMove, 0, 0, 400, 320};
-    const Event onTitle{EventType::MouseMove, 0, 0, 400, 265};
+    const Event onItem{EventType::MouseMove, 0, 0, 400, 340}; // Quit
+    const Event onTitle{EventType::MouseMove, 0, 0, 400, 245};
     input.frames = {
         With({Event{EventType::Activate}}),
         With({Event{EventType::KeyDown, key::F10}}),
         With({onItem}),
         With({onTitle}),
-        With({Event{EventType::MouseButtonDown, 0, 0, 400, 265}}), // the title: nothing
+        With({Event{EventType::MouseButtonDown, 0, 0, 400, 245}}), // the title: nothing
         With({Event{EventType::MouseButtonDown, 0, 0, 100, 100}}), // outside: closes
         With({onItem}), // the menu is closed: nothing to highlight
-        With({Event{EventType::MouseButtonDown, 0, 0, 400, 320}}), // closed: nothing
+        With({Event{EventType::MouseButtonDown, 0, 0, 400, 340}}), // closed: nothing
         With({Event{EventType::KeyDown, key::F10}}),
-        With({Event{EventType::MouseButtonDown, 0, 0, 400, 320}}), // the item: quits
+        With({Event{EventType::MouseButtonDown, 0, 0, 400, 340}}), // Quit: quits
     };
     ShellOptions options;
     options.maxFrames = 100;
@@ -141,7 +177,7 @@ TEST_F(FrameFunction, TheMouseHighlightsAndChoosesTheMenuItem)
     while (more) {
         more = RunFrame();
         open.push_back(menuOpen);
-        lit.push_back(pointerOnMenuItem);
+        lit.push_back(menuPointed == 1);
     }
     EndGame();
     EXPECT_EQ(open,
@@ -151,24 +187,64 @@ TEST_F(FrameFunction, TheMouseHighlightsAndChoosesTheMenuItem)
         << "the pointer still on the item when the menu opens again";
 }
 
-TEST(Menu, ClicksAndTheItemsPlace)
+TEST(Menu, ClicksAndTheItemsPlaces)
 {
+    // The panel: 300..500 across, 228..372 down; Resume's bar 309..491 x 279..319, Quit's
+    // 323..363.
     const struct
     {
         int32_t x, y;
-        bool onItem;
-        MenuAction click;
+        int32_t item;
+        MenuAction::Kind click;
     } cases[] = {
-        {400, 320, true, MenuAction::Quit},   {309, 301, true, MenuAction::Quit},
-        {490, 340, true, MenuAction::Quit},   {308, 320, false, MenuAction::None},
-        {491, 320, false, MenuAction::None},  {400, 341, false, MenuAction::None},
-        {400, 260, false, MenuAction::None},  {299, 300, false, MenuAction::Close},
-        {400, 350, false, MenuAction::Close}, {-1, -1, false, MenuAction::Close},
+        {400, 300, 0, MenuAction::Choose}, {309, 279, 0, MenuAction::Choose},
+        {490, 318, 0, MenuAction::Choose}, {400, 340, 1, MenuAction::Choose},
+        {400, 362, 1, MenuAction::Choose}, {308, 300, -1, MenuAction::None},
+        {491, 300, -1, MenuAction::None},  {400, 321, -1, MenuAction::None},
+        {400, 240, -1, MenuAction::None},  {299, 300, -1, MenuAction::Close},
+        {400, 372, -1, MenuAction::Close}, {-1, -1, -1, MenuAction::Close},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(OnMenuItem(c.x, c.y), c.onItem) << c.x << ", " << c.y;
-        EXPECT_EQ(MenuClick(c.x, c.y), c.click) << c.x << ", " << c.y;
+        EXPECT_EQ(MenuItemAt(c.x, c.y), c.item) << c.x << ", " << c.y;
+        const MenuAction a = MenuClick(c.x, c.y);
+        EXPECT_EQ(a.kind, c.click) << c.x << ", " << c.y;
+        if (c.item >= 0) {
+            EXPECT_EQ(a.index, c.item);
+        }
     }
+}
+
+TEST(Menu, ResumeIsFirstAndTheKeysMoveRound)
+{
+    ASSERT_EQ(MenuItemCount, 2);
+    EXPECT_EQ(MenuItems[0].item, MenuItem::Resume);
+    EXPECT_EQ(MenuItems[1].item, MenuItem::Quit);
+    const struct
+    {
+        uint8_t key;
+        int32_t choice;
+        MenuAction::Kind kind;
+        int32_t index;
+    } keys[] = {
+        {key::Enter, 0, MenuAction::Choose, 0}, {key::PadEnter, 1, MenuAction::Choose, 1},
+        {key::Down, 0, MenuAction::Move, 1},    {key::Down, 1, MenuAction::Move, 0},
+        {key::Up, 0, MenuAction::Move, 1},      {key::Pad8, 1, MenuAction::Move, 0},
+        {key::R, 1, MenuAction::Choose, 0},     {key::Q, 0, MenuAction::Choose, 1},
+        {key::Escape, 1, MenuAction::Close, 0}, {key::F10, 0, MenuAction::Close, 0},
+        {key::B, 0, MenuAction::None, 0},
+    };
+    for (const auto& k : keys) {
+        const MenuAction a = MenuKey(k.key, k.choice);
+        EXPECT_EQ(a.kind, k.kind) << int(k.key);
+        if (a.kind != MenuAction::Close && a.kind != MenuAction::None) {
+            EXPECT_EQ(a.index, k.index) << int(k.key);
+        }
+    }
+    EXPECT_EQ(MenuPadButton(PadA, 0).kind, MenuAction::Choose);
+    EXPECT_EQ(MenuPadButton(PadA, 0).index, 0) << "A right after Back resumes";
+    EXPECT_EQ(MenuPadButton(PadBack, 0).kind, MenuAction::Close);
+    EXPECT_EQ(MenuPadButton(PadB, 1).kind, MenuAction::Close);
+    EXPECT_EQ(MenuPadButton(PadDown, 0).index, 1);
 }
 
 } // namespace
