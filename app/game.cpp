@@ -102,6 +102,14 @@ bool InitGame(const Devices& on)
     return true;
 }
 
+void BeginNameEntry()
+{
+    gameState = StateEnterName;
+    namePicker.Reset();
+    LoadWorld();
+    StartNewPack();
+}
+
 void LoadPictures()
 {
     screen.DrawLayer(); // it points into the pictures about to be replaced
@@ -166,10 +174,7 @@ void UpdateFrame()
             world.ScrollHighscores(now);
             break;
         }
-        gameState = StateEnterName;
-        namePicker.Reset();
-        LoadWorld();
-        StartNewPack();
+        BeginNameEntry();
         break;
     }
     case StateEnterName:

@@ -83,6 +83,8 @@ extern bool saveFailed;       // the last save of a score failed ...
 extern uint32_t saveFailedAt; // ... at this tick count
 
 bool InitGame(const Devices& devices);
+// Leaves the highscore list for the name entry: the level anew and a new pack of ghosts.
+void BeginNameEntry();
 // The four pictures from the executable, each replacing the one loaded before.
 void LoadPictures();
 void ResetTimers();

@@ -8,6 +8,7 @@
 
 #include "app/data_location.h"
 #include "app/game.h"
+#include "app/game_recordings.h"
 #include "app/options.h"
 #include "app/recorder.h"
 #include "app/recording.h"
@@ -126,6 +127,40 @@ void PrintVerification(const std::vector<FinishedGame>& games)
                     world.highscores[i].Name().c_str());
 }
 
+// A recording of one game alone starts in that game, on its cycle's seed; a seed line
+// seeds the run unless --seed says otherwise.
+bool StartFromScript(const KeyScript& script, ShellOptions& shell)
+{
+    GameOrigin origin;
+    std::string error;
+    if (ReadGameOrigin(script, origin, error)) {
+        if (!settings.seed)
+            settings.seed = origin.seed;
+        shell.startInNameEntry = true;
+        shell.startName = origin.name;
+        shell.startSteering = origin.steering;
+    } else if (!error.empty()) {
+        std::fprintf(stderr, "vokra: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool OpenGameRecordings(const Options& options, GameRecordings& recordings, ShellOptions& shell)
+{
+    if (options.recordGamesDir.empty())
+        return true;
+    std::string error;
+    if (!recordings.Open(options.recordGamesDir, DataFileRead(), error)) {
+        std::fprintf(stderr, "vokra: %s\n", error.c_str());
+        return false;
+    }
+    shell.onStateChange = [&recordings](GameState from, GameState to) {
+        recordings.StateChanged(frameNumber, from, to);
+    };
+    return true;
+}
+
 int RunHeadless(const Options& options)
 {
     const std::string& file = ScriptFile(options);
@@ -135,15 +170,23 @@ int RunHeadless(const Options& options)
     KeyScript script;
     if (!file.empty() && !LoadKeyScript(file, DataFileRead(), script))
         return 2;
+    ShellOptions shell;
+    if (!StartFromScript(script, shell))
+        return 2;
+    GameRecordings recordings;
+    if (!OpenGameRecordings(options, recordings, shell))
+        return 2;
     UseVirtualClock(1000000);
     InstallAudio(CreateSilentAudio());
     // Under the damage check the frames take the way they take in an X window, scrolls
     // and all, so that the check covers what windowed play draws.
     auto video = CreateHeadlessVideo(DamageCheck::Wanted());
     ScriptClock clock(script.events);
-    ScriptInput input(std::move(script.events));
+    ScriptInput scripted(std::move(script.events));
+    GameRecordingInput recorded(scripted, recordings);
+    InputSource& input =
+        options.recordGamesDir.empty() ? static_cast<InputSource&>(scripted) : recorded;
 
-    ShellOptions shell;
     shell.maxFrames = options.frames >= 0  ? options.frames
                       : script.frames >= 0 ? script.frames
                                            : 3600;
@@ -156,12 +199,23 @@ int RunHeadless(const Options& options)
     int status = 1;
     // Frame 0's readings hold for the set-up before it, which seeds the first cycle.
     clock.Apply(0);
+    // A calendar the script does not set is the real one: held per frame, so that the
+    // recorded games see the reading that seeded their cycle.
+    const bool recordGames = !options.recordGamesDir.empty();
+    if (recordGames) {
+        HoldRealClock();
+        recordings.BeginFrame(0, GetTickCount(), CalendarSeconds());
+    }
     if (StartGame(Devices{video.get(), &input}, shell)) {
         // The virtual clock moves by the frame time after every frame, however long the
         // frame took to compute, unless the script says what the clock read.
         while (RunFrame()) {
             AdvanceVirtualClock(options.frameMs);
             clock.Apply(frameNumber);
+            if (recordGames) {
+                HoldRealClock();
+                recordings.BeginFrame(frameNumber, GetTickCount(), CalendarSeconds());
+            }
         }
         status = EndGame();
     }
@@ -228,22 +282,35 @@ int RunWindowed(const Options& options)
         return 1;
     InstallAudio(options.mute ? CreateSilentAudio() : CreateSdlAudio());
     ShellOptions shell;
+    if (!StartFromScript(script, shell))
+        return 2;
+    GameRecordings recordings;
+    if (!OpenGameRecordings(options, recordings, shell))
+        return 2;
     shell.maxFrames = options.frames >= 0 ? options.frames : script.frames;
     shell.screenshot = options.screenshotFile;
 
     const bool recording = !options.recordFile.empty();
     const bool replaying = !options.replayFile.empty();
-    RecordingInput recorded(*input, recorder);
+    GameRecordingInput gamesRecorded(*input, recordings);
+    InputSource& played =
+        options.recordGamesDir.empty() ? *input : static_cast<InputSource&>(gamesRecorded);
+    RecordingInput recorded(played, recorder);
     ScriptClock clock(script.events);
     ScriptInput scripted(std::move(script.events));
     ReplayInput replay(*input, scripted);
-    InputSource* source = input.get();
+    InputSource* source = &played;
+    if (!options.recordGamesDir.empty() && !recording) {
+        HoldRealClock();
+        recordings.BeginFrame(0, GetTickCount(), CalendarSeconds());
+    }
     if (recording) {
         source = &recorded;
         // Every reading of a frame is the one recorded for it; frame 0's holds for the
         // set-up before it.
         HoldRealClock();
         recorder.BeginFrame(0, GetTickCount(), CalendarSeconds());
+        recordings.BeginFrame(0, GetTickCount(), CalendarSeconds());
         shell.onGameOver = [&recorder] { recorder.Flush(); };
     } else if (replaying) {
         source = &replay;
@@ -256,9 +323,11 @@ int RunWindowed(const Options& options)
     if (StartGame(Devices{display.get(), source}, shell)) {
         // Present paces the frames near the display's refresh rate.
         while (RunFrame()) {
-            if (recording) {
+            if (recording || !options.recordGamesDir.empty()) {
                 HoldRealClock();
-                recorder.BeginFrame(frameNumber, GetTickCount(), CalendarSeconds());
+                if (recording)
+                    recorder.BeginFrame(frameNumber, GetTickCount(), CalendarSeconds());
+                recordings.BeginFrame(frameNumber, GetTickCount(), CalendarSeconds());
             } else if (replaying) {
                 if (replay.stopped)
                     break;

@@ -30,6 +30,7 @@ std::string Options::*FileOption(const std::string& arg)
                    {"--trace", &Options::traceFile},
                    {"--screenshot", &Options::screenshotFile},
                    {"--record", &Options::recordFile},
+                   {"--record-games", &Options::recordGamesDir},
                    {"--replay", &Options::replayFile},
                    {"--timedemo", &Options::timedemoFile},
                    {"--verify", &Options::verifyFile}};
@@ -63,6 +64,9 @@ const char* UsageText()
            "  --screenshot FILE   at exit, write the last frame as an 800 x 600 BMP\n"
            "  --record FILE       write the session as a recording (every frame's clock,\n"
            "                      keys, pad and focus changes) that --keys and --replay play\n"
+           "  --record-games DIR  write every finished game into DIR as a recording of its\n"
+           "                      own (in a window, or headless with --keys), which\n"
+           "                      --verify scores alone and the world board takes\n"
            "  --replay FILE       show a recording in a window at its recorded pace\n"
            "  --timedemo FILE     replay a recording headless as fast as possible; prints\n"
            "                      frames, game ticks and frames per second\n"
@@ -167,6 +171,13 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
     if (!o.recordFile.empty() && (sources > 0 || o.headless)) {
         error = "option --record records play in a window; it takes no --headless, --keys, "
                 "--replay, --timedemo or --verify";
+        return false;
+    }
+    if (!o.recordGamesDir.empty() &&
+        (!o.replayFile.empty() || !o.timedemoFile.empty() || !o.verifyFile.empty() ||
+         (o.headless && o.keysFile.empty()))) {
+        error = "option --record-games records games played in a window or headless with "
+                "--keys; it takes no --replay, --timedemo or --verify";
         return false;
     }
     if (!o.replayFile.empty() && o.headless) {

@@ -24,10 +24,11 @@ struct Options
     std::string keysFile;
     std::string traceFile;
     std::string screenshotFile;
-    std::string recordFile;   // --record: write the session as a recording
-    std::string replayFile;   // --replay: show a recording in a window at its pace
-    std::string timedemoFile; // --timedemo: replay headless as fast as it goes
-    std::string verifyFile;   // --verify: replay the rules alone, print games and table
+    std::string recordFile;     // --record: write the session as a recording
+    std::string recordGamesDir; // --record-games: one recording per finished game
+    std::string replayFile;     // --replay: show a recording in a window at its pace
+    std::string timedemoFile;   // --timedemo: replay headless as fast as it goes
+    std::string verifyFile;     // --verify: replay the rules alone, print games and table
 };
 
 // False with a message in `error` for an unknown option or a bad value.

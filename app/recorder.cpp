@@ -62,6 +62,38 @@ bool Recorder::Open(const std::string& to, const std::string& dataPath, int64_t 
     return true;
 }
 
+void Recorder::OpenInMemory(const std::string& preamble)
+{
+    inMemory = true;
+    pending = preamble;
+}
+
+std::string Recorder::TakeText()
+{
+    std::string text;
+    text.swap(pending);
+    return text;
+}
+
+void Recorder::Hold(int64_t frame, const InputFrame& in)
+{
+    if (in.pad.connected && !padConnected) {
+        padConnected = true;
+        Line(frame, "pad in");
+    }
+    for (int k = 0; k < KeyCount; ++k)
+        if (down[k] == 0 && in.keysDown[k] != 0)
+            Key(frame, static_cast<uint8_t>(k), true);
+    for (uint16_t bit = 1; bit != 0 && bit <= PadBack; bit = static_cast<uint16_t>(bit << 1))
+        if ((padDown & bit) == 0 && (in.pad.down & bit) != 0)
+            Button(frame, bit, true);
+    if (in.pad.stickX != stickX || in.pad.stickY != stickY) {
+        stickX = in.pad.stickX;
+        stickY = in.pad.stickY;
+        Line(frame, "stick " + std::to_string(stickX) + " " + std::to_string(stickY));
+    }
+}
+
 void Recorder::Line(int64_t frame, const std::string& text)
 {
     if (stopped)
@@ -70,7 +102,7 @@ void Recorder::Line(int64_t frame, const std::string& text)
     pending += ' ';
     pending += text;
     pending += '\n';
-    if (pending.size() >= FlushAtBytes)
+    if (pending.size() >= FlushAtBytes && !inMemory)
         Flush();
 }
 

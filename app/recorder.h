@@ -22,10 +22,17 @@ public:
     // stops the recording with one message on stderr; the game plays on.
     bool Open(const std::string& path, const std::string& dataPath, int64_t calendar,
               std::string& error);
+    // Keeps the recording in memory instead, starting with `preamble`; TakeText hands
+    // it out after Finish.
+    void OpenInMemory(const std::string& preamble);
+    std::string TakeText();
     // At the start of frame `frame`: the clock reading it holds, and the calendar.
     void BeginFrame(int64_t frame, uint32_t clock, int64_t calendar);
     // What the game is handed in frame `frame`.
     void Input(int64_t frame, const InputFrame& in);
+    // After Input in the first frame of a recording cut from a longer run: the keys,
+    // buttons, pad and stick that were already held when it starts.
+    void Hold(int64_t frame, const InputFrame& in);
     // Writes out what is buffered: at every game over, so a crash loses at most the
     // running game.
     void Flush();
@@ -38,6 +45,7 @@ private:
     void Button(int64_t frame, uint16_t button, bool down);
 
     std::FILE* file = nullptr;
+    bool inMemory = false;
     std::string path;
     std::string pending;
     bool stopped = false; // a write failed: said once, then nothing more is written

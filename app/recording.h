@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/keys_script.h"
+#include "world/data_file.h"
 
 // Far beyond any script a person or a recorder writes (a ten-minute recording is well
 // under a megabyte); keeps a wrong file from filling memory.
@@ -20,5 +21,28 @@ bool LoadKeyScript(const std::string& path, const std::string& dataPath, KeyScri
 // The data file's CRC-32 as eight hex digits, or "none" when there is no file.
 std::string DataFileCrc32(const std::string& path);
 
+// The CRC-32 of a level as eight hex digits: the map size and tiles as the data file
+// stores them, without the highscore table (which changes with every saved score).
+std::string LevelCrc32(const DataFile& level);
+// The same for the data file at `path`; "none" when it cannot be read as a level.
+std::string LevelFileCrc32(const std::string& path);
+
 // The header and comment lines of a new recording: format, version, data file, date.
 std::string RecordingPreamble(const std::string& dataPath, int64_t calendarSeconds);
+
+// What one game alone starts from: the seed of its game cycle, the name it is played
+// under and the steering held over from the game before it.
+struct GameOrigin
+{
+    uint32_t seed = 0;
+    std::string name;
+    int32_t steering = 0;
+};
+// The preamble of a recording of one game: the recording's lines, then the level's
+// CRC-32, the seed, the name and the steering.
+std::string GamePreamble(const std::string& dataPath, int64_t calendarSeconds,
+                         const GameOrigin& origin);
+// Reads the start of one game back from a parsed recording; false with a reason when
+// its lines are not numbers in range. A recording of a whole session gives false with
+// an empty reason.
+bool ReadGameOrigin(const KeyScript& script, GameOrigin& origin, std::string& error);

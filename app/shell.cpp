@@ -227,6 +227,11 @@ bool StartGame(const Devices& on, const ShellOptions& options)
         return false;
     }
     gameState = StateHighscores;
+    if (options.startInNameEntry) {
+        BeginNameEntry();
+        playerName = options.startName;
+        keyboard.currentCode = options.startSteering & DirMask;
+    }
     tracedState = gameState;
     running = true;
     return true;
@@ -250,6 +255,8 @@ bool RunFrame()
         if (settings.trace)
             settings.trace->State(frameNumber, gameState);
         NoteGameEnd(before);
+        if (shellOptions.onStateChange)
+            shellOptions.onStateChange(before, gameState);
     }
     if (settings.rulesOnly)
         KeepViewInWorld();

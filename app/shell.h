@@ -33,6 +33,14 @@ struct ShellOptions
     // over (a recording is flushed then).
     std::vector<FinishedGame>* games = nullptr;
     std::function<void()> onGameOver;
+    // Called in every frame in which the game's state changed, after its rules ran.
+    std::function<void(GameState from, GameState to)> onStateChange;
+    // A recording of one game alone: the game starts in the name entry under this name,
+    // with this steering held over (the input code's direction bits), as in the frame
+    // that started the recorded game.
+    bool startInNameEntry = false;
+    std::string startName;
+    int32_t startSteering = 0;
 };
 
 // Sets up the game on the devices; false (with a message) when there is no display.

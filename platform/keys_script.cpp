@@ -159,7 +159,7 @@ bool ParseLine(const std::string& line, ScriptEvent& e, std::string& error)
     return true;
 }
 
-// What a recording's comment says about its origin, if it is one of the known three.
+// What a recording's comment says about its origin and, for one game alone, its start.
 void ReadOriginComment(const std::string& comment, KeyScript& script)
 {
     const std::string text = Trimmed(comment.substr(1));
@@ -171,6 +171,16 @@ void ReadOriginComment(const std::string& comment, KeyScript& script)
     take("version ", script.version);
     take("data crc32 ", script.dataCrc32);
     take("date ", script.date);
+    take("level crc32 ", script.levelCrc32);
+    take("seed ", script.seed);
+    take("steering ", script.steering);
+    // The name stands in quotes: it may end in a space.
+    const std::string nameTag = "name \"";
+    if (text.compare(0, nameTag.size(), nameTag) == 0 && text.size() > nameTag.size() &&
+        text.back() == '"' && !script.game) {
+        script.game = true;
+        script.name = text.substr(nameTag.size(), text.size() - nameTag.size() - 1);
+    }
 }
 
 std::string ClockError(uint32_t now, uint32_t last, int lastLine)

@@ -14,9 +14,10 @@
 //   FRAME pad in       a pad was plugged in ... and "pad out" unplugged
 //   FRAME quit         the window was closed: the run ends before FRAME
 // "#" starts a comment; a recording's "# version", "# data crc32" and "# date" comments
-// say where it was made. Each line takes effect at the start of its frame, in the order
-// written; a script that names the pad has a pad plugged in from the first frame,
-// unless it says when with "pad in" and "pad out".
+// say where it was made, "# level crc32" and "# seed" what it plays, and "# name" with
+// "# steering" that it holds one game alone (see KeyScript). Each line takes effect at the start of
+// its frame, in the order written; a script that names the pad has a pad plugged in from the first
+// frame, unless it says when with "pad in" and "pad out".
 #pragma once
 
 #include <cstdint>
@@ -62,9 +63,17 @@ struct KeyScript
 {
     bool recording = false; // the file starts with RecordingHeader
     // From the recording's comments; empty when it does not say.
-    std::string version;             // "# version 1.0.0"
-    std::string dataCrc32;           // "# data crc32 1a2b3c4d", or "none" without a data file
-    std::string date;                // "# date 2026-12-18 20:15:03 UTC"
+    std::string version;    // "# version 1.0.0"
+    std::string dataCrc32;  // "# data crc32 1a2b3c4d", or "none" without a data file
+    std::string date;       // "# date 2026-12-18 20:15:03 UTC"
+    std::string levelCrc32; // "# level crc32 1a2b3c4d": the map alone, no table
+    std::string seed;       // "# seed 1234": the seed of the (first) game cycle
+    // One game alone ("# name \"ALICE\""): the replay starts in the name entry with this
+    // name, in the frame that starts the game, the steering held over from before it
+    // ("# steering 3", the input code's direction bits) already set.
+    bool game = false;
+    std::string name;
+    std::string steering;
     std::vector<ScriptEvent> events; // in frame order
     // The frames a recording holds (up to its quit line, or up to a cut-off end); -1 for
     // a plain key script, whose length is the caller's choice.

@@ -223,6 +223,8 @@ TEST(CommandLine, RecordingOptionsThatCannotGoTogetherAreRefused)
         {{"--headless", "--record", dir.File("new.vrec")}, "--record"},
         {{"--record", dir.File("new.vrec"), "--replay", rec}, "--record"},
         {{"--headless", "--replay", rec}, "--replay"},
+        {{"--verify", rec, "--record-games", dir.Path()}, "--record-games"},
+        {{"--headless", "--record-games", dir.Path()}, "--record-games"},
         {{"--verify", dir.File("missing.vrec")}, "missing.vrec"},
         {{"--timedemo"}, "--timedemo"},
     };
