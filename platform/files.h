@@ -59,7 +59,8 @@ std::string ResolveLinks(const std::string& path);
 // directory flushed. The new file keeps the old one's mode (and group, where the owner
 // may set it); a new file gets the usual mode for new files. Temporary files left by
 // an earlier save that died are removed first. False with the reason in `error` when it
-// could not (also when the path names something other than a plain file); the old
+// could not (also when the path names something other than a plain file, or a file this
+// process may not write, though its folder would allow the rename); the old
 // file is then unchanged.
 bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
 

@@ -328,6 +328,12 @@ bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std
         error = target + " is not a plain file; it is left alone";
         return false;
     }
+    // The rename needs only a writable folder, but a file the player may not write is
+    // not the player's to replace: read-only, or another's shared through a group.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+        error = "you may not write " + target + " (" + Reason(errno) + "); it is left alone";
+        return false;
+    }
     if (!exists && IsSymbolicLink(target)) {
         error = target + " is a symbolic link that leads nowhere; it is left alone";
         return false;

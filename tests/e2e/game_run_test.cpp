@@ -574,6 +574,47 @@ TEST_F(GameCycle, TheSaveKeepsTheFilesModeAndTakesAnyNameThatCanBeRead)
     }
 }
 
+TEST_F(GameCycle, AFileThePlayerMayNotWriteIsNeverReplaced)
+{
+    using std::filesystem::perms;
+    // The folder is the player's, so the rename would work; the file itself is not.
+    const struct
+    {
+        const char* name;
+        perms mode;
+        bool playersOwn; // else root's, shared with the player's group for reading
+    } cases[] = {
+        {"own-read-only.dat", perms::owner_read | perms::group_read | perms::others_read, true},
+        {"group-read.dat", perms::owner_read | perms::owner_write | perms::group_read, false},
+    };
+    ASSERT_TRUE(GiveToNobody(dir.Path()));
+    for (const auto& c : cases) {
+        if (!c.playersOwn && !RunningAsRoot())
+            continue; // needs a file of another user
+        const std::string path = dir.File(c.name);
+        std::filesystem::copy_file(dir.File("SFeld.dat"), path);
+        if (c.playersOwn)
+            ASSERT_TRUE(GiveToNobody(path));
+        else
+            ASSERT_TRUE(SetGroup(path, NobodyId));
+        std::filesystem::permissions(path, c.mode);
+        const unsigned group = GroupOf(path);
+        const std::string shot = dir.File(std::string(c.name) + ".bmp");
+        const GameRun run =
+            RunGame(dir,
+                    {"--headless", "--frames", std::to_string(gameOver + 100), "--seed", "4242",
+                     "--data", path, "--keys", dir.File("cycle.keys"), "--screenshot", shot},
+                    AsOrdinaryUser());
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("cannot save the highscores: you may not write"), std::string::npos)
+            << c.name << ": " << run.err;
+        EXPECT_EQ(ReadBytes(path), EncodeDataFile(original)) << c.name;
+        EXPECT_EQ(std::filesystem::status(path).permissions(), c.mode) << c.name;
+        EXPECT_EQ(GroupOf(path), group) << c.name;
+        EXPECT_GT(NoticePixels(shot), 100) << c.name << ": the player is told on screen";
+    }
+}
+
 TEST_F(GameCycle, TheShippedGameHasNoCrashHook)
 {
     const GameRun run = PlayCycle("trace.txt", "VOKRA_TEST_CRASH_IN_SAVE=1");
