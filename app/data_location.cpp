@@ -4,7 +4,7 @@
 #include "platform/files.h"
 
 #ifndef VOKRA_INSTALLED_LEVEL
-#define VOKRA_INSTALLED_LEVEL "../share/vokra/SFeld.dat"
+#define VOKRA_INSTALLED_LEVEL "../share/vokra/level/SFeld.dat"
 #endif
 
 namespace {
@@ -25,6 +25,12 @@ DataLocation ChooseDataLocation(const std::string& dataOption, const std::string
 {
     DataLocation where;
     if (!dataOption.empty()) {
+        // Naming the per-user table is asking for it: its installed level and its folder
+        // come with it.
+        const DataLocation automatic = ChooseDataLocation("", executableDir, userDataDir);
+        if (automatic.perUser &&
+            (dataOption == automatic.file || SameFile(dataOption, automatic.file)))
+            return automatic;
         where.file = dataOption;
         return where;
     }
@@ -44,13 +50,12 @@ DataLocation ChooseDataLocation(const std::string& dataOption, const std::string
         KindOfPath(installed) == PathKind::Missing && KindOfPath(beside) != PathKind::Missing
             ? beside
             : installed;
+    where.tableIsLevel = SameFile(where.file, where.level);
     return where;
 }
 
 DataLocation FindDataLocation(const std::string& dataOption)
 {
-    if (!dataOption.empty())
-        return ChooseDataLocation(dataOption, "", "");
     return ChooseDataLocation(dataOption, ExecutableDirectory(), UserDataDirectory());
 }
 

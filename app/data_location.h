@@ -10,9 +10,13 @@ struct DataLocation
     std::string level;    // read instead while `file` does not exist (the installed level,
                           // never written); empty: none
     bool perUser = false; // `file` is the per-user one: the first save creates its folder
+    // `file` and `level` are one file (a link, or an install whose level lies where the
+    // per-user table goes): the level is played, and no save may go there.
+    bool tableIsLevel = false;
 };
 
-// --data FILE: that file. Otherwise SFeld.dat beside the executable, when one is there and
+// --data FILE: that file (when it names the per-user table, that table as below).
+// Otherwise SFeld.dat beside the executable, when one is there and
 // its directory is writable (a portable copy, the build folder). Otherwise the per-user
 // $XDG_DATA_HOME/vokra/SFeld.dat (~/.local/share/vokra/), playing the installed level
 // read-only until the first save.

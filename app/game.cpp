@@ -54,7 +54,11 @@ void LoadWorld()
 {
     const DataLocation where = FindDataLocation(settings.dataFile);
     world.createFolderOnSave = where.perUser;
-    const std::string read = FileToRead(where);
+    world.fallbackLevel = where.perUser ? where.level : "";
+    world.saveRefused = where.tableIsLevel ? where.file + " is the installed level, not a table "
+                                                          "of yours; set XDG_DATA_HOME elsewhere"
+                                           : "";
+    const std::string read = where.tableIsLevel ? where.level : FileToRead(where);
     const bool placed = read != where.file ? world.LoadLevel(read, where.file, 200, 200)
                                            : world.Load(where.file, 200, 200);
     if (!placed)

@@ -89,7 +89,16 @@ std::string DataFileRead()
     return FileToRead(FindDataLocation(settings.dataFile));
 }
 
-// A timedemo or a verification never changes the player's table: it plays on a copy.
+// A timedemo or a verification never changes the player's table, and neither does a
+// replay or a key script unless the player named the data file with --data: a recording
+// from someone else must not put its scores into the viewer's table.
+bool PlaysOnACopy(const Options& options)
+{
+    if (!options.timedemoFile.empty() || !options.verifyFile.empty())
+        return true;
+    return options.dataFile.empty() && (!options.keysFile.empty() || !options.replayFile.empty());
+}
+
 bool PlayOnACopy(ScratchDir& scratch)
 {
     std::string error;
@@ -164,9 +173,6 @@ bool OpenGameRecordings(const Options& options, GameRecordings& recordings, Shel
 int RunHeadless(const Options& options)
 {
     const std::string& file = ScriptFile(options);
-    ScratchDir scratch;
-    if ((!options.timedemoFile.empty() || !options.verifyFile.empty()) && !PlayOnACopy(scratch))
-        return 1;
     KeyScript script;
     if (!file.empty() && !LoadKeyScript(file, DataFileRead(), script))
         return 2;
@@ -377,6 +383,14 @@ int main(int argc, char** argv)
         RefuseOutputPath("screenshot", options.screenshotFile) ||
         RefuseOutputPath("recording", options.recordFile) || RefuseOutputOntoInput(options))
         return 2;
+    // However the install and XDG_DATA_HOME were laid out, the installed level is never
+    // the table the scores go to.
+    const DataLocation where = FindDataLocation(options.dataFile);
+    if (where.tableIsLevel)
+        std::fprintf(stderr,
+                     "vokra: warning: the per-user table %s is the installed level; it is played, "
+                     "and no score is saved there (point XDG_DATA_HOME at another folder)\n",
+                     where.file.c_str());
     settings.seed = options.seed;
     settings.dataFile = options.dataFile;
     Trace trace;
@@ -387,6 +401,9 @@ int main(int argc, char** argv)
         }
         settings.trace = &trace;
     }
+    ScratchDir scratch;
+    if (PlaysOnACopy(options) && !PlayOnACopy(scratch))
+        return 1;
     const int status = options.headless ? RunHeadless(options) : RunWindowed(options);
     settings.trace = nullptr;
     return status;

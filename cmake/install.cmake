@@ -22,11 +22,13 @@ function(vokra_full_install_path out dir)
 endfunction()
 vokra_full_install_path(vokra_full_bindir "${VOKRA_INSTALL_BINDIR}")
 vokra_full_install_path(vokra_full_datadir "${VOKRA_INSTALL_DATADIR}")
-file(RELATIVE_PATH VOKRA_LEVEL_FROM_BINDIR "${vokra_full_bindir}" "${vokra_full_datadir}/SFeld.dat")
+# The level has a folder of its own: with the prefix ~/.local the data folder is also
+# where the per-user table goes, and an install must never write over a player's scores.
+file(RELATIVE_PATH VOKRA_LEVEL_FROM_BINDIR "${vokra_full_bindir}" "${vokra_full_datadir}/level/SFeld.dat")
 target_compile_definitions(vokra_core PUBLIC VOKRA_INSTALLED_LEVEL="${VOKRA_LEVEL_FROM_BINDIR}")
 
 install(TARGETS vokra vokramap RUNTIME DESTINATION "${VOKRA_INSTALL_BINDIR}")
-install(FILES res/SFeld.dat DESTINATION "${VOKRA_INSTALL_DATADIR}")
+install(FILES res/SFeld.dat DESTINATION "${VOKRA_INSTALL_DATADIR}/level")
 
 install(FILES packaging/vokra.desktop DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 foreach(size 16 32 48 64 128 256)

@@ -6,6 +6,25 @@
 #include "platform/files.h"
 #include "world/tile_draw.h"
 
+namespace {
+
+// The longest ending a damaged file's new name gets (".damaged.999"), and the longest
+// name a folder holds.
+constexpr size_t AsideEndingLength = 12;
+constexpr size_t MaxNameBytes = 255;
+
+// What a damaged file's new name starts with: the file's own name, cut so that the
+// ending still fits, so that a file with the longest possible name can be moved aside too.
+std::string AsideBase(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t keep = MaxNameBytes - AsideEndingLength;
+    return path.size() - nameStart > keep ? path.substr(0, nameStart + keep) : path;
+}
+
+} // namespace
+
 void World::Reset(int32_t w, int32_t h)
 {
     width = w;
@@ -72,13 +91,27 @@ bool World::Load(const std::string& path, int32_t defaultWidth, int32_t defaultH
                          "vokra: warning: cannot read %s (%s); playing the default map. The "
                          "file is kept as it is, and no highscore will be saved over it.\n",
                          path.c_str(), message.c_str());
+        DataFile level;
+        std::string levelMessage;
+        const bool fallBack =
+            dataFileDamaged && !fallbackLevel.empty() &&
+            ReadDataFile(fallbackLevel, level, levelMessage) == DataFileStatus::Ok;
         if (dataFileDamaged)
             std::fprintf(stderr,
-                         "vokra: warning: %s is damaged (%s); playing the default map. The "
+                         "vokra: warning: %s is damaged (%s); playing %s. The "
                          "file is kept and moved to %s.damaged (or the next free "
                          ".damaged.N) before the next save.\n",
-                         path.c_str(), message.c_str(), ResolveLinks(path).c_str());
-        Reset(defaultWidth, defaultHeight);
+                         path.c_str(), message.c_str(),
+                         fallBack ? ("the installed level " + fallbackLevel).c_str()
+                                  : "the default map",
+                         AsideBase(ResolveLinks(path)).c_str());
+        if (fallBack) {
+            Reset(level.width, level.height);
+            tiles = std::move(level.tiles);
+            highscores = level.highscores;
+        } else {
+            Reset(defaultWidth, defaultHeight);
+        }
     }
     return PlaceView();
 }
@@ -122,7 +155,7 @@ bool MoveDamagedAside(const std::string& path, std::string& aside, std::string& 
 {
     constexpr int MaxCopies = 1000;
     for (int copy = 0; copy < MaxCopies; ++copy) {
-        aside = path + ".damaged" + (copy == 0 ? "" : "." + std::to_string(copy));
+        aside = AsideBase(path) + ".damaged" + (copy == 0 ? "" : "." + std::to_string(copy));
         switch (MoveWithoutReplacing(path, aside, error)) {
         case MoveResult::Moved:
             return true;
@@ -132,8 +165,8 @@ bool MoveDamagedAside(const std::string& path, std::string& aside, std::string& 
             return false;
         }
     }
-    error =
-        "all of " + path + ".damaged.1 to .damaged." + std::to_string(MaxCopies - 1) + " are taken";
+    error = "all of " + AsideBase(path) + ".damaged.1 to .damaged." +
+            std::to_string(MaxCopies - 1) + " are taken";
     return false;
 }
 
@@ -142,6 +175,11 @@ bool MoveDamagedAside(const std::string& path, std::string& aside, std::string& 
 bool World::Save()
 {
     saveError.clear();
+    if (!saveRefused.empty()) {
+        saveError = saveRefused;
+        std::fprintf(stderr, "vokra: cannot save the highscores: %s\n", saveError.c_str());
+        return false;
+    }
     if (dataFileUnreadable) {
         saveError = dataFilePath + " could not be read, so it is not replaced";
         std::fprintf(stderr, "vokra: cannot save the highscores: %s\n", saveError.c_str());

@@ -53,6 +53,12 @@ public:
     std::string saveError;
     // The data file's folder is created (private to the player) by the first save.
     bool createFolderOnSave = false;
+    // Played instead of the default map when the file at dataFilePath is damaged (the
+    // installed level beside a per-user table); empty: none. Only ever read.
+    std::string fallbackLevel;
+    // Why no save may go to dataFilePath at all (it is the installed level itself);
+    // empty: saves are allowed.
+    std::string saveRefused;
 
     // A fresh map of w x h tiles of 660, default table, view and cache reset.
     void Reset(int32_t w, int32_t h);

@@ -109,3 +109,38 @@ TEST(DataLocation, ThePerUserFolderFollowsXdgDataHome)
     oldXdg ? setenv("XDG_DATA_HOME", savedXdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
     oldHome ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
 }
+
+TEST(DataLocation, TheInstalledLevelAndThePerUserTableAreNeverOnePath)
+{
+    // Installed under ~/.local the data folder is the per-user folder: the level keeps a
+    // folder of its own.
+    {
+        Layout l(false, true);
+        const DataLocation where = ChooseDataLocation("", l.bin, l.root.File("share"));
+        EXPECT_NE(where.file, where.level);
+        EXPECT_FALSE(SameFile(where.file, where.level));
+        EXPECT_FALSE(where.tableIsLevel);
+    }
+    // A per-user folder that leads into the install tree is noticed.
+    {
+        Layout l(false, true);
+        std::filesystem::create_directories(l.user);
+        std::filesystem::create_directory_symlink(std::filesystem::path(l.installed).parent_path(),
+                                                  l.user + "/vokra");
+        const DataLocation where = ChooseDataLocation("", l.bin, l.user);
+        EXPECT_TRUE(where.tableIsLevel);
+    }
+}
+
+TEST(DataLocation, NamingThePerUserTableKeepsItsLevelAndFolder)
+{
+    Layout l(false, true);
+    const DataLocation automatic = ChooseDataLocation("", l.bin, l.user);
+    const DataLocation named = ChooseDataLocation(automatic.file, l.bin, l.user);
+    EXPECT_EQ(named.file, automatic.file);
+    EXPECT_EQ(named.level, l.installed);
+    EXPECT_TRUE(named.perUser);
+    const DataLocation other = ChooseDataLocation(l.root.File("other.dat"), l.bin, l.user);
+    EXPECT_FALSE(other.perUser);
+    EXPECT_TRUE(other.level.empty());
+}

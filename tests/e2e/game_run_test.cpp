@@ -505,11 +505,12 @@ TEST_F(GameCycle, AnInstalledGameSavesPerUserAndNeverWritesItsOwnTree)
     EXPECT_EQ(where.status, 0);
     EXPECT_EQ(where.out, xdg + "/vokra/SFeld.dat\n");
 
-    const GameRun run =
-        RunGame(dir,
-                {"--headless", "--frames", std::to_string(gameOver + 100), "--seed", "4242",
-                 "--keys", dir.File("cycle.keys"), "--screenshot", dir.File("installed.bmp")},
-                env, game);
+    // A key script saves into the table it names; this one names the per-user table.
+    const GameRun run = RunGame(dir,
+                                {"--headless", "--frames", std::to_string(gameOver + 100), "--seed",
+                                 "4242", "--keys", dir.File("cycle.keys"), "--screenshot",
+                                 dir.File("installed.bmp"), "--data", xdg + "/vokra/SFeld.dat"},
+                                env, game);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Tree(prefix), installed) << "the install tree is never written";
     DataFile saved;
@@ -524,6 +525,46 @@ TEST_F(GameCycle, AnInstalledGameSavesPerUserAndNeverWritesItsOwnTree)
     EXPECT_EQ(NoticePixels(dir.File("installed.bmp")), 0) << "no notice after a good save";
 }
 
+TEST_F(GameCycle, AKeyScriptOrReplayPlaysOnACopyUnlessTheTableIsNamed)
+{
+    // Installed, with a fresh per-user folder; and a portable copy with its table beside it.
+    const std::string game = InstallCopy(dir);
+    const std::string xdg = dir.File("xdg");
+    const std::string env = "XDG_DATA_HOME=" + Quoted(xdg);
+    std::filesystem::create_directories(dir.File("portable"));
+    std::filesystem::copy_file(GameBinary(), dir.File("portable/vokra"));
+    std::filesystem::copy_file(dir.File("SFeld.dat"), dir.File("portable/SFeld.dat"));
+    std::filesystem::copy_file(dir.File("cycle.keys"), dir.File("verify.vrec"));
+    const std::string frames = std::to_string(gameOver + 100);
+    const struct
+    {
+        std::string binary;
+        std::vector<std::string> args;
+    } cases[] = {
+        {game,
+         {"--headless", "--frames", frames, "--seed", "4242", "--keys", dir.File("cycle.keys")}},
+        {dir.File("portable/vokra"),
+         {"--headless", "--frames", frames, "--seed", "4242", "--keys", dir.File("cycle.keys")}},
+        {game, {"--frames", frames, "--seed", "4242", "--verify", dir.File("verify.vrec")}},
+    };
+    const auto installed = Tree(dir.File("prefix"));
+    for (const auto& c : cases) {
+        const GameRun run = RunGame(dir, c.args, env, c.binary);
+        ASSERT_EQ(run.status, 0) << c.binary << " " << c.args.back() << "\n" << run.err;
+        EXPECT_FALSE(std::filesystem::exists(xdg + "/vokra/SFeld.dat")) << c.binary;
+        EXPECT_EQ(ReadBytes(dir.File("portable/SFeld.dat")), EncodeDataFile(original)) << c.binary;
+        EXPECT_EQ(Tree(dir.File("prefix")), installed) << c.binary;
+    }
+    // Named with --data, the table is the one played and saved.
+    const GameRun named =
+        RunGame(dir,
+                {"--headless", "--frames", frames, "--seed", "4242", "--keys",
+                 dir.File("cycle.keys"), "--data", dir.File("portable/SFeld.dat")},
+                env, dir.File("portable/vokra"));
+    ASSERT_EQ(named.status, 0) << named.err;
+    EXPECT_NE(ReadBytes(dir.File("portable/SFeld.dat")), EncodeDataFile(original));
+}
+
 TEST_F(GameCycle, AFailedSaveIsShownOnTheHighscoreListForAFewSeconds)
 {
     const std::string game = InstallCopy(dir);
@@ -535,7 +576,8 @@ TEST_F(GameCycle, AFailedSaveIsShownOnTheHighscoreListForAFewSeconds)
         const GameRun run =
             RunGame(dir,
                     {"--headless", "--frames", std::to_string(gameOver + after), "--seed", "4242",
-                     "--keys", dir.File("cycle.keys"), "--screenshot", shot},
+                     "--keys", dir.File("cycle.keys"), "--screenshot", shot, "--data",
+                     dir.File("blocker/vokra/SFeld.dat")},
                     env, game);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.err.find("cannot save the highscores"), std::string::npos) << run.err;

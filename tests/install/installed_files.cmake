@@ -8,7 +8,7 @@ set(prefix "${WORK}/prefix")
 set(expected
   "${BINDIR}/vokra"
   "${BINDIR}/vokramap"
-  "${DATADIR}/SFeld.dat"
+  "${DATADIR}/level/SFeld.dat"
   share/applications/vokra.desktop
   share/metainfo/${APP_ID}.metainfo.xml
   share/man/man6/vokra.6.gz

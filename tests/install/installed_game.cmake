@@ -19,7 +19,7 @@ file(REMOVE_RECURSE "${home}" "${xdg}")
 file(MAKE_DIRECTORY "${home}" "${xdg}")
 set(game "${prefix}/${BINDIR}/vokra")
 set(tool "${prefix}/${BINDIR}/vokramap")
-set(level "${prefix}/${DATADIR}/SFeld.dat")
+set(level "${prefix}/${DATADIR}/level/SFeld.dat")
 set(per_user "${xdg}/vokra/SFeld.dat")
 
 # Every file and folder of the prefix with its contents' hash.
@@ -131,13 +131,14 @@ file(MAKE_DIRECTORY "${xdg}/vokra")
 vokra_play(status out err "${tool}" build "${WORK}/low.txt" "${per_user}")
 vokra_expect_success("vokramap build" "${status}" "${err}")
 
-# A whole game cycle: Space after game over saves the score and returns to the list.
+# A whole game cycle: Space after game over saves the score and returns to the list. A
+# key script plays on a copy unless it names the table: here the per-user one.
 math(EXPR space_down "${game_over} + 30")
 math(EXPR space_up "${game_over} + 32")
 math(EXPR frames "${game_over} + 400")
 file(APPEND "${WORK}/play.keys" "${space_down} down Space\n${space_up} up Space\n")
 vokra_play(status out err "${game}" --headless --frames ${frames} --seed ${seed} --keys
-           "${WORK}/play.keys" --trace "${WORK}/cycle.trace")
+           "${WORK}/play.keys" --trace "${WORK}/cycle.trace" --data "${per_user}")
 vokra_expect_success("the installed game cycle" "${status}" "${err}")
 file(STRINGS "${WORK}/cycle.trace" states REGEX "^state ")
 list(LENGTH states count)
@@ -171,10 +172,57 @@ foreach(case damaged missing)
   file(MAKE_DIRECTORY "${xdg}")
   execute_process(COMMAND chmod -R a-w "${prefix}")
   vokra_play(status out err "${game}" --headless --frames 600 --seed ${seed} --keys
-             "${WORK}/play.keys")
+             "${WORK}/play.keys" --data "${per_user}")
   vokra_expect_success("the installed game with a ${case} level" "${status}" "${err}")
   if(NOT err MATCHES "warning: the installed level [^\n]* ${case}")
     vokra_fail("no warning of the ${case} installed level:\n${err}")
   endif()
   vokra_expect_tree(broken "with a ${case} level the game changed its install tree:\n")
 endforeach()
+
+# Installed as the README says, `cmake --install build --prefix ~/.local`: the data folder
+# of the install is the per-user folder, and the level must still not be the table. A
+# game saves there, the install runs again, and the score is still in the table.
+set(local "${home}/.local")
+if(EXISTS "${local}")
+  file(REMOVE_RECURSE "${local}")
+endif()
+function(vokra_install_local)
+  execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${local}"
+                          --config "${CONFIG}"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    vokra_fail("cmake --install --prefix ${local} failed (${status}):\n${out}${err}")
+  endif()
+endfunction()
+function(vokra_play_local out_status out_stdout out_stderr)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME HOME=${home} ${ARGN}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
+  set(${out_status} "${status}" PARENT_SCOPE)
+  set(${out_stdout} "${stdout}" PARENT_SCOPE)
+  set(${out_stderr} "${stderr}" PARENT_SCOPE)
+endfunction()
+vokra_install_local()
+set(local_game "${local}/${BINDIR}/vokra")
+vokra_play_local(status out err "${local_game}" --print-data-path)
+vokra_expect_success("vokra --print-data-path in ~/.local" "${status}" "${err}")
+string(STRIP "${out}" local_table)
+if(NOT local_table STREQUAL "${home}/.local/share/vokra/SFeld.dat")
+  vokra_fail("in ~/.local, --print-data-path says '${local_table}'")
+endif()
+if(EXISTS "${local_table}")
+  vokra_fail("the install put a file where the per-user table goes: ${local_table}")
+endif()
+vokra_play_local(status out err "${local}/${BINDIR}/vokramap" build "${WORK}/low.txt"
+                 "${local_table}")
+vokra_expect_success("vokramap build into ~/.local" "${status}" "${err}")
+vokra_play_local(status out err "${local_game}" --headless --frames ${frames} --seed ${seed}
+                 --keys "${WORK}/play.keys" --data "${local_table}")
+vokra_expect_success("the game installed in ~/.local" "${status}" "${err}")
+vokra_install_local()
+vokra_play_local(status table err "${local}/${BINDIR}/vokramap" scores "${local_table}")
+vokra_expect_success("vokramap scores after the second install" "${status}" "${err}")
+if(NOT table MATCHES "^ *1\\. +[0-9]+ +\"zed\"\n")
+  vokra_fail("after installing again the score is gone from ${local_table}:\n${table}")
+endif()
+file(REMOVE_RECURSE "${local}")

@@ -507,3 +507,53 @@ TEST(DataFile, AnInstalledLevelIsOnlyReadAndTheSaveGoesToThePlayersFile)
         EXPECT_EQ(again.highscores[0].score, 20000) << c.what;
     }
 }
+
+TEST(DataFile, ADamagedPerUserTableFallsBackToTheInstalledLevelAndIsKept)
+{
+    const std::vector<uint8_t> level = MakeFile(10, 10, 600, 100);
+    const struct
+    {
+        const char* what;
+        bool haveLevel;
+        int32_t width; // the map played
+    } cases[] = {{"with the installed level", true, 10}, {"without one", false, 200}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string installed = dir.File("SFeld-level.dat");
+        const std::string own = dir.File("SFeld.dat");
+        if (c.haveLevel)
+            WriteBytes(installed, level);
+        WriteBytes(own, {9, 9, 9});
+        World world;
+        world.fallbackLevel = installed;
+        SeedRandom(1);
+        ASSERT_TRUE(world.Load(own, 200, 200)) << c.what;
+        EXPECT_EQ(world.width, c.width) << c.what;
+        EXPECT_TRUE(world.dataFileDamaged) << c.what;
+        world.InsertHighscore(20000, "Ada");
+        ASSERT_TRUE(world.Save()) << c.what << ": " << world.saveError;
+        EXPECT_EQ(ReadBytes(own + ".damaged"), (std::vector<uint8_t>{9, 9, 9})) << c.what;
+        if (c.haveLevel) {
+            EXPECT_EQ(ReadBytes(installed), level) << c.what << ": the level is only read";
+        }
+    }
+}
+
+TEST(DataFile, ADamagedFileWithTheLongestNameIsMovedAsideUnderAShorterOne)
+{
+    TempDir dir;
+    const std::string name = std::string(251, 'n') + ".dat"; // 255 bytes
+    const std::string path = dir.File(name);
+    for (int save = 0; save < 2; ++save) {
+        WriteBytes(path, {7});
+        World world;
+        world.Load(path, 200, 200);
+        ASSERT_TRUE(world.dataFileDamaged);
+        world.InsertHighscore(20000, "Ada");
+        ASSERT_TRUE(world.Save()) << world.saveError;
+    }
+    const std::string base = dir.File(name.substr(0, 255 - 12));
+    EXPECT_EQ(ReadBytes(base + ".damaged"), std::vector<uint8_t>{7});
+    EXPECT_EQ(ReadBytes(base + ".damaged.1"), std::vector<uint8_t>{7});
+    EXPECT_EQ(ReadBytes(path).size(), 162408u);
+}
