@@ -69,6 +69,79 @@
         });
     };
 
+    // The world board through fetch, for platform/board_link_web.cpp: the same bounds as
+    // the native link (5 s to the first byte of an answer, 20 s in all, a reply cap), and
+    // answers kept by request id until the game takes them.
+    const BoardConnectMs = 5000, BoardTotalMs = 20000, BoardReplyCap = 4 << 20;
+    const board = {
+        replies: new Map(),
+        aborts: new Map(),
+        start(id, method, url, headers, body) {
+            const control = new AbortController();
+            this.aborts.set(id, control);
+            let answered = false;
+            const connect = setTimeout(() => { if (!answered) control.abort(); }, BoardConnectMs);
+            const total = setTimeout(() => control.abort(), BoardTotalMs);
+            const finish = (status, bytes) => {
+                clearTimeout(connect);
+                clearTimeout(total);
+                if (this.aborts.delete(id)) this.replies.set(id, { status: status, bytes: bytes });
+            };
+            const fail = (reason) => finish(0, new TextEncoder().encode(reason));
+            const init = { method: method, headers: JSON.parse(headers), signal: control.signal };
+            if (method === 'POST') init.body = body;
+            fetch(url, init).then((response) => {
+                answered = true;
+                const reader = response.body ? response.body.getReader() : null;
+                const parts = [];
+                let size = 0;
+                const done = () => {
+                    const bytes = new Uint8Array(size);
+                    let at = 0;
+                    for (const part of parts) {
+                        bytes.set(part, at);
+                        at += part.length;
+                    }
+                    finish(response.status, bytes);
+                };
+                // No async functions here: the older minifier reads this file too.
+                const next = () => reader.read().then((part) => {
+                    if (part.done) return done();
+                    size += part.value.length;
+                    if (size > BoardReplyCap) {
+                        fail('the board\'s reply is too large');
+                        control.abort();
+                        return undefined;
+                    }
+                    parts.push(part.value);
+                    return next();
+                });
+                return reader ? next() : done();
+            }).catch(() => {
+                fail(control.signal.aborted ? 'the board did not answer in time'
+                     : navigator.onLine === false ? 'no network' : 'the board cannot be reached');
+            });
+        },
+        size(id) {
+            const reply = this.replies.get(id);
+            return reply ? reply.bytes.length : -1;
+        },
+        take(id, out, cap) {
+            const reply = this.replies.get(id);
+            this.replies.delete(id);
+            if (!reply) return 0;
+            HEAPU8.set(reply.bytes.subarray(0, cap), out);
+            return reply.status;
+        },
+        forget(id) {
+            const control = this.aborts.get(id);
+            this.aborts.delete(id);
+            this.replies.delete(id);
+            if (control) control.abort();
+        },
+    };
+    Module.vokraBoard = board;
+
     Module.vokraEnded = () => say('The game has ended. Reload the page to play again.');
 
     // The frame goes to an 800 x 600 canvas. The picture on the page is the largest of
