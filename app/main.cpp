@@ -151,6 +151,15 @@ bool StartFromScript(const KeyScript& script, ShellOptions& shell)
     } else if (!error.empty()) {
         std::fprintf(stderr, "vokra: %s\n", error.c_str());
         return false;
+    } else {
+        // A session recorded with --seed: every cycle replays on that seed.
+        std::optional<uint32_t> seed;
+        if (!ReadScriptSeed(script, seed, error)) {
+            std::fprintf(stderr, "vokra: %s\n", error.c_str());
+            return false;
+        }
+        if (!settings.seed)
+            settings.seed = seed;
     }
     return true;
 }
@@ -267,7 +276,8 @@ int RunWindowed(const Options& options)
     Recorder recorder;
     if (!options.recordFile.empty()) {
         std::string error;
-        if (!recorder.Open(options.recordFile, DataFileRead(), CalendarSeconds(), error)) {
+        if (!recorder.Open(options.recordFile, DataFileRead(), CalendarSeconds(), error,
+                           settings.seed)) {
             std::fprintf(stderr, "vokra: %s\n", error.c_str());
             return 2;
         }

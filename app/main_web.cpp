@@ -107,6 +107,14 @@ int main(int argc, char** argv)
             !LoadKeyScript(options.keysFile, FileToRead(FindDataLocation(settings.dataFile)),
                            script))
             return 2;
+        // A recording made with --seed replays on that seed, as natively.
+        std::optional<uint32_t> seed;
+        if (!ReadScriptSeed(script, seed, error)) {
+            std::fprintf(stderr, "vokra: %s\n", error.c_str());
+            return 2;
+        }
+        if (!settings.seed)
+            settings.seed = seed;
         UseVirtualClock(1000000);
         game.virtualClock = true;
         InstallAudio(CreateSilentAudio());

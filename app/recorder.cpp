@@ -48,7 +48,7 @@ Recorder::~Recorder()
 }
 
 bool Recorder::Open(const std::string& to, const std::string& dataPath, int64_t calendar,
-                    std::string& error)
+                    std::string& error, std::optional<uint32_t> seed)
 {
     file = std::fopen(to.c_str(), "w");
     if (file == nullptr) {
@@ -56,7 +56,7 @@ bool Recorder::Open(const std::string& to, const std::string& dataPath, int64_t 
         return false;
     }
     path = to;
-    pending = RecordingPreamble(dataPath, calendar);
+    pending = RecordingPreamble(dataPath, calendar, seed);
     // A disk already full says so here, and the game plays on unrecorded.
     Flush();
     return true;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/input.h"
@@ -21,7 +22,7 @@ public:
     // with the reason when the file cannot be created. A write that fails, now or later,
     // stops the recording with one message on stderr; the game plays on.
     bool Open(const std::string& path, const std::string& dataPath, int64_t calendar,
-              std::string& error);
+              std::string& error, std::optional<uint32_t> seed = std::nullopt);
     // Keeps the recording in memory instead, starting with `preamble`; TakeText hands
     // it out after Finish.
     void OpenInMemory(const std::string& preamble);

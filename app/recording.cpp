@@ -100,11 +100,27 @@ bool ReadGameOrigin(const KeyScript& script, GameOrigin& origin, std::string& er
     return true;
 }
 
-std::string RecordingPreamble(const std::string& dataPath, int64_t calendarSeconds)
+std::string RecordingPreamble(const std::string& dataPath, int64_t calendarSeconds,
+                              std::optional<uint32_t> seed)
 {
     const std::string date = FormatCalendar(calendarSeconds, "%Y-%m-%d %H:%M:%S UTC", true);
     return std::string(RecordingHeader) + "\n# version " + VOKRA_VERSION + "\n# data crc32 " +
-           DataFileCrc32(dataPath) + "\n# date " + date + "\n";
+           DataFileCrc32(dataPath) + "\n# date " + date + "\n" +
+           (seed ? "# seed " + std::to_string(*seed) + "\n" : "");
+}
+
+bool ReadScriptSeed(const KeyScript& script, std::optional<uint32_t>& seed, std::string& error)
+{
+    seed.reset();
+    if (script.seed.empty())
+        return true;
+    int64_t n = 0;
+    if (!ReadNumber(script.seed, 0, 0xFFFFFFFFll, n)) {
+        error = "the seed line is not a number from 0 to 4294967295";
+        return false;
+    }
+    seed = static_cast<uint32_t>(n);
+    return true;
 }
 
 bool LoadKeyScript(const std::string& path, const std::string& dataPath, KeyScript& script)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/keys_script.h"
@@ -27,8 +28,15 @@ std::string LevelCrc32(const DataFile& level);
 // The same for the data file at `path`; "none" when it cannot be read as a level.
 std::string LevelFileCrc32(const std::string& path);
 
-// The header and comment lines of a new recording: format, version, data file, date.
-std::string RecordingPreamble(const std::string& dataPath, int64_t calendarSeconds);
+// The header and comment lines of a new recording: format, version, data file, date,
+// and "# seed N" when every game cycle is seeded with N (--seed), which the recorded
+// calendar then does not decide.
+std::string RecordingPreamble(const std::string& dataPath, int64_t calendarSeconds,
+                              std::optional<uint32_t> seed = std::nullopt);
+
+// The seed a recording names ("# seed N"), empty when it names none; false with the
+// reason when the line is there but holds no number from 0 to 4294967295.
+bool ReadScriptSeed(const KeyScript& script, std::optional<uint32_t>& seed, std::string& error);
 
 // What one game alone starts from: the seed of its game cycle, the name it is played
 // under and the steering held over from the game before it.

@@ -2,10 +2,12 @@
 #include "fuzz/fuzz_checks.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/game.h"
 #include "app/options.h"
+#include "app/recording.h"
 #include "app/shell.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -55,15 +57,22 @@ std::string CheckDataFile(const uint8_t* data, size_t size)
 
 std::string CheckKeyScript(const uint8_t* data, size_t size)
 {
-    std::vector<ScriptEvent> script;
+    KeyScript parsed;
     std::string error;
-    if (!ParseKeyScript(std::string(data, data + size), script, error))
+    if (!ParseKeyScript(std::string(data, data + size), parsed, error))
         return error.empty() ? "a refused script gives no reason" : "";
+    // A recording's seed line seeds the game as a replay does; a bad one is refused.
+    std::optional<uint32_t> seed;
+    if (!ReadScriptSeed(parsed, seed, error))
+        return error.empty() ? "a refused seed line gives no reason" : "";
+    if (!parsed.seed.empty() && !seed)
+        return "a seed line that was accepted gives no seed";
+    std::vector<ScriptEvent> script = std::move(parsed.events);
 
-    // The default map (the data file cannot exist) with a fixed seed; a save at the end
-    // of a game fails with a message instead of writing anywhere.
+    // The default map (the data file cannot exist) with the recording's seed or a fixed
+    // one; a save at the end of a game fails with a message instead of writing anywhere.
     settings = GameSettings{};
-    settings.seed = 1;
+    settings.seed = seed ? *seed : 1;
     settings.dataFile = "/nonexistent/vokra-fuzz/SFeld.dat";
     UseVirtualClock(1000000);
     InstallAudio(CreateSilentAudio());

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/recorder.h"
+#include "app/recording.h"
 #include "platform/files.h"
 #include "platform/keys_script.h"
 #include "support/temp_dir.h"
@@ -195,6 +196,42 @@ TEST(Recorder, AFullDiskStopsTheRecordingWithOneMessage)
     recorder.Finish(3);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Occurrences(err, "recording stopped"), 1u) << err;
+}
+
+} // namespace
+
+namespace {
+
+TEST(Recorder, TheSeedOfASeededSessionIsWrittenAndReadBack)
+{
+    const struct
+    {
+        std::optional<uint32_t> seed;
+        std::string line; // the seed as the replay reads it; empty: no line
+    } cases[] = {{std::nullopt, ""}, {0u, "0"}, {4242u, "4242"}, {4294967295u, "4294967295"}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        {
+            Recorder recorder;
+            std::string error;
+            ASSERT_TRUE(recorder.Open(dir.File("rec.vrec"), dir.File("none.dat"), 1797000000, error,
+                                      c.seed))
+                << error;
+            recorder.BeginFrame(0, 1000000, 1797000000);
+            recorder.Finish(1);
+        }
+        const FileRead read = ReadFileBounded(dir.File("rec.vrec"), 1 << 20, Oversize::Refuse);
+        ASSERT_EQ(read.status, FileReadStatus::Ok);
+        KeyScript script;
+        std::string error;
+        ASSERT_TRUE(
+            ParseKeyScript(std::string(read.bytes.begin(), read.bytes.end()), script, error))
+            << error;
+        EXPECT_EQ(script.seed, c.line);
+        std::optional<uint32_t> seed;
+        ASSERT_TRUE(ReadScriptSeed(script, seed, error)) << error;
+        EXPECT_EQ(seed, c.seed);
+    }
 }
 
 } // namespace

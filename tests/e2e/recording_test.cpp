@@ -155,6 +155,32 @@ TEST(Recordings, TheCalendarLineSeedsTheGameCycle)
     EXPECT_NE(play("1797000001", "c.txt"), first);
 }
 
+TEST(Recordings, TheSeedLineSeedsEveryCycleUnlessSeedSaysOtherwise)
+{
+    TempDir dir;
+    // A session recorded with --seed 77: its calendar line would seed otherwise.
+    const std::string body = "0 time 1797000000\n" + StartAndSteer + "120 quit\n";
+    WriteText(dir.File("seeded.vrec"), Head + "# seed 77\n" + body);
+    WriteText(dir.File("bad.vrec"), Head + "# seed 4294967296\n" + body);
+    auto play = [&](const char* recording, std::vector<std::string> more, const char* trace) {
+        std::vector<std::string> args = {
+            "--headless",        "--data",  dir.File("none.dat"), "--keys",
+            dir.File(recording), "--trace", dir.File(trace)};
+        args.insert(args.end(), more.begin(), more.end());
+        const GameRun run = RunGame(dir, args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return ReadText(dir.File(trace));
+    };
+    const std::string recorded = play("seeded.vrec", {}, "a.txt");
+    EXPECT_EQ(play("seeded.vrec", {"--seed", "77"}, "b.txt"), recorded);
+    EXPECT_NE(play("seeded.vrec", {"--seed", "78"}, "c.txt"), recorded);
+    EXPECT_NE(TickLines(recorded).size(), 0u);
+    const GameRun bad = RunGame(
+        dir, {"--headless", "--data", dir.File("none.dat"), "--keys", dir.File("bad.vrec")});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("seed line"), std::string::npos) << bad.err;
+}
+
 TEST(Timedemo, PrintsFramesTicksAndSpeed)
 {
     TempDir dir;
