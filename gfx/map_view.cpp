@@ -306,8 +306,9 @@ HRESULT UpdateMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite&
 
         // The tiles whose picture changed. The flag looked at is that of the cell shown,
         // which an animation step marks for every cell of its list. The scan visits all
-        // 3721 tiles every frame, so it walks the rows of the grid without dividing.
-        for (int32_t j = 0; j < MapViewTiles; ++j) {
+        // 3721 tiles, so it walks the rows of the grid without dividing, and only in a
+        // frame after an animation stepped (a fraction of them).
+        for (int32_t j = 0; j < MapViewTiles && animator.AnyChanged(); ++j) {
             const int32_t ty = ty0 + j;
             const int32_t* row = &world.tiles[size_t(WrapInto(ty, world.height)) * world.width];
             int32_t column = tx0; // tx0 lies in the world: the origin was just reduced

@@ -49,20 +49,23 @@ HRESULT ScreenDevice::Present()
     }
     HRESULT shown = S_OK;
     const FrameScroll* moved = scrollPending ? &scroll : nullptr;
+    // A display that shows nothing is handed the damage unjoined.
+    const bool reads = directDraw->ReadsChanges();
+    const auto changed = [&] { return reads ? damage.Merged() : damage.Rects(); };
     bool done = false;
     if (layerState == LayerState::Open) {
-        done = directDraw->PresentLayered(*backBuffer, damage.Merged(), layer, moved, shown);
+        done = directDraw->PresentLayered(*backBuffer, changed(), layer, moved, shown);
         if (done)
             layerState = LayerState::Shown;
         else
             DrawLayer();
     }
     if (!done && moved != nullptr)
-        done = directDraw->PresentScrolled(*backBuffer, damage.Merged(), *moved, shown);
+        done = directDraw->PresentScrolled(*backBuffer, changed(), *moved, shown);
     if (!done) {
         if (moved != nullptr)
             damage.Add(moved->area);
-        shown = directDraw->Present(*backBuffer, damage.Merged());
+        shown = directDraw->Present(*backBuffer, changed());
     }
     scrollPending = false;
     damage.Clear();

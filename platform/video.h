@@ -60,8 +60,7 @@ public:
     // False when the display cannot compose the layer now: then nothing was shown or
     // waited for, and the caller draws the layer into the frame and presents that.
     virtual bool PresentLayered(const Surface& frame, const std::vector<RECT>& changed,
-                                const FrameLayer& layer, const FrameScroll* scroll,
-                                HRESULT& result)
+                                const FrameLayer& layer, const FrameScroll* scroll, HRESULT& result)
     {
         (void)frame;
         (void)changed;
@@ -70,6 +69,9 @@ public:
         (void)result;
         return false;
     }
+    // Whether the `changed` rectangles are read at all: a display that shows nothing
+    // does not, and its caller is spared working them out.
+    virtual bool ReadsChanges() const { return true; }
     virtual void ToggleFullscreen() {}
     virtual void SetCursorVisible(bool) {}
     // Turns a point of the window (SDL's window coordinates) into the frame pixel shown

@@ -10,6 +10,7 @@ public:
     bool Open(int32_t, int32_t) override { return true; }
     void Close() override {}
     HRESULT Present(const Surface&, const std::vector<RECT>&) override { return S_OK; }
+    bool ReadsChanges() const override { return false; }
     bool TakesScrolls() const override { return asWindow; }
     bool PresentScrolled(const Surface&, const std::vector<RECT>&, const FrameScroll&,
                          HRESULT& result) override

@@ -18,6 +18,7 @@ void TileAnimator::Init(int32_t count)
     for (int32_t c = 0; c < 3600; ++c)
         remap[c] = static_cast<int16_t>(c);
     cellDrawn.fill(0);
+    anyChanged = true;
     // The animations of an earlier run are released here, not left behind.
     animations.assign(static_cast<size_t>(animationCount), TileAnimation{});
 }
@@ -56,6 +57,7 @@ void TileAnimator::Update(uint32_t now)
         }
         remap[a.cells[a.frameCount - 1]] = first;
         cellDrawn[a.cells[a.frameCount - 1]] = 0;
+        anyChanged = true;
     }
 }
 

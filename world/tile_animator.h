@@ -32,8 +32,18 @@ public:
     // Whether the picture shown for `cell` is unchanged since the map view drew it; cells
     // outside the sheet count as drawn.
     bool IsDrawn(int32_t cell) const;
-    void MarkAllDrawn() { cellDrawn.fill(1); }
+    // Whether any cell's flag says changed: a map view that drew everything since has
+    // nothing to look for.
+    bool AnyChanged() const { return anyChanged; }
+    void MarkAllDrawn()
+    {
+        cellDrawn.fill(1);
+        anyChanged = false;
+    }
     void Destroy();
+
+private:
+    bool anyChanged = true; // some cellDrawn flag may be 0
 };
 
 // Sets up the game's five animations (flames, three pipes, ghost faces).

@@ -108,3 +108,24 @@ TEST(TileAnimator, CellsOutsideTheSheetAreSafe)
     EXPECT_TRUE(a.IsDrawn(3600));
     EXPECT_TRUE(a.IsDrawn(-1));
 }
+
+// The map view skips its scan for changed tiles while nothing changed: the summary flag
+// must follow the cells' flags through a start, a step, a frame without one and a draw.
+TEST(TileAnimator, AnyChangedFollowsTheCellFlags)
+{
+    TileAnimator a;
+    a.Init(5);
+    DefineGameAnimations(a);
+    EXPECT_TRUE(a.AnyChanged()); // every cell counts as changed at the start
+    a.MarkAllDrawn();
+    EXPECT_FALSE(a.AnyChanged());
+    a.Update(1000000);
+    EXPECT_TRUE(a.AnyChanged());
+    a.MarkAllDrawn();
+    a.Update(1000001); // too soon for any animation's next step
+    EXPECT_FALSE(a.AnyChanged());
+    for (int c = 0; c < 3600; ++c)
+        ASSERT_EQ(a.cellDrawn[c], 1);
+    a.Init(5);
+    EXPECT_TRUE(a.AnyChanged());
+}
