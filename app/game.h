@@ -12,6 +12,7 @@
 #include "gfx/screen_device.h"
 #include "gfx/sprite.h"
 #include "app/name_picker.h"
+#include "app/settings_keeper.h"
 #include "input/keyboard.h"
 #include "sound/sound_clip.h"
 #include "world/ghosts.h"
@@ -46,6 +47,11 @@ struct GameSettings
     // --verify: the rules alone; no display, pictures, font or sounds are set up and
     // nothing is drawn.
     bool rulesOnly = false;
+    // The player's settings (settings.ini, with the command line's over them).
+    SettingsKeeper player;
+    // The keys are read with these: the player's own in play, a recording's in a replay,
+    // the defaults for a key script that names none.
+    ControlMap controls = DefaultControls();
 };
 
 constexpr int32_t GhostCount = 40;

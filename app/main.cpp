@@ -22,6 +22,7 @@
 #include "platform/input.h"
 #include "platform/keys_script.h"
 #include "platform/scratch_dir.h"
+#include "platform/settings_file.h"
 #include "platform/video.h"
 #include "world/data_file.h"
 
@@ -328,6 +329,9 @@ int RunWindowed(const Options& options)
         recorder.BeginFrame(0, GetTickCount(), CalendarSeconds());
         recordings.BeginFrame(0, GetTickCount(), CalendarSeconds());
         shell.onGameOver = [&recorder] { recorder.Flush(); };
+        shell.onControls = [&recorder](int64_t frame, const ControlMap& controls) {
+            recorder.Controls(frame, ControlLines(controls));
+        };
     } else if (replaying) {
         source = &replay;
         UseVirtualClock(1000000);
@@ -403,6 +407,21 @@ int main(int argc, char** argv)
                      where.file.c_str());
     settings.seed = options.seed;
     settings.dataFile = options.dataFile;
+    // A headless run is the same wherever it runs: it reads no player's settings unless
+    // told which.
+    const std::string settingsPath = !options.settingsFile.empty() ? options.settingsFile
+                                     : options.headless            ? std::string()
+                                                                   : DefaultSettingsPath();
+    if (!LoadSettings(settings.player, settingsPath, options.settingOverrides, error)) {
+        std::fprintf(stderr, "vokra: %s\n", error.c_str());
+        return 2;
+    }
+    // A replay plays with the controls it was recorded with, and changes nothing kept.
+    if (!options.replayFile.empty())
+        settings.player.keep = false;
+    settings.controls = options.headless || !options.replayFile.empty()
+                            ? DefaultControls()
+                            : settings.player.current.controls;
     Trace trace;
     if (!options.traceFile.empty()) {
         if (!trace.Open(options.traceFile)) {

@@ -33,7 +33,8 @@ std::string Options::*FileOption(const std::string& arg)
                    {"--record-games", &Options::recordGamesDir},
                    {"--replay", &Options::replayFile},
                    {"--timedemo", &Options::timedemoFile},
-                   {"--verify", &Options::verifyFile}};
+                   {"--verify", &Options::verifyFile},
+                   {"--settings", &Options::settingsFile}};
     for (const auto& option : options)
         if (arg == option.name)
             return option.file;
@@ -72,6 +73,15 @@ const char* UsageText()
            "                      frames, game ticks and frames per second\n"
            "  --verify FILE       replay a recording's rules alone (nothing is drawn) and\n"
            "                      print each game's name and score and the highscore table\n"
+           "  --settings FILE     read and keep the settings in FILE (default: the per-user\n"
+           "                      settings.ini; headless runs read none unless told)\n"
+           "  --set KEY=VALUE     one setting for this run only, as settings.ini writes it\n"
+           "                      (for example --set key.left=A)\n"
+           "  --look LOOK         'standard' or 'colour-blind', for this run\n"
+           "  --view SIZE         '1x' or '2x' (the map view at twice the size), for this run\n"
+           "  --flashes MODE      'on' or 'still' (flames stand still), for this run\n"
+           "  --music N           music volume 0..100 (steps of 10), for this run\n"
+           "  --effects N         sound effects volume 0..100 (steps of 10), for this run\n"
            "  --help              show this help\n"
            "  --version           show the version\n"
            "\n"
@@ -152,6 +162,21 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             if (!number(1ull << 40, n))
                 return false;
             o.frames = static_cast<int64_t>(n);
+        } else if (arg == "--set") {
+            std::string setting;
+            if (!value(setting))
+                return false;
+            if (setting.find('=') == std::string::npos) {
+                error = "option --set takes KEY=VALUE, got '" + setting + "'";
+                return false;
+            }
+            o.settingOverrides.push_back(setting);
+        } else if (arg == "--look" || arg == "--view" || arg == "--flashes" || arg == "--music" ||
+                   arg == "--effects") {
+            std::string setting;
+            if (!value(setting))
+                return false;
+            o.settingOverrides.push_back(arg.substr(2) + "=" + setting);
         } else if (std::string Options::*file = FileOption(arg)) {
             if (!value(o.*file))
                 return false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/picture_scale.h"
 
@@ -29,6 +30,10 @@ struct Options
     std::string replayFile;     // --replay: show a recording in a window at its pace
     std::string timedemoFile;   // --timedemo: replay headless as fast as it goes
     std::string verifyFile;     // --verify: replay the rules alone, print games and table
+    std::string settingsFile;   // --settings: the settings file instead of the per-user one
+    // --set KEY=VALUE and its shorthands (--look, --view, --flashes, --music, --effects):
+    // settings for this run only, as "KEY=VALUE", in order.
+    std::vector<std::string> settingOverrides;
 };
 
 // False with a message in `error` for an unknown option or a bad value.

@@ -115,6 +115,12 @@ void Recorder::BeginFrame(int64_t frame, uint32_t clock, int64_t calendar)
     lastCalendar = calendar;
 }
 
+void Recorder::Controls(int64_t frame, const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        Line(frame, "map " + line);
+}
+
 void Recorder::Key(int64_t frame, uint8_t code, bool isDown)
 {
     const KeyInfo* info = FindKey(code);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/input.h"
 
@@ -29,6 +30,8 @@ public:
     std::string TakeText();
     // At the start of frame `frame`: the clock reading it holds, and the calendar.
     void BeginFrame(int64_t frame, uint32_t clock, int64_t calendar);
+    // The controls the game reads the keys with from frame `frame` on, as settings lines.
+    void Controls(int64_t frame, const std::vector<std::string>& lines);
     // What the game is handed in frame `frame`.
     void Input(int64_t frame, const InputFrame& in);
     // After Input in the first frame of a recording cut from a longer run: the keys,

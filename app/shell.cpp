@@ -24,7 +24,15 @@ constexpr size_t MaxQueued = 256;
 
 ShellOptions shellOptions;
 InputFrame input;
-std::deque<Event> messages;
+// The input as the player pressed it, before the controls were applied: the menu and the
+// settings screen read keys as keys.
+InputFrame rawInput;
+struct Message
+{
+    Event event; // with the player's controls applied
+    Event raw;
+};
+std::deque<Message> messages;
 GameState tracedState = StateHighscores;
 // Where the mouse points, in frame pixels; (-1, -1) off the frame or not known yet.
 int32_t pointerX = -1, pointerY = -1;
@@ -97,15 +105,34 @@ void Choose(const MenuAction& action, uint8_t key, uint16_t button)
     }
 }
 
+// A recording's lines say which controls hold from this frame on.
+void TakeControlLines(const std::vector<std::string>& lines)
+{
+    if (lines.empty())
+        return;
+    std::string error;
+    if (!ControlsFromLines(lines, settings.controls, error))
+        std::fprintf(stderr,
+                     "vokra: frame %lld: the controls cannot be read (%s); they stay "
+                     "as they were\n",
+                     static_cast<long long>(frameNumber), error.c_str());
+}
+
 void ReadInput()
 {
     if (devices.input == nullptr) {
-        input = InputFrame{};
-        input.keysReadable = false;
+        rawInput = InputFrame{};
+        rawInput.keysReadable = false;
     } else {
-        devices.input->Read(input);
+        rawInput.controlLines.clear();
+        devices.input->Read(rawInput);
     }
-    for (const Event& e : input.events) {
+    TakeControlLines(rawInput.controlLines);
+    input = rawInput;
+    // A player who steers with letters still types them into a name.
+    ApplyControls(settings.controls, gameState == StateEnterName, input);
+    for (size_t i = 0; i < input.events.size(); ++i) {
+        const Event& e = input.events[i];
         if (e.type == EventType::MouseMove) {
             // Where the pointer is, not a message: it never delays a key.
             pointerX = e.x;
@@ -114,7 +141,7 @@ void ReadInput()
             if (menuPointed >= 0)
                 menuChoice = menuPointed;
         } else if (messages.size() < MaxQueued || e.type == EventType::Quit) {
-            messages.push_back(e);
+            messages.push_back(Message{e, rawInput.events[i]});
         }
     }
     keyboard.Feed(input);
@@ -169,6 +196,11 @@ void ActivateApp(bool active)
 
 void MainWindowProc(const Event& event)
 {
+    MainWindowProc(event, event);
+}
+
+void MainWindowProc(const Event& event, const Event& raw)
+{
     switch (event.type) {
     case EventType::Activate:
         ActivateApp(true);
@@ -186,7 +218,12 @@ void MainWindowProc(const Event& event)
             if (const Surface* shown = screen.ShownFrame())
                 screenshots.Save(*shown, CalendarSeconds());
         } else if (menuOpen) {
-            Choose(MenuKey(event.key, menuChoice), event.key, 0);
+            // The menu is worked with its own keys (arrows, Enter, Escape, the letters)
+            // whatever the controls are bound to, and with the player's menu key.
+            MenuAction action = MenuKey(raw.key, menuChoice);
+            if (action.kind == MenuAction::None && event.key != raw.key)
+                action = MenuKey(event.key, menuChoice);
+            Choose(action, event.key, 0);
         } else if (event.key == key::Escape) {
             running = false;
         } else if (event.key == key::F10) {
@@ -195,7 +232,10 @@ void MainWindowProc(const Event& event)
         break;
     case EventType::PadButtonDown:
         if (menuOpen) {
-            Choose(MenuPadButton(event.button, menuChoice), 0, event.button);
+            MenuAction action = MenuPadButton(raw.button, menuChoice);
+            if (action.kind == MenuAction::None && event.button != raw.button)
+                action = MenuPadButton(event.button, menuChoice);
+            Choose(action, 0, event.button);
         } else if (event.button == PadBack) {
             OpenMenu();
         }
@@ -234,6 +274,8 @@ bool StartGame(const Devices& on, const ShellOptions& options)
     }
     tracedState = gameState;
     running = true;
+    if (shellOptions.onControls)
+        shellOptions.onControls(frameNumber, settings.controls);
     return true;
 }
 
@@ -241,11 +283,11 @@ bool RunFrame()
 {
     ReadInput();
     if (!messages.empty()) {
-        const Event event = messages.front();
+        const Message message = messages.front();
         messages.pop_front();
-        if (event.type == EventType::Quit)
+        if (message.event.type == EventType::Quit)
             return false; // the window was closed: no further frame
-        MainWindowProc(event);
+        MainWindowProc(message.event, message.raw);
     }
     if (!menuOpen)
         UpdateFrame();

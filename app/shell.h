@@ -41,6 +41,9 @@ struct ShellOptions
     bool startInNameEntry = false;
     std::string startName;
     int32_t startSteering = 0;
+    // Called with the first frame the controls hold from: at the start and whenever the
+    // settings screen changes them (a recording writes them down).
+    std::function<void(int64_t frame, const ControlMap& controls)> onControls;
 };
 
 // Sets up the game on the devices; false (with a message) when there is no display.
@@ -54,5 +57,7 @@ int EndGame();
 
 // Reacts to one event: activation, the full-screen toggle, Escape, F10 and the menu.
 void MainWindowProc(const Event& event);
+// ... with the message as the player pressed it, before the controls were applied.
+void MainWindowProc(const Event& event, const Event& raw);
 // The activation handling: pause or resume, and rebuild every picture on resume.
 void ActivateApp(bool active);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/events.h"
@@ -22,6 +23,9 @@ struct InputFrame
     PadState pad;
     // In the order they happened; at most one MouseMove, the last position, at the end.
     std::vector<Event> events;
+    // Lines of the settings file for the controls ("key.left = A") that hold from this
+    // frame on: a recording says with them which keys the player had bound.
+    std::vector<std::string> controlLines;
 };
 
 class InputSource

@@ -147,12 +147,20 @@ bool ParseLine(const std::string& line, ScriptEvent& e, std::string& error)
     } else if (action == "fullscreen") {
         e.action = ScriptAction::Fullscreen;
         return nothingMore();
+    } else if (action == "map") {
+        // The settings line itself is read by the game, which knows the controls.
+        if (rest.find('=') == std::string::npos || rest.size() > 200) {
+            error = "expected \"map KEY = VALUE\", got \"map " + rest.substr(0, 80) + "\"";
+            return false;
+        }
+        e.action = ScriptAction::Map;
+        e.text = rest;
     } else if (action == "quit") {
         e.action = ScriptAction::Quit;
         return nothingMore();
     } else {
         error = "expected \"down\", \"up\", \"stick\", \"clock\", \"time\", \"focus\", "
-                "\"fullscreen\", \"mouse\", \"click\", \"pad\" or \"quit\", got \"" +
+                "\"fullscreen\", \"mouse\", \"click\", \"pad\", \"map\" or \"quit\", got \"" +
                 action + "\"";
         return false;
     }
@@ -353,6 +361,7 @@ ScriptInput::ScriptInput(std::vector<ScriptEvent> events) : script(std::move(eve
 void ScriptInput::Read(InputFrame& in)
 {
     in.events.clear();
+    in.controlLines.clear();
     // The application is activated once before the first frame, as when a window shows.
     if (frame == 0)
         in.events.push_back(Event{EventType::Activate});
@@ -409,6 +418,9 @@ void ScriptInput::Read(InputFrame& in)
             break;
         case ScriptAction::Quit:
             in.events.push_back(Event{EventType::Quit});
+            break;
+        case ScriptAction::Map:
+            in.controlLines.push_back(e.text);
             break;
         case ScriptAction::Clock:
         case ScriptAction::Time:

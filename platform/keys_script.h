@@ -13,6 +13,9 @@
 //   FRAME click X Y    the left mouse button went down at X, Y
 //   FRAME pad in       a pad was plugged in ... and "pad out" unplugged
 //   FRAME quit         the window was closed: the run ends before FRAME
+//   FRAME map KEY = VALUE  from FRAME on, a control is bound as the settings file's line
+//                      "KEY = VALUE" says ("0 map key.left = A"); a script without such
+//                      lines plays with the default keys
 // "#" starts a comment; a recording's "# version", "# data crc32" and "# date" comments
 // say where it was made, "# level crc32" and "# seed" what it plays, and "# name" with
 // "# steering" that it holds one game alone (see KeyScript). Each line takes effect at the start of
@@ -41,6 +44,7 @@ enum class ScriptAction
     PadIn,
     PadOut,
     Quit,
+    Map,
 };
 
 struct ScriptEvent
@@ -54,7 +58,8 @@ struct ScriptEvent
     int64_t value = 0; // Clock: milliseconds; Time: seconds
     int32_t x = 0;     // Mouse, Click: frame pixels
     int32_t y = 0;
-    int line = 0; // where it stands in the file
+    int line = 0;     // where it stands in the file
+    std::string text; // Map: the settings line
 };
 
 constexpr const char* RecordingHeader = "vokra-recording 1";

@@ -40,6 +40,8 @@ public:
 // A pad button named as key scripts name them ("Pad A", "Pad Start", ...; case is
 // ignored); 0 for an unknown name.
 uint16_t PadButtonFromName(const std::string& name);
+// The name of one PadButton bit as key scripts write it ("Pad A"); null for no button.
+const char* NameOfPadButton(uint16_t button);
 
 // SDL's game controllers with hot-plug; a null pad when SDL cannot read them.
 std::unique_ptr<Pad> CreateSdlPad();

@@ -36,6 +36,16 @@ uint16_t PadButtonFromName(const std::string& name)
     return 0;
 }
 
+const char* NameOfPadButton(uint16_t button)
+{
+    static constexpr const char* shown[] = {"Pad Up", "Pad Down", "Pad Left",  "Pad Right",
+                                            "Pad A",  "Pad B",    "Pad Start", "Pad Back"};
+    for (size_t i = 0; i < sizeof shown / sizeof shown[0]; ++i)
+        if (button == namedButtons[i].button)
+            return shown[i];
+    return nullptr;
+}
+
 std::unique_ptr<Pad> CreateNullPad()
 {
     return std::make_unique<NullPad>();

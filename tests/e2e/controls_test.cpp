@@ -1,0 +1,106 @@
+// Remapped controls on the real binary, headless: the newly bound key steers, the old
+// one no longer does, and a recording that says which keys it was played with replays
+// the same whatever the replaying player has bound.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/run_game.h"
+
+namespace {
+
+// A game started with a letter and Enter, then steering with `steer` for a while.
+std::string Game(const std::string& map, const std::string& start, const std::string& steer)
+{
+    return map + "5 down " + start + "\n7 up " + start + "\n20 down Return\n22 up Return\n" +
+           "30 down " + steer + "\n200 up " + steer + "\n";
+}
+
+struct Played
+{
+    int status = -1;
+    std::string trace;
+    std::string err;
+};
+
+Played Play(const TempDir& dir, const std::string& name, const std::string& script,
+            std::vector<std::string> extra = {})
+{
+    WriteText(dir.File(name + ".keys"), script);
+    std::vector<std::string> args = {"--headless",
+                                     "--seed",
+                                     "3",
+                                     "--data",
+                                     dir.File("none.dat"),
+                                     "--keys",
+                                     dir.File(name + ".keys"),
+                                     "--frames",
+                                     "260",
+                                     "--trace",
+                                     dir.File(name + ".trace")};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const GameRun run = RunGame(dir, args);
+    return Played{run.status, ReadText(dir.File(name + ".trace")), run.err};
+}
+
+// The tick lines without their frame numbers.
+std::vector<std::string> Ticks(const std::string& trace)
+{
+    std::vector<std::string> ticks;
+    for (const TickLine& t : TickLines(trace))
+        ticks.push_back(std::to_string(t.vx) + " " + std::to_string(t.vy) + " " +
+                        std::to_string(t.score) + t.ghosts);
+    return ticks;
+}
+
+const std::string Bound = "0 map key.left = A\n0 map key.start = Enter\n";
+
+} // namespace
+
+TEST(RemappedControls, TheNewKeySteersAndTheOldOneNoLonger)
+{
+    TempDir dir;
+    const Played arrows = Play(dir, "arrows", Game("", "B", "Left"));
+    const Played letter = Play(dir, "letter", Game(Bound, "B", "A"));
+    const Played old = Play(dir, "old", Game(Bound, "B", "Left"));
+    const Played still = Play(dir, "still", Game("", "B", "F1"));
+    for (const Played* r : {&arrows, &letter, &old, &still})
+        ASSERT_EQ(r->status, 0) << r->err;
+    ASSERT_FALSE(Ticks(arrows.trace).empty());
+    // A bound to Left plays the very game the Left arrow plays ...
+    EXPECT_EQ(Ticks(letter.trace), Ticks(arrows.trace));
+    // ... and Left, no longer bound, steers no more than a key that does nothing.
+    EXPECT_EQ(Ticks(old.trace), Ticks(still.trace));
+    EXPECT_NE(Ticks(old.trace), Ticks(arrows.trace));
+}
+
+TEST(RemappedControls, ARecordingKeepsItsControlsWhateverThePlayerBound)
+{
+    TempDir dir;
+    // The replaying player has bound other keys in the settings file: they play no part.
+    WriteText(dir.File("settings.ini"), "key.left = J\nkey.right = Left\n");
+    const std::string recording = "vokra-recording 1\n" + Bound +
+                                  "5 down B\n7 up B\n20 down Return\n22 up Return\n"
+                                  "30 down A\n200 up A\n260 quit\n";
+    const Played played = Play(dir, "played", recording);
+    const Played replayed =
+        Play(dir, "replayed", recording, {"--settings", dir.File("settings.ini")});
+    const Played withDefaults = Play(dir, "defaults", Game("", "B", "Left"));
+    ASSERT_EQ(played.status, 0) << played.err;
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(played.trace, replayed.trace);
+    EXPECT_EQ(Ticks(played.trace), Ticks(withDefaults.trace));
+    // A script without map lines uses the default keys, also under a player's settings.
+    const Played plain =
+        Play(dir, "plain", Game("", "B", "Left"), {"--settings", dir.File("settings.ini")});
+    EXPECT_EQ(plain.trace, withDefaults.trace);
+}
+
+TEST(RemappedControls, ADamagedMapLineIsRefusedWithItsLine)
+{
+    TempDir dir;
+    const Played bad = Play(dir, "bad", "0 map nothing here\n");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("line 1"), std::string::npos) << bad.err;
+    const Played unknown = Play(dir, "unknown", "0 map key.left = Nokey\n10 down A\n");
+    EXPECT_EQ(unknown.status, 0) << unknown.err;
+    EXPECT_NE(unknown.err.find("unknown key \"Nokey\""), std::string::npos) << unknown.err;
+}
