@@ -66,6 +66,8 @@ void GameRecordings::StateChanged(int64_t at, GameState from, GameState to)
         game->OpenInMemory(
             GamePreamble(dataPath, calendar, GameOrigin{cycleSeed, playerName, steeringBefore}));
         game->BeginFrame(0, clock, calendar);
+        // The keys are read as the player had bound them when the game started.
+        game->Controls(0, ControlLines(settings.controls));
         game->Input(0, input);
         game->Hold(0, input);
     } else if (to == StateGameOver && game) {
@@ -79,6 +81,12 @@ void GameRecordings::StateChanged(int64_t at, GameState from, GameState to)
             std::fprintf(stderr, "vokra: cannot write the game's recording %s/%s: %s\n",
                          dir.c_str(), name.c_str(), error.c_str());
     }
+}
+
+void GameRecordings::ControlsChanged(int64_t at, const ControlMap& controls)
+{
+    if (open && game && at > startFrame)
+        game->Controls(at - startFrame, ControlLines(controls));
 }
 
 void GameRecordingInput::Read(InputFrame& in)

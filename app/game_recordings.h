@@ -27,6 +27,8 @@ public:
     // starts, a game over (whose file is written now; a failure is said on stderr once
     // per game, and play goes on).
     void StateChanged(int64_t frame, GameState from, GameState to);
+    // The controls hold from frame `frame` on (the settings screen changed them).
+    void ControlsChanged(int64_t frame, const ControlMap& controls);
 
 private:
     std::string dir;

@@ -177,6 +177,9 @@ bool OpenGameRecordings(const Options& options, GameRecordings& recordings, Shel
     shell.onStateChange = [&recordings](GameState from, GameState to) {
         recordings.StateChanged(frameNumber, from, to);
     };
+    shell.onControls = [&recordings](int64_t frame, const ControlMap& controls) {
+        recordings.ControlsChanged(frame, controls);
+    };
     return true;
 }
 
@@ -329,8 +332,9 @@ int RunWindowed(const Options& options)
         recorder.BeginFrame(0, GetTickCount(), CalendarSeconds());
         recordings.BeginFrame(0, GetTickCount(), CalendarSeconds());
         shell.onGameOver = [&recorder] { recorder.Flush(); };
-        shell.onControls = [&recorder](int64_t frame, const ControlMap& controls) {
+        shell.onControls = [&recorder, &recordings](int64_t frame, const ControlMap& controls) {
             recorder.Controls(frame, ControlLines(controls));
+            recordings.ControlsChanged(frame, controls);
         };
     } else if (replaying) {
         source = &replay;
