@@ -28,6 +28,7 @@ Sprite sidebarImage;
 Sprite backdropImage;
 Sprite gameOverImage;
 GlyphTable glyphs;
+UiFonts uiFonts;
 std::unique_ptr<GhostPack> ghostPack;
 std::string playerName;
 GameState gameState = StateHighscores;
@@ -93,6 +94,7 @@ bool InitGame(const Devices& on)
     LoadPictures();
     player.Init(tileSheet.surface, 0, 0, TileSize, TileSize, PlayerFramesPerRow, 0);
     BuildGlyphTable(glyphs, tileSheet);
+    uiFonts.Build(glyphs);
     // The previous game's pack is only drawn again after a new one replaced it, but it
     // must not keep pointing at the tile sheet that was just released.
     if (ghostPack)
@@ -140,8 +142,17 @@ void RepointSheetUsers()
 {
     player.Init(tileSheet.surface, 0, 0, TileSize, TileSize, PlayerFramesPerRow, player.Score());
     BuildGlyphTable(glyphs, tileSheet);
+    uiFonts.Build(glyphs);
     if (ghostPack)
         ghostPack->SetSheetSurface(tileSheet.surface);
+}
+
+PromptPlatform Prompting()
+{
+    PromptPlatform on;
+    on.escapeQuits = !settings.onPage;
+    on.pad = keyboard.padConnected;
+    return on;
 }
 
 void UpdateFrame()
@@ -181,17 +192,34 @@ void UpdateFrame()
         BeginNameEntry();
         break;
     }
-    case StateEnterName:
-        if (CharacterOf(keyboard.currentCode) == CharEnter ||
+    case StateEnterName: {
+        // Every character key pressed in this frame, in order; Enter ends the name after
+        // the letters typed before it.
+        bool enter = CharacterOf(keyboard.currentCode) == CharEnter;
+        for (const uint8_t c : keyboard.typed) {
+            if (c == CharEnter) {
+                enter = true;
+                break;
+            }
+            EditName(playerName, c);
+        }
+        if (enter ||
             namePicker.Handle(playerName,
                               keyboard.padPresses | namePicker.Repeats(keyboard.padSteering,
                                                                        keyboard.padPresses, now))) {
             gameState = StatePlaying;
             ResetTimers();
         } else {
-            EditName(playerName, keyboard.Read(now, 4));
+            // A key held on repeats at the name entry's rate: the limiter hands out the
+            // unchanged code again every 250 ms. A changed code is a press (typed above)
+            // or a release, which types nothing.
+            const bool unchanged = keyboard.currentCode == keyboard.lastCode;
+            const InputCode c = keyboard.Read(now, 4);
+            if (unchanged && keyboard.typed.empty())
+                EditName(playerName, c);
         }
         break;
+    }
     case StateGameOver: {
         const InputCode c = keyboard.Read(now, 1);
         if (CharacterOf(c) == CharSpace) {

@@ -13,6 +13,8 @@
 #include "gfx/sprite.h"
 #include "app/name_picker.h"
 #include "app/settings_keeper.h"
+#include "app/prompts.h"
+#include "app/ui_text.h"
 #include "input/keyboard.h"
 #include "sound/sound_clip.h"
 #include "world/ghosts.h"
@@ -52,6 +54,7 @@ struct GameSettings
     // The keys are read with these: the player's own in play, a recording's in a replay,
     // the defaults for a key script that names none.
     ControlMap controls = DefaultControls();
+    bool onPage = false; // in a browser page: no Escape, and prompts say so
 };
 
 constexpr int32_t GhostCount = 40;
@@ -72,6 +75,7 @@ extern Sprite sidebarImage;
 extern Sprite backdropImage;
 extern Sprite gameOverImage;
 extern GlyphTable glyphs;
+extern UiFonts uiFonts; // the font for prompts and notices, full size and small
 extern std::unique_ptr<GhostPack> ghostPack;
 extern std::string playerName;
 extern GameState gameState;
@@ -98,5 +102,7 @@ void ResetTimers();
 std::string SaveNotice();
 void UpdateFrame();
 void RenderFrame();
+// What the prompts are made for: the platform and whether a pad is plugged in.
+PromptPlatform Prompting();
 // Points every user of the tile sheet at its current surface.
 void RepointSheetUsers();

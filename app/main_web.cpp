@@ -97,6 +97,7 @@ int main(int argc, char** argv)
     }
     settings.seed = options.seed;
     settings.dataFile = options.dataFile;
+    settings.onPage = true;
 
     PageGame& game = Game();
     game.video = CreatePageVideo();

@@ -3,11 +3,14 @@
 // that moved, the pictures over the map view. What it redraws is the damage that
 // Present sends. The first frame of a state, and any frame after the display or a
 // picture was made anew, is drawn whole, in the game's drawing order.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/game.h"
 #include "app/menu.h"
+#include "app/text.h"
+#include "app/ui_text.h"
 #include "gfx/damage_check.h"
 #include "gfx/map_view.h"
 
@@ -75,6 +78,12 @@ struct ShownFrame
     std::vector<RECT> scoreGlyphs;
     std::string notice;
     std::vector<RECT> noticeGlyphs;
+    std::string prompt;
+    std::vector<RECT> promptGlyphs;
+    std::string sidebarPrompt;
+    std::vector<RECT> sidebarPromptGlyphs;
+    std::string hint;
+    std::vector<RECT> hintGlyphs;
     std::vector<Overlay> overlays; // in drawing order
     std::vector<RECT> dots;        // by slot, last slot first; empty: no dot
 };
@@ -160,9 +169,92 @@ std::string EnteredName()
     return keyboard.padConnected ? namePicker.Shown(playerName) : playerName;
 }
 
+// The name sits in a recessed field with a cursor after it, so that the name offered
+// from the last game reads as one to edit, not as a label.
+constexpr RECT NameField{230, 395, 570, 426};
+
+void FillBox(const RECT& r, uint16_t colour)
+{
+    Surface& s = *screen.backBuffer;
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        uint16_t* row = s.Row(y);
+        for (int32_t x = r.left; x < r.right; ++x)
+            row[x] = colour;
+    }
+    screen.damage.Add(r);
+}
+
 void DrawEnteredName()
 {
-    DrawTextCentred(glyphs, screen, RECT{0, 400, 800, 420}, EnteredName(), Spacing);
+    if (!screen.backBuffer)
+        return;
+    // Light from the top left: the field's upper and left walls lie in shadow.
+    FillBox(NameField, Rgb565(200, 70, 50));
+    FillBox(RECT{NameField.left, NameField.top, NameField.right - 1, NameField.bottom - 1},
+            Rgb565(16, 2, 2));
+    FillBox(RECT{NameField.left + 2, NameField.top + 2, NameField.right - 1, NameField.bottom - 1},
+            Rgb565(52, 10, 8));
+    const std::string name = EnteredName();
+    const RECT line{0, 400, 800, 420};
+    DrawTextCentred(glyphs, screen, line, name, Spacing);
+    const int32_t width = TextWidth(glyphs, name, Spacing);
+    const int32_t left = std::max(line.left, line.left + (line.right - line.left - width) / 2);
+    const int32_t cursor = std::min(left + width + 1, NameField.right - 4);
+    FillBox(RECT{cursor + 1, NameField.top + 5, cursor + 4, NameField.bottom - 4},
+            Rgb565(40, 8, 4));
+    FillBox(RECT{cursor, NameField.top + 4, cursor + 3, NameField.bottom - 5},
+            Rgb565(250, 210, 70));
+}
+
+// Between the title and the list, on both screens of the backdrop.
+constexpr RECT PromptLine{0, 164, 800, 186};
+
+std::string BackdropPrompt()
+{
+    return gameState == StateEnterName ? NamePrompt(Prompting()) : ListPrompt(Prompting());
+}
+
+void DrawBackdropPrompt()
+{
+    DrawUiText(uiFonts, UiSize::Small, screen, PromptLine, BackdropPrompt());
+}
+
+void DrawNameHint()
+{
+    DrawUiText(uiFonts, UiSize::Small, screen, RECT{0, 430, 800, 450}, NameHint(Prompting()));
+}
+
+// The sidebar's prompt for the state, on one line or, when it is too wide, on two.
+std::string SidebarPrompt()
+{
+    return gameState == StateGameOver ? GameOverPrompt(Prompting()) : PlayPrompt(Prompting());
+}
+
+void DrawSidebarPrompt()
+{
+    constexpr int32_t Room = 190;
+    const std::string text = SidebarPrompt();
+    std::string first = text, second;
+    if (UiTextWidth(uiFonts, UiSize::Small, text) > Room) {
+        // At the middle dot if there is one, else at the last space that fits.
+        const std::string dot = "\xC2\xB7";
+        const size_t at = text.find(" " + dot + " ");
+        if (at != std::string::npos) {
+            first = text.substr(0, at);
+            second = text.substr(at + 4);
+        } else {
+            size_t cut = std::string::npos;
+            for (size_t i = text.find(' '); i != std::string::npos; i = text.find(' ', i + 1))
+                if (UiTextWidth(uiFonts, UiSize::Small, text.substr(0, i)) <= Room)
+                    cut = i;
+            if (cut != std::string::npos) {
+                first = text.substr(0, cut);
+                second = text.substr(cut + 1);
+            }
+        }
+    }
+    DrawUiText(uiFonts, UiSize::Small, screen, RECT{600, 309, 800, 327}, first);
+    DrawUiText(uiFonts, UiSize::Small, screen, RECT{600, 330, 800, 348}, second);
 }
 
 // A text drawn over `background`, redrawn where it was and where it is when it changed.
@@ -262,6 +354,8 @@ void DrawPlayScreen(bool whole)
                SidebarX, DrawScore);
     RedrawText(whole, playerName, shown.name, shown.nameGlyphs, sidebarImage, SidebarX,
                DrawPlayerName);
+    RedrawText(whole, SidebarPrompt(), shown.sidebarPrompt, shown.sidebarPromptGlyphs, sidebarImage,
+               SidebarX, DrawSidebarPrompt);
 }
 
 // Between the "Highscore" title and the list's panel, clear of the scrolling list.
@@ -276,6 +370,8 @@ void DrawListScreen(bool whole)
         backdropImage.Draw(screen, 0, 0, DDBLTFAST_NOCOLORKEY);
     RedrawText(whole, SaveNotice(), shown.notice, shown.noticeGlyphs, backdropImage, 0,
                DrawSaveNotice);
+    RedrawText(whole, BackdropPrompt(), shown.prompt, shown.promptGlyphs, backdropImage, 0,
+               DrawBackdropPrompt);
     if (!whole && world.scrollOffset == shown.scrollOffset)
         return;
     if (!whole)
@@ -288,8 +384,12 @@ void DrawNameScreen(bool whole)
 {
     if (whole) {
         backdropImage.Draw(screen, 0, 0, DDBLTFAST_NOCOLORKEY);
-        DrawTextCentred(glyphs, screen, RECT{0, 370, 800, 390}, "Enter Name", Spacing);
+        DrawTextCentred(glyphs, screen, RECT{0, 370, 800, 390}, Text("Enter Name"), Spacing);
     }
+    RedrawText(whole, BackdropPrompt(), shown.prompt, shown.promptGlyphs, backdropImage, 0,
+               DrawBackdropPrompt);
+    RedrawText(whole, NameHint(Prompting()), shown.hint, shown.hintGlyphs, backdropImage, 0,
+               DrawNameHint);
     RedrawText(whole, EnteredName(), shown.name, shown.nameGlyphs, backdropImage, 0,
                DrawEnteredName);
 }
@@ -303,10 +403,13 @@ void DrawWholeFrame()
         backdropImage.Draw(screen, 0, 0, DDBLTFAST_NOCOLORKEY);
         world.DrawHighscoreList(screen, glyphs);
         DrawSaveNotice();
+        DrawBackdropPrompt();
         break;
     case StateEnterName:
         backdropImage.Draw(screen, 0, 0, DDBLTFAST_NOCOLORKEY);
-        DrawTextCentred(glyphs, screen, RECT{0, 370, 800, 390}, "Enter Name", Spacing);
+        DrawTextCentred(glyphs, screen, RECT{0, 370, 800, 390}, Text("Enter Name"), Spacing);
+        DrawBackdropPrompt();
+        DrawNameHint();
         DrawEnteredName();
         break;
     case StatePlaying:
@@ -318,6 +421,7 @@ void DrawWholeFrame()
             ghostPack->Draw(screen, tileSheet, tileAnimator);
         DrawScore();
         DrawPlayerName();
+        DrawSidebarPrompt();
         if (gameState == StateGameOver)
             gameOverImage.Draw(screen, 0, 150, DDBLTFAST_SRCCOLORKEY);
         break;

@@ -190,6 +190,7 @@ void ActivateApp(bool active)
         RepointSheetUsers();
     else
         BuildGlyphTable(glyphs, tileSheet);
+    uiFonts.Build(glyphs);
     world.cacheX = -1;
     ResetTimers();
 }

@@ -1,6 +1,8 @@
 // Building the InputCode from the keys and the pad, and the repeat limiter.
 #include "input/keyboard.h"
 
+#include <cstring>
+
 #include "platform/clock.h"
 
 namespace {
@@ -87,6 +89,17 @@ InputCode BuildInputCode(const uint8_t state[KeyCount], uint16_t padDown, bool p
 
 void Keyboard::Feed(const InputFrame& frame)
 {
+    // Bounded: far more than anyone types in a frame, even a frame of a stalled game.
+    constexpr size_t MaxTyped = 64;
+    for (const Event& e : frame.events) {
+        if (e.type != EventType::KeyDown || heldBefore[e.key] != 0 ||
+            pendingTyped.size() >= MaxTyped)
+            continue;
+        const KeyInfo* k = FindKey(e.key);
+        if (k != nullptr && k->plain != 0)
+            pendingTyped.push_back(e.key);
+    }
+    std::memcpy(heldBefore, frame.keysDown, sizeof heldBefore);
     keysReadable = frame.keysReadable;
     for (int k = 0; k < KeyCount; ++k) {
         keysDown[k] = frame.keysDown[k];
@@ -106,6 +119,14 @@ void Keyboard::Poll(bool padTypesSpace)
     }
     for (uint8_t& p : keysPressed)
         p = 0;
+    typed.clear();
+    const bool shift = (state[key::LeftShift] | state[key::RightShift]) != 0;
+    for (uint8_t code : pendingTyped) {
+        const KeyInfo* k = FindKey(code);
+        if (keysReadable && swallowedKeys[code] == 0 && k != nullptr)
+            typed.push_back(shift ? k->shifted : k->plain);
+    }
+    pendingTyped.clear();
     swallowedPad &= pad.down;
     pad.down &= static_cast<uint16_t>(~swallowedPad);
     const uint16_t stick = StickSteering(pad);
@@ -131,6 +152,7 @@ void Keyboard::SwallowUntilReleased(uint8_t key, uint16_t padButtons)
         swallowedKeys[key] = KeyDownBit;
         keysPressed[key] = 0;
     }
+    pendingTyped.clear();
     swallowedPad |= padButtons;
     pendingPadPresses &= static_cast<uint16_t>(~padButtons);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "input/input_code.h"
 #include "platform/input.h"
@@ -33,6 +34,10 @@ public:
     // The pad's steering held now (D-pad and stick, as PadButton bits).
     uint16_t padSteering = 0;
     bool padConnected = false;
+    // The characters of the character keys pressed since the last poll, in the order
+    // they went down (Shift taken as held at the poll): every letter typed, even several
+    // within one frame. A key the window system repeats while held is not pressed again.
+    std::vector<uint8_t> typed;
 
     // Takes one frame's input. Presses are kept until the next Poll, so that a key tapped
     // while the game is not polling (the menu is open) is still seen afterwards.
@@ -43,7 +48,8 @@ public:
     // Forgets the pad buttons pressed since the last poll (they closed the menu).
     void ForgetPadPresses();
     // The key (a key code, 0 none) and the pad buttons count as up until they have been
-    // released: what closed the menu is not also a key in the game.
+    // released, and what was typed while the menu was open is dropped: what closed the
+    // menu is not also a key in the game.
     void SwallowUntilReleased(uint8_t key, uint16_t padButtons);
     // The current code, or 0 when the same code was handed out less than 1000 / rate ms ago.
     InputCode Read(uint32_t now, int32_t rate);
@@ -56,5 +62,7 @@ private:
     uint16_t pendingPadPresses = 0;
     uint16_t lastStickSteering = 0;
     uint8_t swallowedKeys[KeyCount] = {};
+    uint8_t heldBefore[KeyCount] = {}; // the keys held at the last Feed
+    std::vector<uint8_t> pendingTyped; // key codes, in order
     uint16_t swallowedPad = 0;
 };

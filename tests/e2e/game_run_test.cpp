@@ -138,12 +138,16 @@ TEST(HeadlessRun, TheFirstScreenIsTheBackdrop)
     const Resource res = FindResource(ResBackdrop);
     const auto backdrop = DecodeBmp(res.data, res.size);
     ASSERT_TRUE(backdrop);
-    // Above the list panel nothing is drawn over the backdrop.
-    int differing = 0;
+    // Above the list panel nothing is drawn over the backdrop but the prompt line under
+    // the title, which says how to start.
+    int differing = 0, prompt = 0;
     for (int y = 0; y < 260; ++y)
-        for (int x = 0; x < 800; ++x)
-            differing += shot->PixelAt(x, y) != backdrop->PixelAt(x, y);
+        for (int x = 0; x < 800; ++x) {
+            const bool differs = shot->PixelAt(x, y) != backdrop->PixelAt(x, y);
+            (y >= 164 && y < 190 ? prompt : differing) += differs;
+        }
     EXPECT_EQ(differing, 0);
+    EXPECT_GT(prompt, 500) << "the prompt is written";
 }
 
 TEST(HeadlessRun, TheReadmesExampleScriptPlaysOneGameAndQuits)

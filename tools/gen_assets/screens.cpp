@@ -35,26 +35,6 @@ void Label(Image& image, const Lettering& font, const std::string& text, int cen
                    LetterStyle{GreenToOrange, Colour{22, 4, 4}, shadow, false});
 }
 
-// A line of advice in the labels' lettering, smaller and a little subdued so it reads
-// as help beside the titles rather than as one of them.
-Colour SubduedGreenToOrange(double t)
-{
-    return GreenToOrange(t) * 0.88;
-}
-
-// The line stands on `baseline` at one em size, whatever its letters, so two lines of
-// advice share one letter height.
-void Advice(Image& image, const Lettering& font, const std::string& text, int centreX, int baseline,
-            double em)
-{
-    Mask mask(image.Width(), image.Height());
-    const InkBox ink = font.Measure(text, em, 1, 1);
-    font.Render(mask, text, em, 1, 1, centreX - (ink.left + ink.right) / 2, baseline);
-    const double capTop = baseline - 0.66 * em;
-    PaintLettering(image, mask, 0, 0, capTop, baseline + 0.2 * em,
-                   LetterStyle{SubduedGreenToOrange, Colour{22, 4, 4}, 1, false});
-}
-
 Colour GlossRed(double t)
 {
     if (t < 0.46)
@@ -99,9 +79,7 @@ Image BuildSidebar(const Lettering& font)
     Label(image, font, "Score", 100, 101, 26, 2);
     Label(image, font, "Name", 100, 236, 26, 2);
     Label(image, font, "Radar", 100, 357, 28, 2);
-    // Between the name and the radar: what the keys do, and how to go on after a game.
-    Advice(image, font, "Arrows steer", 100, 322, 17);
-    Advice(image, font, "Space: continue", 100, 343, 17);
+    // Between the name and the radar the game writes what the keys do in each state.
 
     // The radar: one pixel per tile around the player in the middle, on a calm, dark
     // green ground with a faint grain that darkens towards its rim, so the red ghost dots
@@ -147,8 +125,8 @@ Image BuildBackdrop(const Lettering& font)
             image.Set(x, y, SwirlRed(x, y, 90, 110));
     Letter(image, font, "Vokra", 212, 63, 393, 70, 4);
     Letter(image, font, "Highscore", 265, 209, 270, 43, 3);
-    // Between the title and the list: how to start, and that Escape ends the game.
-    Advice(image, font, "Press a key, type your name, Enter to play \xB7 Esc quits", 400, 179, 21);
+    // Between the title and the list the game writes how to start, in the player's
+    // language and for the platform it runs on.
 
     // The recessed panel: the light falls from the top left, so the inner walls on the
     // top and left lie in shadow and those on the right and bottom catch it.
