@@ -9,6 +9,7 @@
 #include "app/trace.h"
 #include "gfx/map_view.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/resources.h"
 #include "world/highscores.h"
 #include "world/random.h"
@@ -64,6 +65,31 @@ void LoadWorld()
                                            : world.Load(where.file, 200, 200);
     if (!placed)
         std::fprintf(stderr, "vokra: the map has no floor tile to start on\n");
+}
+
+// Long enough for any other game's save, short enough that a game over never seems to hang.
+constexpr uint32_t SaveLockWaitMs = 5000;
+
+// The table is read again and the score entered and saved under one lock, so that a game
+// saving into the same table meanwhile is neither overwritten nor overwrites this one.
+void SaveTheScore()
+{
+    const DataLocation where = FindDataLocation(settings.dataFile);
+    SaveLock lock;
+    std::string lockError;
+    const bool locked = lock.Take(where.file, where.perUser, SaveLockWaitMs, lockError);
+    LoadWorld();
+    world.saveError.clear();
+    if (!locked) {
+        world.saveRefused = lockError;
+    } else if (world.dataFileUnreadable) {
+        // Judged against a table that could not be read, the score could be wrongly
+        // placed, or wrongly kept out: nothing is entered, and the player is told.
+        world.saveError = "the table " + where.file + " could not be read again at the game over";
+        std::fprintf(stderr, "vokra: cannot save the highscores: %s\n", world.saveError.c_str());
+        return;
+    }
+    world.InsertHighscore(player.Score(), playerName);
 }
 
 // Without free floor there is no pack (Create says why) and the game plays without ghosts.
@@ -224,9 +250,7 @@ void UpdateFrame()
         const InputCode c = keyboard.Read(now, 1);
         if (CharacterOf(c) == CharSpace) {
             gameState = StateHighscores;
-            LoadWorld();
-            world.saveError.clear();
-            world.InsertHighscore(player.Score(), playerName);
+            SaveTheScore();
             // stderr has the reason; the player sees that the score is gone.
             if (!world.saveError.empty()) {
                 saveFailed = true;

@@ -64,6 +64,28 @@ std::string ResolveLinks(const std::string& path);
 // file is then unchanged.
 bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
 
+// The exclusive lock that keeps the saves of two games into one table apart: held from
+// the re-read of the table through the rename of its new file, so that neither writes
+// over a score the other has just saved. It is taken on a lock file of its own beside
+// the data file (links followed), never on the data file, which the rename replaces.
+// Released when it goes.
+class SaveLock
+{
+public:
+    SaveLock() = default;
+    ~SaveLock();
+    SaveLock(const SaveLock&) = delete;
+    SaveLock& operator=(const SaveLock&) = delete;
+
+    // Waits up to `waitMs` for the lock of the table at `dataPath`; false with the reason
+    // when it cannot be had (another game holds it that long, or the folder has no room
+    // for the lock file). With `createFolder` a missing folder is made first (0700).
+    bool Take(const std::string& dataPath, bool createFolder, uint32_t waitMs, std::string& error);
+
+private:
+    int fd = -1;
+};
+
 enum class MoveResult
 {
     Moved,
@@ -88,7 +110,3 @@ std::string ExecutableDirectory();
 // The per-user data directory: $XDG_DATA_HOME when it is an absolute path, else
 // $HOME/.local/share; empty when neither is known.
 std::string UserDataDirectory();
-
-// Test builds only: called by ReplaceFile once half of the bytes are in the temporary
-// file, as a crash would strike. The game itself never sets it.
-void SetReplaceFileFaultForTests(void (*fault)());

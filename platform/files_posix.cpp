@@ -12,6 +12,7 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #ifdef __EMSCRIPTEN__
@@ -84,8 +85,6 @@ std::string DirectoryOf(const std::string& path)
 // that can be read can also be saved.
 constexpr char TemporaryPrefix[] = ".vokra-save-";
 constexpr size_t TemporaryNameLength = sizeof TemporaryPrefix - 1 + 6; // mkstemp's XXXXXX
-
-void (*replaceFault)() = nullptr;
 
 // A save holds a lock on its temporary file until the rename; a temporary file nobody
 // holds was left by a save that died, and is removed.
@@ -352,12 +351,7 @@ bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std
         ::unlink(temp.c_str());
         return false;
     };
-    const size_t half = bytes.size() / 2;
-    if (!WriteAll(fd.Get(), bytes.data(), half))
-        return fail("cannot write");
-    if (replaceFault != nullptr)
-        replaceFault();
-    if (!WriteAll(fd.Get(), bytes.data() + half, bytes.size() - half))
+    if (!WriteAll(fd.Get(), bytes.data(), bytes.size()))
         return fail("cannot write");
 
     // The owner and group first: a change of owner may clear the mode's special bits. Who
@@ -383,6 +377,63 @@ bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std
     }
     fd.Close();
     return FlushDirectory(directory, error);
+}
+
+SaveLock::~SaveLock()
+{
+    if (fd >= 0)
+        ::close(fd); // and with it the lock
+}
+
+bool SaveLock::Take(const std::string& dataPath, bool createFolder, uint32_t waitMs,
+                    std::string& error)
+{
+    const std::string directory = DirectoryOf(ResolveLinks(dataPath));
+    if (createFolder && !CreateDirectories(directory, 0700, error))
+        return false;
+    // A short name of its own, so that a data file of the longest name has a lock too.
+    const std::string lockPath = directory + "/.vokra.lock";
+    fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
+    // A shared table's lock file may belong to another player: reading is enough to lock.
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = "cannot open the lock file " + lockPath + ": " + Reason(errno);
+        return false;
+    }
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = lockPath + " is not a plain file";
+        ::close(fd);
+        fd = -1;
+        return false;
+    }
+    timespec start{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            error = "cannot lock " + lockPath + ": " + Reason(errno);
+            break;
+        }
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        const int64_t waited = (int64_t(now.tv_sec) - start.tv_sec) * 1000 +
+                               (int64_t(now.tv_nsec) - start.tv_nsec) / 1000000;
+        if (waited >= int64_t(waitMs)) {
+            error = "another game kept " + lockPath + " locked for " +
+                    std::to_string(waited / 1000.0).substr(0, 3) + " s";
+            break;
+        }
+        const timespec pause{0, 10 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+    ::close(fd);
+    fd = -1;
+    return false;
 }
 
 MoveResult MoveWithoutReplacing(const std::string& from, const std::string& to, std::string& error)
@@ -495,9 +546,4 @@ std::string UserDataDirectory()
     if (user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] == '/')
         return std::string(user->pw_dir) + "/.local/share";
     return "";
-}
-
-void SetReplaceFileFaultForTests(void (*fault)())
-{
-    replaceFault = fault;
 }

@@ -400,7 +400,7 @@ TEST_F(GameCycle, TheSameSeedAndScriptReplayExactly)
 TEST_F(GameCycle, ACrashWhileSavingLeavesTheOldTable)
 {
     const std::vector<uint8_t> before = ReadBytes(dir.File("SFeld.dat"));
-    const GameRun run = PlayCycle("trace.txt", "VOKRA_TEST_CRASH_IN_SAVE=1", VOKRA_FAULT_BINARY);
+    const GameRun run = PlayCycle("trace.txt", FileFaults("VOKRA_CRASH_IN_SAVE=1"));
     EXPECT_EQ(run.status, 86) << "the save was not interrupted";
     EXPECT_EQ(ReadBytes(dir.File("SFeld.dat")), before);
     EXPECT_EQ(TemporaryFiles(), 1u) << "the crash leaves its half-written temporary file";
@@ -667,6 +667,79 @@ TEST_F(GameCycle, TheShippedGameHasNoCrashHook)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(ReadBytes(dir.File("SFeld.dat")), EncodeDataFile(original)) << "the score is saved";
     EXPECT_EQ(TemporaryFiles(), 0u);
+}
+
+TEST(ShippedBinaries, HoldNoTestHook)
+{
+    // The faults the tests need are preloaded (tests/support/file_faults.c); nothing of
+    // them is in what is installed.
+    for (const std::string& binary : {GameBinary(), std::string(VOKRA_MAP_BINARY)}) {
+        const std::vector<uint8_t> bytes = ReadBytes(binary);
+        ASSERT_GT(bytes.size(), 10000u) << binary;
+        const std::string text(bytes.begin(), bytes.end());
+        for (const char* hook : {"FaultForTests", "replaceFault", "VOKRA_TEST_CRASH"})
+            EXPECT_EQ(text.find(hook), std::string::npos) << binary << " holds " << hook;
+    }
+}
+
+TEST_F(GameCycle, TwoGamesSavingIntoOneTableAtOnceKeepEveryScore)
+{
+    // Two games at a time, each with a name of its own, on one table; every open and
+    // rename of the table takes 150 ms longer, so that each pair's saves overlap.
+    constexpr int Rounds = 4;
+    const std::string script = ReadText(dir.File("cycle.keys"));
+    auto named = [&](char first, char second) {
+        std::string s = script;
+        for (const auto& [from, to] :
+             {std::pair<std::string, std::string>{" Z\n", {' ', first, '\n'}},
+              {" E\n", {' ', second, '\n'}}})
+            for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + 1))
+                s.replace(at, from.size(), to);
+        return s;
+    };
+    std::vector<std::string> names;
+    std::string command;
+    for (int round = 0; round < Rounds; ++round) {
+        for (const char player : {'Q', 'W'}) {
+            const char second = static_cast<char>('A' + round);
+            const std::string keys = dir.File(std::string("run") + player + second + ".keys");
+            WriteText(keys, named(player, second));
+            names.push_back(std::string{char(player + 32), char(second + 32), 'd'});
+            command += FileFaults("VOKRA_SLOW_FILE=SFeld.dat VOKRA_SLOW_MS=150") + " " +
+                       Quoted(GameBinary()) + " --headless --frames " +
+                       std::to_string(gameOver + 100) + " --seed 4242 --data " +
+                       Quoted(dir.File("SFeld.dat")) + " --keys " + Quoted(keys) + " 2>>" +
+                       Quoted(dir.File("both.err")) + " & ";
+        }
+        command += "wait; ";
+    }
+    ASSERT_EQ(ExitStatusOf(std::system(command.c_str())), 0);
+    DataFile saved;
+    std::string message;
+    ASSERT_EQ(DecodeDataFile(ReadBytes(dir.File("SFeld.dat")), saved, message), DataFileStatus::Ok);
+    for (const std::string& name : names) {
+        const bool kept = std::any_of(saved.highscores.begin(), saved.highscores.end(),
+                                      [&](const HighscoreEntry& e) { return e.Name() == name; });
+        EXPECT_TRUE(kept) << name << " was lost; the games said:\n"
+                          << ReadText(dir.File("both.err"));
+    }
+    EXPECT_EQ(saved.tiles, original.tiles);
+}
+
+TEST_F(GameCycle, AReadErrorAtTheGameOverRefusesTheSaveAndSaysSo)
+{
+    // The table reads at the start and at the name entry, then fails at the game over.
+    const std::string shot = dir.File("list.bmp");
+    const GameRun run = RunGame(dir,
+                                {"--headless", "--frames", std::to_string(gameOver + 100), "--seed",
+                                 "4242", "--data", dir.File("SFeld.dat"), "--keys",
+                                 dir.File("cycle.keys"), "--screenshot", shot},
+                                FileFaults("VOKRA_FAIL_READ=SFeld.dat VOKRA_FAIL_READ_AFTER=2"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("could not be read again at the game over"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadBytes(dir.File("SFeld.dat")), EncodeDataFile(original));
+    EXPECT_GT(NoticePixels(shot), 100) << "the player is told on screen";
 }
 
 // A whole game cycle with the pad alone: A on the list, the name picked letter by letter,

@@ -47,8 +47,17 @@ inline std::string GameBinary()
     return other != nullptr ? other : VOKRA_BINARY;
 }
 
-// `env` is prefixed to the command line, e.g. "VOKRA_TEST_CRASH_IN_SAVE=1"; `binary` is
-// the shipped game unless a test needs the fault-injection build.
+// The environment that preloads tests/support/file_faults.c into the game with its
+// `settings` (e.g. "VOKRA_CRASH_IN_SAVE=1"); a sanitized game lets it load beside its
+// runtime.
+inline std::string FileFaults(const std::string& settings)
+{
+    return "LD_PRELOAD=" + std::string(VOKRA_FILE_FAULTS) +
+           " ASAN_OPTIONS=verify_asan_link_order=0 " + settings;
+}
+
+// `env` is prefixed to the command line, e.g. FileFaults(...); `binary` is the shipped
+// game unless a test plays an installed or portable copy of it.
 inline GameRun RunGame(const TempDir& dir, const std::vector<std::string>& args,
                        const std::string& env = "", const std::string& binary = VOKRA_BINARY)
 {
