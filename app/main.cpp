@@ -28,6 +28,9 @@
 
 namespace {
 
+// The longest a still picture waits for input before it runs a frame again.
+constexpr uint32_t StillWaitMs = 500;
+
 // An output file must be a plain file or not exist yet: writing into a pipe would block the
 // game, and a device or directory is never what was meant.
 bool RefuseOutputPath(const char* what, const std::string& path)
@@ -345,8 +348,11 @@ int RunWindowed(const Options& options)
     const double realStart = RealSeconds();
     int status = 1;
     if (StartGame(Devices{display.get(), source}, shell)) {
-        // Present paces the frames near the display's refresh rate.
+        // Present paces the frames near the display's refresh rate. A picture that stands
+        // still waits for input instead (a pad plugged in is seen within the timeout).
         while (RunFrame()) {
+            if (!replaying && FrameStandsStill())
+                input->Wait(StillWaitMs);
             if (recording || !options.recordGamesDir.empty()) {
                 HoldRealClock();
                 if (recording)

@@ -311,6 +311,17 @@ bool RunFrame()
     return running;
 }
 
+bool FrameStandsStill()
+{
+    if (!messages.empty() || screen.LastFrameChanged() || menuOpen)
+        return false;
+    // Only Space (held for the repeat) leaves the game-over picture without a new key;
+    // paused play changes nothing at all.
+    if (gameState == StateGameOver)
+        return CharacterOf(keyboard.currentCode) != CharSpace;
+    return gameState == StatePlaying && !appActive;
+}
+
 int EndGame()
 {
     int status = 0;

@@ -52,6 +52,10 @@ bool StartGame(const Devices& devices, const ShellOptions& options);
 // current state unless the menu is open, draws and presents. False once the game has
 // ended (Escape, the menu, the window closed, the frame limit): then call EndGame.
 bool RunFrame();
+// Whether the frame just run showed the same picture again and no later frame will show
+// anything else until input arrives (the game-over picture, a game paused in the
+// background): the loop may then wait for input instead of running frames.
+bool FrameStandsStill();
 // Writes the screenshot, shuts the game's objects down; returns the process exit status.
 int EndGame();
 

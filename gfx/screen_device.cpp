@@ -49,6 +49,7 @@ HRESULT ScreenDevice::Present()
     }
     HRESULT shown = S_OK;
     const FrameScroll* moved = scrollPending ? &scroll : nullptr;
+    lastFrameChanged = !damage.Empty() || moved != nullptr || layerState == LayerState::Open;
     // A display that shows nothing is handed the damage unjoined.
     const bool reads = directDraw->ReadsChanges();
     const auto changed = [&] { return reads ? damage.Merged() : damage.Rects(); };

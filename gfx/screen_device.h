@@ -35,6 +35,9 @@ public:
     // True from the opening of the display until a frame was presented: that frame must
     // be drawn whole, for the buffer holds no picture yet.
     bool NeedsWholeFrame() const { return wholeFrameNeeded; }
+    // Whether the frame presented last differed from the one before it (false: the same
+    // picture again, nothing was sent).
+    bool LastFrameChanged() const { return lastFrameChanged; }
     // The frame presented last (until the next one is drawn), with its layer drawn in.
     const Surface* ShownFrame()
     {
@@ -97,6 +100,7 @@ private:
     LayerState layerState = LayerState::None;
     bool suspended = false;
     bool wholeFrameNeeded = true;
+    bool lastFrameChanged = true;
     FrameScroll scroll;
     bool scrollPending = false;
 };

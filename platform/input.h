@@ -34,6 +34,10 @@ public:
     virtual ~InputSource() = default;
     // Replaces `frame` with what was read since the last call. Never blocks.
     virtual void Read(InputFrame& frame) = 0;
+    // Blocks until input may have arrived or `ms` have passed, whichever comes first; a
+    // source that has nothing to wait for returns at once. For a game whose picture stands
+    // still, which need not wake every frame.
+    virtual void Wait(uint32_t ms) { (void)ms; }
 };
 
 class Video;

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -72,6 +73,16 @@ public:
         pointerMoved = false;
         frame.events.swap(events);
         events.clear();
+    }
+
+    void Wait(uint32_t ms) override
+    {
+        // With a pad open SDL waits by polling it every millisecond, which costs more than
+        // the frames it would spare; the frames then go on at their pace.
+        if (SDL_NumJoysticks() > 0 || ms == 0)
+            return;
+        // The event stays queued for the next Read.
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<uint32_t>(ms, 1000)));
     }
 
 private:

@@ -248,3 +248,37 @@ TEST(Menu, ResumeIsFirstAndTheKeysMoveRound)
 }
 
 } // namespace
+
+// A loop may wait for input only where no frame would show anything new without it: the
+// list scrolls and play moves, the picture of a game paused in the background does not,
+// and neither does the game-over picture, unless Space is held (its repeat goes on).
+TEST_F(FrameFunction, OnlyAStillPictureLetsTheLoopWaitForInput)
+{
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseKeyScript("5 down Q\n6 up Q\n10 down Return\n11 up Return\n"
+                               "20 down Right\n60 focus out\n",
+                               events, error))
+        << error;
+    ScriptInput input(std::move(events));
+    ShellOptions options;
+    options.maxFrames = 80;
+    ASSERT_TRUE(StartGame(Devices{video.get(), &input}, options));
+    std::vector<bool> still;
+    while (RunFrame()) {
+        still.push_back(FrameStandsStill());
+        AdvanceVirtualClock(16);
+    }
+    ASSERT_EQ(still.size(), 79u);
+    for (int f = 0; f < 60; ++f)
+        EXPECT_FALSE(still[f]) << "frame " << f << ": the list or the play moves";
+    for (int f = 63; f < 79; ++f)
+        EXPECT_TRUE(still[f]) << "frame " << f << ": paused in the background";
+
+    gameState = StateGameOver;
+    keyboard.currentCode = 0;
+    EXPECT_TRUE(FrameStandsStill());
+    keyboard.currentCode = CharSpace;
+    EXPECT_FALSE(FrameStandsStill()) << "a held Space leaves the game-over picture by itself";
+    EXPECT_EQ(EndGame(), 0);
+}
