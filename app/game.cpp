@@ -7,6 +7,7 @@
 #include "app/menu.h"
 #include "app/data_location.h"
 #include "app/trace.h"
+#include "gfx/looks.h"
 #include "gfx/map_view.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -130,6 +131,7 @@ bool InitGame(const Devices& on)
     DefineGameAnimations(tileAnimator);
     eatSound.LoadWave(ResEatSound);
     startMusic.LoadWave(ResStartMusic);
+    ApplySoundAndMotionSettings();
     startMusic.Play();
     return true;
 }
@@ -147,8 +149,27 @@ void LoadPictures()
     screen.DrawLayer(); // it points into the pictures about to be replaced
     sidebarImage.LoadImage(screen, ResSidebar, 200, 600);
     tileSheet.LoadImage(screen, ResTileSheet, 600, 600);
+    if (settings.player.current.look == Look::ColourBlind && tileSheet.surface != nullptr &&
+        tileSheet.surface->surface)
+        ApplyColourBlindLook(*tileSheet.surface->surface);
     backdropImage.LoadImage(screen, ResBackdrop, 800, 600);
     gameOverImage.LoadImage(screen, ResGameOver, 600, 70);
+}
+
+void ApplySoundAndMotionSettings()
+{
+    eatSound.SetVolume(settings.player.current.effects);
+    startMusic.SetVolume(settings.player.current.music);
+    StillFlashingAnimations(tileAnimator, settings.player.current.stillFlashes);
+}
+
+void ApplyLook()
+{
+    if (tileSheet.surface == nullptr)
+        return; // the first InitGame loads the pictures in the look
+    LoadPictures();
+    RepointSheetUsers();
+    world.cacheX = -1;
 }
 
 void ResetTimers()

@@ -98,6 +98,11 @@ void BeginNameEntry();
 // The four pictures from the executable, each replacing the one loaded before.
 void LoadPictures();
 void ResetTimers();
+// The player's volumes and flashes as they are set now (the settings screen calls these
+// at every change, InitGame at every cycle) ...
+void ApplySoundAndMotionSettings();
+// ... and the look: the pictures loaded anew in it.
+void ApplyLook();
 // The line the highscore list shows for a few seconds after a save failed; else empty.
 std::string SaveNotice();
 void UpdateFrame();

@@ -4,6 +4,7 @@
 // Present sends. The first frame of a state, and any frame after the display or a
 // picture was made anew, is drawn whole, in the game's drawing order.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,9 +87,35 @@ struct ShownFrame
     std::vector<RECT> hintGlyphs;
     std::vector<Overlay> overlays; // in drawing order
     std::vector<RECT> dots;        // by slot, last slot first; empty: no dot
+    // The 2x view: whether the frame shown last was doubled, and the view as it was drawn
+    // before, which the next frame's drawing builds on.
+    bool doubled = false;
+    std::unique_ptr<Surface> undoubled;
+    std::unique_ptr<Surface> scratch; // for the whole frame the damage check draws
 };
 
 ShownFrame shown;
+
+// The 2x view is a way of showing the map view: the rules, the world and the radar are
+// as at 1x.
+bool ViewDoubled()
+{
+    return settings.player.current.view == View::Double &&
+           (gameState == StatePlaying || gameState == StateGameOver);
+}
+
+// Doubles the view in the back buffer; the game-over sign goes over it at its own size.
+void DoubleTheView(std::unique_ptr<Surface>& keep)
+{
+    if (!screen.backBuffer)
+        return;
+    if (!keep)
+        keep = std::make_unique<Surface>(MapViewSize, MapViewSize);
+    DoubleMapView(*screen.backBuffer, *keep);
+    screen.damage.Add(ViewRect);
+    if (gameState == StateGameOver)
+        gameOverImage.Draw(screen, 0, 150, DDBLTFAST_SRCCOLORKEY);
+}
 
 // The damage `draw` adds: the rectangles of what it drew.
 template <typename Draw> std::vector<RECT> Recorded(Draw draw)
@@ -123,7 +150,8 @@ std::vector<Overlay> CurrentOverlays()
             list.push_back(o);
         }
     }
-    if (gameState == StateGameOver)
+    // Over a doubled view the sign is drawn after the doubling.
+    if (gameState == StateGameOver && !ViewDoubled())
         list.push_back(Overlay{gameOverImage.surface, gameOverImage.source, 0, 150});
     return list;
 }
@@ -301,7 +329,7 @@ void DrawPlayScreen(bool whole)
         for (const Overlay& o : overlays)
             o.Draw(screen, ViewRect);
         if (!whole && view.scrolled && overlays.size() == shown.overlays.size() &&
-            screen.TakesScrolls())
+            screen.TakesScrolls() && !ViewDoubled())
             DamageOfScrolledView(view, overlays, mark);
     } else {
         // The view stood still. Where a picture over it moved or changed, the tiles are
@@ -422,7 +450,9 @@ void DrawWholeFrame()
         DrawScore();
         DrawPlayerName();
         DrawSidebarPrompt();
-        if (gameState == StateGameOver)
+        if (ViewDoubled())
+            DoubleTheView(shown.scratch);
+        else if (gameState == StateGameOver)
             gameOverImage.Draw(screen, 0, 150, DDBLTFAST_SRCCOLORKEY);
         break;
     default:
@@ -452,8 +482,16 @@ void RenderFrame()
     static DamageCheck damageCheck;
 
     const bool pictures = PicturesChanged();
+    // The frame before showed the view doubled: its drawing as it was goes back first.
+    if (shown.doubled && screen.backBuffer && shown.undoubled) {
+        screen.DrawLayer();
+        RestoreUndoubled(*screen.backBuffer, *shown.undoubled);
+    }
+    const bool doubled = ViewDoubled();
     const bool whole = screen.NeedsWholeFrame() || pictures || gameState != shown.state ||
-                       menuOpen != shown.menu || ghostPack.get() != shown.pack;
+                       menuOpen != shown.menu || ghostPack.get() != shown.pack ||
+                       doubled != shown.doubled;
+    shown.doubled = doubled;
     shown.state = gameState;
     shown.menu = menuOpen;
     shown.pack = ghostPack.get();
@@ -469,6 +507,10 @@ void RenderFrame()
     case StatePlaying:
     case StateGameOver:
         DrawPlayScreen(whole);
+        if (doubled) {
+            screen.DrawLayer(); // the doubling reads the back buffer
+            DoubleTheView(shown.undoubled);
+        }
         break;
     default:
         break;

@@ -389,3 +389,28 @@ void PatchCacheTile(World& world, Sprite& cacheImage, const Sprite& tileSheet, i
         world.patchedTiles.push_back(ty);
     }
 }
+
+void DoubleMapView(Surface& back, Surface& keep)
+{
+    if (back.Width() < MapViewSize || back.Height() < MapViewSize || keep.Width() < MapViewSize ||
+        keep.Height() < MapViewSize)
+        return;
+    for (int32_t y = 0; y < MapViewSize; ++y)
+        std::copy(back.Row(y), back.Row(y) + MapViewSize, keep.Row(y));
+    constexpr int32_t From = (MapViewSize - DoubledViewSize) / 2;
+    for (int32_t y = 0; y < MapViewSize; ++y) {
+        const uint16_t* source = keep.Row(From + y / 2) + From;
+        uint16_t* row = back.Row(y);
+        for (int32_t x = 0; x < MapViewSize; ++x)
+            row[x] = source[x / 2];
+    }
+}
+
+void RestoreUndoubled(Surface& back, const Surface& keep)
+{
+    if (back.Width() < MapViewSize || back.Height() < MapViewSize || keep.Width() < MapViewSize ||
+        keep.Height() < MapViewSize)
+        return;
+    for (int32_t y = 0; y < MapViewSize; ++y)
+        std::copy(keep.Row(y), keep.Row(y) + MapViewSize, back.Row(y));
+}

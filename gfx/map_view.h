@@ -57,6 +57,14 @@ void DrawTile(const World& world, ScreenDevice& screen, Sprite& sheet, const Til
               int32_t tx, int32_t ty);
 // The cell drawn for a tile value: a value outside the sheet shows a plain wall.
 int32_t TileCellShown(const TileAnimator& animator, int32_t value);
+// The 2x view: the middle 300 x 300 pixels of the view (the eater at its centre) drawn
+// at twice their size over the whole 600 x 600 view of `back`. `keep` (600 x 600) gets
+// the view as it was drawn, which the next frame's drawing builds on: RestoreUndoubled
+// puts it back first.
+constexpr int32_t DoubledViewSize = MapViewSize / 2;
+void DoubleMapView(Surface& back, Surface& keep);
+void RestoreUndoubled(Surface& back, const Surface& keep);
+
 // Copies the picture of tile (tx, ty)'s current value straight into the scroll cache,
 // wherever (and however often) the tile shows in it, cut to the cached 600 x 600. The
 // player calls it after eating, so the next frame shows the eaten floor without a full

@@ -14,6 +14,8 @@ public:
     virtual int LoadClip(const uint8_t* wave, size_t size) = 0;
     virtual void FreeClip(int handle) = 0;
     virtual void Play(int handle) = 0;
+    // The clip's loudness from now on, also while it plays: 0 (silent) to 100 per cent.
+    virtual void SetVolume(int handle, int percent) = 0;
     virtual void StopAll() = 0;
 };
 

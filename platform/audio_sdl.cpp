@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -69,6 +70,12 @@ public:
             return;
         Mix_HaltChannel(handle);
         Mix_PlayChannel(handle, chunks[static_cast<size_t>(handle)], 0);
+    }
+
+    void SetVolume(int handle, int percent) override
+    {
+        if (Valid(handle))
+            Mix_Volume(handle, MIX_MAX_VOLUME * std::clamp(percent, 0, 100) / 100);
     }
 
     void StopAll() override { Mix_HaltChannel(-1); }

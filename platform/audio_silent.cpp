@@ -12,6 +12,7 @@ public:
     }
     void FreeClip(int) override {}
     void Play(int) override {}
+    void SetVolume(int, int) override {}
     void StopAll() override {}
 
 private:

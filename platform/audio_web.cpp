@@ -16,6 +16,8 @@ EM_JS(int, vokra_audio_load, (const uint8_t* wave, size_t size), {
 EM_JS(void, vokra_audio_free, (int handle), { Module.vokraAudio.free(handle); });
 EM_JS(void, vokra_audio_play, (int handle), { Module.vokraAudio.play(handle); });
 EM_JS(void, vokra_audio_stop_all, (), { Module.vokraAudio.stopAll(); });
+EM_JS(void, vokra_audio_volume, (int handle, int percent),
+      { Module.vokraAudio.volume(handle, percent); });
 // clang-format on
 
 class PageAudio final : public Audio
@@ -39,6 +41,7 @@ public:
         if (handle >= 0)
             vokra_audio_play(handle);
     }
+    void SetVolume(int handle, int percent) override { vokra_audio_volume(handle, percent); }
     void StopAll() override { vokra_audio_stop_all(); }
 };
 

@@ -17,6 +17,8 @@ HRESULT SoundClip::LoadWave(int id)
     if (!wave)
         return E_FAIL;
     segment = CurrentAudio().LoadClip(wave.data, wave.size);
+    if (segment >= 0)
+        CurrentAudio().SetVolume(segment, volume);
     // The output keeps a converted copy of its own.
     ReleaseResourcePages(wave);
     return segment >= 0 ? S_OK : E_FAIL;
@@ -28,6 +30,13 @@ HRESULT SoundClip::Play()
         return E_POINTER;
     CurrentAudio().Play(segment);
     return S_OK;
+}
+
+void SoundClip::SetVolume(int percent)
+{
+    volume = percent < 0 ? 0 : percent > 100 ? 100 : percent;
+    if (segment >= 0)
+        CurrentAudio().SetVolume(segment, volume);
 }
 
 void SoundClip::Destroy()

@@ -16,9 +16,13 @@ public:
     HRESULT LoadWave(int id = ResEatSound);
     // Starts the clip (again, from its beginning); nothing before a successful load.
     HRESULT Play();
+    // How loud the clip plays, 0 to 100 per cent; kept over later loads.
+    void SetVolume(int percent);
+    int Volume() const { return volume; }
     void Destroy();
     bool Loaded() const { return segment >= 0; }
 
 private:
     int segment = -1; // the audio output's handle of the loaded clip
+    int volume = 100;
 };

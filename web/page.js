@@ -228,6 +228,8 @@
         context: null,
         clips: [],
         playing: [],
+        gains: [], // by handle: 0 to 1
+        levels: [], // the gain node of each playing clip
         started: 0, // clips started, for the page's tests
         open() {
             const Context = window.AudioContext || window.webkitAudioContext;
@@ -257,10 +259,18 @@
             this.stop(handle);
             const source = this.context.createBufferSource();
             source.buffer = buffer;
-            source.connect(this.context.destination);
+            const level = this.context.createGain();
+            level.gain.value = this.gains[handle] === undefined ? 1 : this.gains[handle];
+            source.connect(level);
+            level.connect(this.context.destination);
             source.start();
             this.playing[handle] = source;
+            this.levels[handle] = level;
             this.started++;
+        },
+        volume(handle, percent) {
+            this.gains[handle] = Math.max(0, Math.min(100, percent)) / 100;
+            if (this.levels[handle]) this.levels[handle].gain.value = this.gains[handle];
         },
         stop(handle) {
             const source = this.playing[handle];

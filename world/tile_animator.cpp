@@ -47,7 +47,7 @@ void TileAnimator::SetFrame(int32_t index, int32_t slot, int32_t cell)
 void TileAnimator::Update(uint32_t now)
 {
     for (TileAnimation& a : animations) {
-        if (a.frameCount <= 0 || ElapsedSigned(now, a.lastStep) < 1000 / a.rate)
+        if (a.frameCount <= 0 || a.still || ElapsedSigned(now, a.lastStep) < 1000 / a.rate)
             continue;
         a.lastStep = static_cast<int32_t>(now);
         const int16_t first = remap[a.cells[0]];
@@ -93,4 +93,25 @@ void DefineGameAnimations(TileAnimator& animator)
     animator.Define(4, 35, 10);
     for (int32_t i = 0; i < 35; ++i)
         animator.SetFrame(4, i, 60 + i);
+}
+
+void StillFlashingAnimations(TileAnimator& animator, bool still)
+{
+    constexpr int32_t Flames = 0;
+    if (Flames >= animator.animationCount)
+        return;
+    TileAnimator::TileAnimation& a = animator.animations[Flames];
+    if (a.still == still)
+        return;
+    a.still = still;
+    if (!still)
+        return;
+    // Back at its first picture, so that every flame shows the same still one.
+    for (int32_t cell : a.cells) {
+        if (cell >= 0 && cell < static_cast<int32_t>(animator.remap.size())) {
+            animator.remap[static_cast<size_t>(cell)] = static_cast<int16_t>(cell);
+            animator.cellDrawn[static_cast<size_t>(cell)] = 0;
+        }
+    }
+    animator.MarkChanged();
 }

@@ -16,6 +16,7 @@ public:
         int32_t frameCount = 0;
         int32_t lastStep = 0; // tick count of the last step
         std::vector<int32_t> cells;
+        bool still = false; // stands at its first picture (the player asked for no flashes)
     };
 
     std::array<int16_t, 3600> remap{};
@@ -35,6 +36,8 @@ public:
     // Whether any cell's flag says changed: a map view that drew everything since has
     // nothing to look for.
     bool AnyChanged() const { return anyChanged; }
+    // Some picture changed outside a step: the map view looks for it.
+    void MarkChanged() { anyChanged = true; }
     void MarkAllDrawn()
     {
         cellDrawn.fill(1);
@@ -48,3 +51,6 @@ private:
 
 // Sets up the game's five animations (flames, three pipes, ghost faces).
 void DefineGameAnimations(TileAnimator& animator);
+// Stills (or starts again) the animations that flash or flicker, the flames: for players
+// whom flicker hurts. Only the pictures change; nothing of the rules reads them.
+void StillFlashingAnimations(TileAnimator& animator, bool still);

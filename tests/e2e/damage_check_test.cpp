@@ -60,6 +60,8 @@ struct Level
 {
     const char* name;
     bool shipped; // false: no data file, the open default map
+    // The player's settings the run plays with (the 2x view, the other look, ...).
+    std::vector<std::string> settings = {};
 };
 
 class DamageCheck : public ::testing::TestWithParam<Level>
@@ -76,11 +78,19 @@ TEST_P(DamageCheck, NoFrameChangesAPixelOutsideItsDamage)
         std::filesystem::copy_file(ShippedLevel, data);
     }
     WriteText(dir.File("cycle.keys"), CycleScript());
-    const GameRun run =
-        RunGame(dir,
-                {"--headless", "--frames", "12000", "--seed", "4242", "--data", data, "--keys",
-                 dir.File("cycle.keys"), "--trace", dir.File("trace.txt")},
-                "VOKRA_DAMAGE_CHECK=1");
+    std::vector<std::string> args = {"--headless",
+                                     "--frames",
+                                     "12000",
+                                     "--seed",
+                                     "4242",
+                                     "--data",
+                                     data,
+                                     "--keys",
+                                     dir.File("cycle.keys"),
+                                     "--trace",
+                                     dir.File("trace.txt")};
+    args.insert(args.end(), GetParam().settings.begin(), GetParam().settings.end());
+    const GameRun run = RunGame(dir, args, "VOKRA_DAMAGE_CHECK=1");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err.find("damage check"), std::string::npos) << run.err;
     // The script reached play and the game-over screen at least once.
@@ -91,7 +101,11 @@ TEST_P(DamageCheck, NoFrameChangesAPixelOutsideItsDamage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DamageCheck,
-                         ::testing::Values(Level{"shipped", true}, Level{"open", false}),
+                         ::testing::Values(Level{"shipped", true}, Level{"open", false},
+                                           Level{"shipped_2x_colourblind_still",
+                                                 true,
+                                                 {"--view", "2x", "--look", "colour-blind",
+                                                  "--flashes", "still"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

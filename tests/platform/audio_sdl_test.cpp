@@ -1,8 +1,11 @@
 // SDL_mixer output on SDL's dummy audio driver, which mixes in real time and plays
 // nowhere, and the silent fallback on a machine without a device.
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -85,6 +88,88 @@ TEST_F(SdlAudioTest, AFreedClipIsSilentAndItsChannelServesTheNextClip)
     EXPECT_EQ(audio->LoadClip(eat.data, eat.size), first);
     for (int bad : {-1, 7, 1000})
         audio->Play(bad);
+}
+
+TEST_F(SdlAudioTest, EachClipHasItsOwnLevel)
+{
+    const Resource eat = FindResource(ResEatSound);
+    const Resource music = FindResource(ResStartMusic);
+    const int e = audio->LoadClip(eat.data, eat.size);
+    const int m = audio->LoadClip(music.data, music.size);
+    ASSERT_GE(e, 0);
+    ASSERT_GE(m, 0);
+    EXPECT_EQ(Mix_Volume(e, -1), MIX_MAX_VOLUME) << "full at first";
+    const struct
+    {
+        int percent, level;
+    } cases[] = {
+        {0, 0}, {10, 12}, {50, 64}, {100, MIX_MAX_VOLUME}, {-20, 0}, {300, MIX_MAX_VOLUME}};
+    for (const auto& c : cases) {
+        audio->SetVolume(e, c.percent);
+        EXPECT_EQ(Mix_Volume(e, -1), c.level) << c.percent;
+    }
+    audio->SetVolume(m, 30);
+    EXPECT_EQ(Mix_Volume(m, -1), MIX_MAX_VOLUME * 30 / 100);
+    EXPECT_EQ(Mix_Volume(e, -1), MIX_MAX_VOLUME) << "the other clip keeps its own";
+    audio->SetVolume(99, 50); // no such clip: nothing happens
+}
+
+// What SDL's disk driver writes while both clips play at a volume: signed 16-bit
+// samples; returns the largest magnitude, or -1 when the driver is not there.
+int LoudestSampleOnDisk(int percent)
+{
+    const std::string file = ::testing::TempDir() + "vokra-disk-audio.raw";
+    std::remove(file.c_str());
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    int loudest = -1;
+    {
+        DriverEnv env("disk");
+        ::testing::internal::CaptureStderr();
+        std::unique_ptr<Audio> audio = CreateSdlAudio();
+        const std::string warnings = ::testing::internal::GetCapturedStderr();
+        if (Occurrences(warnings, "vokra:") != 0)
+            return -1;
+        const Resource eat = FindResource(ResEatSound);
+        const Resource music = FindResource(ResStartMusic);
+        const int e = audio->LoadClip(eat.data, eat.size);
+        const int m = audio->LoadClip(music.data, music.size);
+        audio->SetVolume(e, percent);
+        audio->SetVolume(m, percent);
+        audio->Play(m);
+        audio->Play(e);
+        SDL_Delay(400);
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+    FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr)
+        return -1;
+    loudest = 0;
+    int16_t samples[4096];
+    size_t n = 0;
+    size_t total = 0;
+    while ((n = std::fread(samples, sizeof samples[0], 4096, in)) > 0) {
+        total += n;
+        for (size_t i = 0; i < n; ++i)
+            loudest = std::max(loudest, std::abs(static_cast<int>(samples[i])));
+    }
+    std::fclose(in);
+    std::remove(file.c_str());
+    return total > 0 ? loudest : -1;
+}
+
+TEST(SdlAudioOnDisk, NothingIsHeardAtZeroPerCent)
+{
+    const int silent = LoudestSampleOnDisk(0);
+    if (silent < 0)
+        GTEST_SKIP() << "no disk audio driver here";
+    EXPECT_EQ(silent, 0);
+    const int quiet = LoudestSampleOnDisk(30);
+    const int full = LoudestSampleOnDisk(100);
+    std::printf("loudest sample: 0 %% -> %d, 30 %% -> %d, 100 %% -> %d\n", silent, quiet, full);
+    EXPECT_GT(quiet, 0);
+    EXPECT_GT(full, quiet);
 }
 
 TEST(SdlAudioFallback, NoDeviceGivesSilenceWithOneWarning)

@@ -129,3 +129,30 @@ TEST(TileAnimator, AnyChangedFollowsTheCellFlags)
     a.Init(5);
     EXPECT_TRUE(a.AnyChanged());
 }
+
+TEST(TileAnimator, StilledFlamesStandWhileTheRestGoesOn)
+{
+    TileAnimator a;
+    a.Init(5);
+    DefineGameAnimations(a);
+    a.Update(1000000); // one step: the flames show their second picture
+    StillFlashingAnimations(a, true);
+    // Back at the first picture at once, and marked for the view to draw.
+    for (int c = 960; c < 976; ++c) {
+        EXPECT_EQ(a.Resolve(c), c) << c;
+        EXPECT_EQ(a.cellDrawn[c], 0) << c;
+    }
+    EXPECT_TRUE(a.AnyChanged());
+    a.MarkAllDrawn();
+    for (uint32_t now = 1000100; now < 1010000; now += 50)
+        a.Update(now);
+    for (int c = 960; c < 976; ++c) {
+        EXPECT_EQ(a.Resolve(c), c) << c;
+        EXPECT_EQ(a.cellDrawn[c], 1) << c; // never drawn again: no flicker at all
+    }
+    EXPECT_EQ(a.cellDrawn[60], 0); // the ghosts' faces go on
+    // And they burn again when asked.
+    StillFlashingAnimations(a, false);
+    a.Update(1020000);
+    EXPECT_EQ(a.Resolve(960), 961);
+}
