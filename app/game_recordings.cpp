@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/recording.h"
+#include "recording/recording.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/recorder.h"
+#include "recording/recorder.h"
 #include "platform/input.h"
 
 class GameRecordings

@@ -9,12 +9,12 @@
 #include "app/game.h"
 #include "app/data_location.h"
 #include "app/options.h"
-#include "app/recording.h"
+#include "recording/recording.h"
 #include "app/shell.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/keys_script.h"
+#include "recording/keys_script.h"
 #include "platform/page.h"
 
 namespace {

@@ -7,11 +7,11 @@
 
 #include "app/game.h"
 #include "app/options.h"
-#include "app/recording.h"
+#include "recording/recording.h"
 #include "app/shell.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
-#include "platform/keys_script.h"
+#include "recording/keys_script.h"
 #include "platform/video.h"
 #include "tools/vokramap/map_text.h"
 #include "world/data_file.h"

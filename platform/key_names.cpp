@@ -1,8 +1,11 @@
-// Looking keys up in the key table: by name, by code and by the layout's letter.
+// Looking keys up in the key table (by name, by code and by the layout's letter) and pad
+// buttons by name, both ways: the names key scripts are read and written with.
 #include "platform/keys.h"
+#include "platform/pad.h"
 
 #include <array>
 #include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -17,6 +20,18 @@ constexpr KeyAlias aliases[] = {
     {"Enter", key::Enter},
     {"Esc", key::Escape},
     {"Return2", key::Enter},
+};
+
+struct NamedButton
+{
+    const char* name;
+    PadButton button;
+};
+
+// The pad buttons as key scripts name them.
+constexpr NamedButton namedButtons[] = {
+    {"Pad Up", PadUp}, {"Pad Down", PadDown}, {"Pad Left", PadLeft},   {"Pad Right", PadRight},
+    {"Pad A", PadA},   {"Pad B", PadB},       {"Pad Start", PadStart}, {"Pad Back", PadBack},
 };
 
 bool SameIgnoringCase(const std::string& a, const char* b)
@@ -61,6 +76,15 @@ uint8_t KeyCodeFromName(const std::string& name)
     return 0;
 }
 
+uint8_t KeyCodeFromPageCode(const char* code)
+{
+    for (const KeyInfo& k : keyTable) {
+        if (k.page != nullptr && std::strcmp(code, k.page) == 0)
+            return k.code;
+    }
+    return 0;
+}
+
 namespace {
 
 bool IsLetter(uint32_t c)
@@ -87,4 +111,22 @@ uint8_t KeyCodeForLayout(uint8_t positionCode, uint32_t layoutChar)
         IsLetter(atPosition->plain))
         return 0;
     return positionCode;
+}
+
+uint16_t PadButtonFromName(const std::string& name)
+{
+    for (const NamedButton& b : namedButtons) {
+        if (SameIgnoringCase(name, b.name))
+            return b.button;
+    }
+    return 0;
+}
+
+const char* NameOfPadButton(uint16_t button)
+{
+    for (const NamedButton& b : namedButtons) {
+        if (b.button == button)
+            return b.name;
+    }
+    return nullptr;
 }

@@ -7,7 +7,7 @@
 #include "app/game.h"
 #include "app/shell.h"
 #include "platform/clock.h"
-#include "platform/keys_script.h"
+#include "recording/keys_script.h"
 #include "platform/video.h"
 #include "support/temp_dir.h"
 

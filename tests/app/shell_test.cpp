@@ -8,7 +8,7 @@
 #include "platform/keys.h"
 #include "platform/pad.h"
 #include "platform/clock.h"
-#include "platform/keys_script.h"
+#include "recording/keys_script.h"
 #include "platform/video.h"
 #include "support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/input.h"
-#include "platform/input_sdl.h"
+#include "platform/sdl/input_sdl.h"
 #include "platform/keys.h"
 
 namespace {

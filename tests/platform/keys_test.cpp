@@ -25,20 +25,39 @@ TEST(KeyTable, EveryKeyHasOneCodeAndOneNameThatFindsIt)
     EXPECT_EQ(FindKey(0xFF), nullptr);
 }
 
-TEST(KeyTable, EveryRowHasItsConstant)
+TEST(KeyTable, ThePagesNamesFindTheirKeysAndOnlyThem)
 {
-    // Each row's constant, taken from the table itself; a row whose constant went
-    // missing does not compile here.
-    constexpr uint8_t constants[] = {
-#define VOKRA_KEY_ID(id, code, name, plain, shifted) key::id,
-        VOKRA_KEY_TABLE(VOKRA_KEY_ID)
-#undef VOKRA_KEY_ID
+    std::set<std::string> pageNames;
+    for (const KeyInfo& k : keyTable) {
+        if (k.page == nullptr)
+            continue;
+        EXPECT_TRUE(pageNames.insert(k.page).second) << "page name used twice: " << k.page;
+        EXPECT_EQ(KeyCodeFromPageCode(k.page), k.code) << k.page;
+    }
+    const struct
+    {
+        const char* code; // KeyboardEvent.code
+        uint8_t key;
+    } cases[] = {
+        {"KeyA", key::A},
+        {"Digit7", key::Digit7},
+        {"Numpad4", key::Pad4},
+        {"NumpadEnter", key::PadEnter},
+        {"ArrowLeft", key::Left},
+        {"Enter", key::Enter},
+        {"F12", key::F12},
+        {"Quote", key::Apostrophe},
+        {"ContextMenu", key::Application},
+        // Left to the browser, or no key the game knows.
+        {"PrintScreen", 0},
+        {"F13", 0},
+        {"IntlBackslash", 0},
+        {"keya", 0},
+        {"Key1", 0},
+        {"", 0},
     };
-    ASSERT_EQ(std::size(constants), std::size(keyTable));
-    for (size_t i = 0; i < std::size(keyTable); ++i)
-        EXPECT_EQ(constants[i], keyTable[i].code) << keyTable[i].name;
-    EXPECT_EQ(key::X, 0x2D);
-    EXPECT_EQ(key::Z, 0x2C);
+    for (const auto& c : cases)
+        EXPECT_EQ(KeyCodeFromPageCode(c.code), c.key) << '"' << c.code << '"';
 }
 
 TEST(KeyTable, NamesIgnoreCaseAndKnowTheCommonSpellings)

@@ -97,6 +97,16 @@ bool ParseKeyScript(const std::string& text, KeyScript& script, std::string& err
 // The same for a plain script's lines alone.
 bool ParseKeyScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error);
 
+// The line that ParseKeyScript reads back as `e` (its frame, action and values; not its
+// line number), without the newline; empty for a key or button that has no name.
+std::string ScriptLine(const ScriptEvent& e);
+
+// A recording's first lines: the header and the comments on where it was made, each
+// ending in a newline; ParseKeyScript reads them back into `version`, `dataCrc32` and
+// `date`.
+std::string RecordingHead(const std::string& version, const std::string& dataCrc32,
+                          const std::string& date);
+
 class ScriptInput final : public InputSource
 {
 public:

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/keys_script.h"
+#include "recording/keys_script.h"
 
 namespace {
 
@@ -183,6 +183,80 @@ TEST(KeyScript, TheCommentsSayWhereARecordingWasMade)
     EXPECT_EQ(s.version, "1.0.0");
     EXPECT_EQ(s.dataCrc32, "1a2b3c4d");
     EXPECT_EQ(s.date, "2026-12-18 20:15:03 UTC");
+}
+
+// The recorder writes its lines with ScriptLine; each must read back as what was written.
+TEST(KeyScript, EveryLineItWritesReadsBackAsTheSameEvent)
+{
+    auto event = [](ScriptAction action) {
+        ScriptEvent e;
+        e.frame = 12;
+        e.action = action;
+        return e;
+    };
+    std::vector<std::pair<ScriptEvent, const char*>> cases;
+    ScriptEvent e = event(ScriptAction::Down);
+    e.key = key::LeftShift;
+    cases.push_back({e, "12 down Left Shift"});
+    e = event(ScriptAction::Up);
+    e.button = PadStart;
+    cases.push_back({e, "12 up Pad Start"});
+    e = event(ScriptAction::Stick);
+    e.stickX = -32768;
+    e.stickY = 32767;
+    cases.push_back({e, "12 stick -32768 32767"});
+    e = event(ScriptAction::Clock);
+    e.value = 4294967295;
+    cases.push_back({e, "12 clock 4294967295"});
+    e = event(ScriptAction::Time);
+    e.value = 1797000000;
+    cases.push_back({e, "12 time 1797000000"});
+    e = event(ScriptAction::Mouse);
+    e.x = -1;
+    e.y = -1;
+    cases.push_back({e, "12 mouse -1 -1"});
+    e = event(ScriptAction::Click);
+    e.x = 799;
+    e.y = 0;
+    cases.push_back({e, "12 click 799 0"});
+    cases.push_back({event(ScriptAction::FocusOut), "12 focus out"});
+    cases.push_back({event(ScriptAction::FocusIn), "12 focus in"});
+    cases.push_back({event(ScriptAction::Fullscreen), "12 fullscreen"});
+    cases.push_back({event(ScriptAction::PadIn), "12 pad in"});
+    cases.push_back({event(ScriptAction::PadOut), "12 pad out"});
+    cases.push_back({event(ScriptAction::Quit), "12 quit"});
+    e = event(ScriptAction::Map);
+    e.text = "up = Pad Up";
+    cases.push_back({e, "12 map up = Pad Up"});
+    for (const auto& [written, line] : cases) {
+        EXPECT_EQ(ScriptLine(written), line);
+        const std::vector<ScriptEvent> read = Parsed(ScriptLine(written) + "\n");
+        ASSERT_EQ(read.size(), 1u) << line;
+        const ScriptEvent& r = read[0];
+        EXPECT_EQ(r.frame, written.frame) << line;
+        EXPECT_EQ(r.action, written.action) << line;
+        EXPECT_EQ(r.key, written.key) << line;
+        EXPECT_EQ(r.button, written.button) << line;
+        EXPECT_EQ(r.stickX, written.stickX) << line;
+        EXPECT_EQ(r.stickY, written.stickY) << line;
+        EXPECT_EQ(r.value, written.value) << line;
+        EXPECT_EQ(r.x, written.x) << line;
+        EXPECT_EQ(r.y, written.y) << line;
+        EXPECT_EQ(r.text, written.text) << line;
+    }
+    ScriptEvent nameless = event(ScriptAction::Down);
+    nameless.key = 0x7F; // no key has this code
+    EXPECT_EQ(ScriptLine(nameless), "");
+}
+
+TEST(KeyScript, ARecordingsHeadReadsBackAsWhereItWasMade)
+{
+    const KeyScript s =
+        Parse(RecordingHead("1.2.3", "none", "2026-12-19 05:00:00 UTC") + "0 quit\n");
+    EXPECT_TRUE(s.recording);
+    EXPECT_EQ(s.version, "1.2.3");
+    EXPECT_EQ(s.dataCrc32, "none");
+    EXPECT_EQ(s.date, "2026-12-19 05:00:00 UTC");
 }
 
 TEST(KeyScript, APlainScriptHasNoLengthOfItsOwn)

@@ -1,5 +1,6 @@
 // Files and folders on POSIX systems.
 #include "platform/files.h"
+#include "platform/posix/executable_path.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,10 +15,6 @@
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 namespace {
 
@@ -497,37 +494,9 @@ bool CreateDirectories(const std::string& path, unsigned mode, std::string& erro
     return true;
 }
 
-#ifdef __EMSCRIPTEN__
-// Under Node the process is Node itself: the game's own file is the script Node runs.
-// On a page there is no such folder.
-// clang-format off
-EM_JS(char*, RunningScriptPath, (), {
-    const path = (typeof process !== "undefined" && process.argv) ? process.argv[1] : "";
-    return allocateUTF8(path ? require("path").resolve(path) : "");
-});
-// clang-format on
-#endif
-
 std::string ExecutableDirectory()
 {
-    // The path is kept whole, however long.
-    std::string exe(4096, '\0');
-#ifdef __EMSCRIPTEN__
-    char* script = RunningScriptPath();
-    exe = script;
-    std::free(script);
-#else
-    for (;;) {
-        const ssize_t n = ::readlink("/proc/self/exe", exe.data(), exe.size());
-        if (n < 0)
-            return "";
-        if (static_cast<size_t>(n) < exe.size()) {
-            exe.resize(static_cast<size_t>(n));
-            break;
-        }
-        exe.resize(exe.size() * 2);
-    }
-#endif
+    const std::string exe = ExecutablePath();
     const size_t slash = exe.find_last_of('/');
     if (slash == std::string::npos)
         return "";

@@ -1,7 +1,7 @@
 // The page's keys and the pointer over the picture. The browser names keys by position
-// (KeyboardEvent.code), as our key codes are numbered; the names are turned into the key table's
-// names, and letters follow what the player's layout types (KeyboardEvent.key). A key the game uses
-// does not also scroll or navigate the page.
+// (KeyboardEvent.code), as our key codes are numbered, and the key table has the browser's
+// names beside SDL's; letters follow what the player's layout types (KeyboardEvent.key).
+// A key the game uses does not also scroll or navigate the page.
 #include <emscripten/html5.h>
 
 #include <cstring>
@@ -11,81 +11,6 @@
 #include "platform/page.h"
 
 namespace {
-
-struct PageKeyName
-{
-    const char* code; // KeyboardEvent.code
-    const char* name; // the key table's name
-};
-
-// The browser's names that differ from the key table's; letters, digits, keypad digits
-// and F-keys are handled by rule below.
-constexpr PageKeyName pageKeyNames[] = {
-    {"ArrowLeft", "Left"},
-    {"ArrowRight", "Right"},
-    {"ArrowUp", "Up"},
-    {"ArrowDown", "Down"},
-    {"Enter", "Return"},
-    {"NumpadEnter", "Keypad Enter"},
-    {"ShiftLeft", "Left Shift"},
-    {"ShiftRight", "Right Shift"},
-    {"ControlLeft", "Left Ctrl"},
-    {"ControlRight", "Right Ctrl"},
-    {"AltLeft", "Left Alt"},
-    {"AltRight", "Right Alt"},
-    {"MetaLeft", "Left GUI"},
-    {"MetaRight", "Right GUI"},
-    {"Space", "Space"},
-    {"Backspace", "Backspace"},
-    {"Tab", "Tab"},
-    {"Minus", "-"},
-    {"Equal", "="},
-    {"BracketLeft", "["},
-    {"BracketRight", "]"},
-    {"Semicolon", ";"},
-    {"Quote", "'"},
-    {"Backquote", "`"},
-    {"Backslash", "\\"},
-    {"Comma", ","},
-    {"Period", "."},
-    {"Slash", "/"},
-    {"CapsLock", "CapsLock"},
-    {"NumLock", "Numlock"},
-    {"ScrollLock", "ScrollLock"},
-    {"NumpadMultiply", "Keypad *"},
-    {"NumpadSubtract", "Keypad -"},
-    {"NumpadAdd", "Keypad +"},
-    {"NumpadDecimal", "Keypad ."},
-    {"NumpadDivide", "Keypad /"},
-    {"Home", "Home"},
-    {"End", "End"},
-    {"PageUp", "PageUp"},
-    {"PageDown", "PageDown"},
-    {"Insert", "Insert"},
-    {"Delete", "Delete"},
-    {"Pause", "Pause"},
-    {"ContextMenu", "Application"},
-};
-
-// The key at the position the browser names; 0 for one the game has no code for.
-uint8_t PositionKey(const char* code)
-{
-    std::string name;
-    const size_t length = std::strlen(code);
-    if (std::strncmp(code, "Key", 3) == 0 && length == 4)
-        name = code + 3;
-    else if (std::strncmp(code, "Digit", 5) == 0 && length == 6)
-        name = code + 5;
-    else if (std::strncmp(code, "Numpad", 6) == 0 && length == 7)
-        name = std::string("Keypad ") + (code + 6);
-    else if (code[0] == 'F' && code[1] >= '1' && code[1] <= '9')
-        name = code;
-    else
-        for (const PageKeyName& k : pageKeyNames)
-            if (std::strcmp(code, k.code) == 0)
-                name = k.name;
-    return KeyCodeFromName(name);
-}
 
 // The character a key types, when KeyboardEvent.key is one character (UTF-8), lower
 // case for A-Z as the layout types it without Shift; 0 otherwise.
@@ -190,7 +115,7 @@ private:
     static EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* user)
     {
         auto* self = static_cast<WebInput*>(user);
-        const uint8_t position = PositionKey(e->code);
+        const uint8_t position = KeyCodeFromPageCode(e->code);
         // Escape would quit the game, and a page cannot quit: it stays the browser's.
         if (position == 0 || position == key::Escape)
             return EM_FALSE;
@@ -209,7 +134,7 @@ private:
     static EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* e, void* user)
     {
         auto* self = static_cast<WebInput*>(user);
-        const uint8_t position = PositionKey(e->code);
+        const uint8_t position = KeyCodeFromPageCode(e->code);
         if (position == 0 || position == key::Escape)
             return EM_FALSE;
         if (self->heldAs[position] != 0) {

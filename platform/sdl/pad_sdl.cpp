@@ -3,7 +3,7 @@
 // joysticks changes, so plugging one in or out during play just works; the first pad
 // SDL lists drives the game, and when it goes the next one takes over.
 #include "platform/pad.h"
-#include "platform/subsystem_sdl.h"
+#include "platform/sdl/subsystem_sdl.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,5 @@
 // Parsing and replaying key scripts and recordings.
-#include "platform/keys_script.h"
+#include "recording/keys_script.h"
 
 #include <algorithm>
 #include <cctype>
@@ -167,6 +167,11 @@ bool ParseLine(const std::string& line, ScriptEvent& e, std::string& error)
     return true;
 }
 
+// A recording's comments on where it was made.
+constexpr const char* VersionComment = "version ";
+constexpr const char* DataComment = "data crc32 ";
+constexpr const char* DateComment = "date ";
+
 // What a recording's comment says about its origin and, for one game alone, its start.
 void ReadOriginComment(const std::string& comment, KeyScript& script)
 {
@@ -176,9 +181,9 @@ void ReadOriginComment(const std::string& comment, KeyScript& script)
         if (text.compare(0, n, prefix) == 0 && out.empty())
             out = Trimmed(text.substr(n));
     };
-    take("version ", script.version);
-    take("data crc32 ", script.dataCrc32);
-    take("date ", script.date);
+    take(VersionComment, script.version);
+    take(DataComment, script.dataCrc32);
+    take(DateComment, script.date);
     take("level crc32 ", script.levelCrc32);
     take("seed ", script.seed);
     take("steering ", script.steering);
@@ -189,6 +194,21 @@ void ReadOriginComment(const std::string& comment, KeyScript& script)
         script.game = true;
         script.name = text.substr(nameTag.size(), text.size() - nameTag.size() - 1);
     }
+}
+
+// The name a Down or Up line gives its key or pad button; null when it has none.
+const char* PressedName(const ScriptEvent& e)
+{
+    if (e.key != 0) {
+        const KeyInfo* info = FindKey(e.key);
+        return info != nullptr ? info->name : nullptr;
+    }
+    return NameOfPadButton(e.button);
+}
+
+std::string Pair(const char* word, int64_t a, int64_t b)
+{
+    return std::string(word) + std::to_string(a) + " " + std::to_string(b);
 }
 
 std::string ClockError(uint32_t now, uint32_t last, int lastLine)
@@ -334,6 +354,65 @@ bool ParseKeyScript(const std::string& text, KeyScript& script, std::string& err
                              std::to_string(script.frames) + " frames it holds replay";
     }
     return true;
+}
+
+std::string ScriptLine(const ScriptEvent& e)
+{
+    std::string text;
+    switch (e.action) {
+    case ScriptAction::Down:
+    case ScriptAction::Up: {
+        const char* name = PressedName(e);
+        if (name == nullptr)
+            return "";
+        text = std::string(e.action == ScriptAction::Down ? "down " : "up ") + name;
+        break;
+    }
+    case ScriptAction::Stick:
+        text = Pair("stick ", e.stickX, e.stickY);
+        break;
+    case ScriptAction::Clock:
+        text = "clock " + std::to_string(e.value);
+        break;
+    case ScriptAction::Time:
+        text = "time " + std::to_string(e.value);
+        break;
+    case ScriptAction::FocusOut:
+        text = "focus out";
+        break;
+    case ScriptAction::FocusIn:
+        text = "focus in";
+        break;
+    case ScriptAction::Fullscreen:
+        text = "fullscreen";
+        break;
+    case ScriptAction::Mouse:
+        text = Pair("mouse ", e.x, e.y);
+        break;
+    case ScriptAction::Click:
+        text = Pair("click ", e.x, e.y);
+        break;
+    case ScriptAction::PadIn:
+        text = "pad in";
+        break;
+    case ScriptAction::PadOut:
+        text = "pad out";
+        break;
+    case ScriptAction::Quit:
+        text = "quit";
+        break;
+    case ScriptAction::Map:
+        text = "map " + e.text;
+        break;
+    }
+    return std::to_string(e.frame) + " " + text;
+}
+
+std::string RecordingHead(const std::string& version, const std::string& dataCrc32,
+                          const std::string& date)
+{
+    return std::string(RecordingHeader) + "\n# " + VersionComment + version + "\n# " + DataComment +
+           dataCrc32 + "\n# " + DateComment + date + "\n";
 }
 
 bool ParseKeyScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error)

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "app/recorder.h"
-#include "app/recording.h"
+#include "recording/recorder.h"
+#include "recording/recording.h"
 #include "platform/files.h"
-#include "platform/keys_script.h"
+#include "recording/keys_script.h"
 #include "support/temp_dir.h"
 #include "support/text_count.h"
 

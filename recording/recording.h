@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/keys_script.h"
+#include "recording/keys_script.h"
 #include "world/data_file.h"
 
 // Far beyond any script a person or a recorder writes (a ten-minute recording is well

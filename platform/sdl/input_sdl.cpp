@@ -3,8 +3,8 @@
 // game sees every quick tap. The pad is read after the drain, which brings SDL's view
 // of it up to date.
 #include "platform/input.h"
-#include "platform/input_sdl.h"
-#include "platform/subsystem_sdl.h"
+#include "platform/sdl/input_sdl.h"
+#include "platform/sdl/subsystem_sdl.h"
 #include "platform/video.h"
 
 #include <SDL.h>

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "recording/keys_script.h"
 
 class Recorder
 {
@@ -44,7 +45,11 @@ public:
     void Finish(int64_t frames);
 
 private:
-    void Line(int64_t frame, const std::string& text);
+    void Line(const ScriptEvent& e);
+    void Line(int64_t frame, ScriptAction action);
+    void Reading(int64_t frame, ScriptAction action, int64_t value);
+    void Point(int64_t frame, ScriptAction action, int32_t x, int32_t y);
+    void Stick(int64_t frame); // the stick where it is now
     void Key(int64_t frame, uint8_t code, bool down);
     void Button(int64_t frame, uint16_t button, bool down);
 

@@ -9,19 +9,25 @@
 #include <emmintrin.h>
 #endif
 
+#include <SDL_syswm.h>
+
 #include "platform/picture_scale.h"
 #include "platform/pixel_widen.h"
-#include "platform/presenter_sdl.h"
+#include "platform/sdl/presenter_sdl.h"
+#include "platform/x11/window_scroll.h"
+
+namespace {
 
 // On X the window system can move a rectangle of the window itself: a scrolling map view
 // then costs the game only the strips it uncovered, not a copy of every pixel.
-#if defined(VOKRA_HAVE_X11)
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#define VOKRA_X11_SCROLL 1
-#endif
-
-namespace {
+std::unique_ptr<WindowScroll> ScrollFor(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return nullptr;
+    return CreateX11Scroll(info.info.x11.display, info.info.x11.window);
+}
 
 template <typename Pixel, typename Convert>
 void WidenRow(const uint16_t* from, int32_t width, int32_t scale, Pixel* to, Convert convert)
@@ -55,37 +61,15 @@ public:
     SurfacePresenter(SDL_Window* w, ScaleMode m) : window(w), mode(m)
     {
         SDL_AddEventWatch(WatchExposure, this);
-#if defined(VOKRA_X11_SCROLL)
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-            xDisplay = info.info.x11.display;
-            xWindow = info.info.x11.window;
-            // Exposures: where the window system could not move pixels (the window was
-            // partly hidden) it says so, and the whole picture is sent instead.
-            XGCValues values{};
-            values.graphics_exposures = True;
-            gc = XCreateGC(xDisplay, xWindow, GCGraphicsExposures, &values);
-        }
-#endif
+        windowScroll = ScrollFor(window);
     }
     ~SurfacePresenter() override
     {
-#if defined(VOKRA_X11_SCROLL)
-        if (gc != nullptr)
-            XFreeGC(xDisplay, gc);
-#endif
+        windowScroll.reset();
         SDL_DelEventWatch(WatchExposure, this);
     }
 
-    bool TakesScrolls() const override
-    {
-#if defined(VOKRA_X11_SCROLL)
-        return gc != nullptr;
-#else
-        return false;
-#endif
-    }
+    bool TakesScrolls() const override { return windowScroll != nullptr; }
 
     // Pixel for pixel or at a whole multiple, onto a window image that is up to date.
     bool CanScroll(const Surface& frame) override
@@ -99,10 +83,7 @@ public:
         return Scrolled(frame, changed, scroll, nullptr);
     }
 
-    bool TakesLayers() const override
-    {
-        return true;
-    }
+    bool TakesLayers() const override { return true; }
 
     // A layer is written pixel for pixel, at a whole multiple; the scalers and SDL's
     // conversion want the frame whole.
@@ -128,44 +109,30 @@ private:
     bool Scrolled(const Surface& frame, const std::vector<RECT>& changed, const FrameScroll& scroll,
                   const FrameLayer* layer)
     {
-#if defined(VOKRA_X11_SCROLL)
+        if (windowScroll == nullptr)
+            return ShowWith(frame, changed, layer);
         const RECT& a = scroll.area;
         const RECT from{std::max(a.left + scroll.dx, a.left), std::max(a.top + scroll.dy, a.top),
                         std::min(a.right + scroll.dx, a.right),
                         std::min(a.bottom + scroll.dy, a.bottom)};
         if (from.right > from.left && from.bottom > from.top) {
-            XCopyArea(xDisplay, xWindow, xWindow, gc, placed.x + from.left * scale,
-                      placed.y + from.top * scale,
-                      static_cast<unsigned>((from.right - from.left) * scale),
-                      static_cast<unsigned>((from.bottom - from.top) * scale),
-                      placed.x + (from.left - scroll.dx) * scale,
-                      placed.y + (from.top - scroll.dy) * scale);
+            windowScroll->Move(placed.x + from.left * scale, placed.y + from.top * scale,
+                               static_cast<uint32_t>((from.right - from.left) * scale),
+                               static_cast<uint32_t>((from.bottom - from.top) * scale),
+                               placed.x + (from.left - scroll.dx) * scale,
+                               placed.y + (from.top - scroll.dy) * scale);
         }
         // The window image keeps the area as it was; it is written whole again before it
         // is next sent whole.
         imageStale = true;
         const bool shown = ShowWith(frame, changed, layer);
-        XSync(xDisplay, False); // the window system has moved the pixels, or said it could not
-        bool lost = false;
-        XEvent event;
-        while (XCheckTypedWindowEvent(xDisplay, xWindow, GraphicsExpose, &event) == True)
-            lost = true;
-        while (XCheckTypedWindowEvent(xDisplay, xWindow, NoExpose, &event) == True) {
-        }
-        if (!lost)
+        if (windowScroll->Settle())
             return shown;
         resendAll = true;
         return ShowWith(frame, {}, layer);
-#else
-        (void)scroll;
-        return ShowWith(frame, changed, layer);
-#endif
     }
 
-    const char* Name() const override
-    {
-        return "software framebuffer";
-    }
+    const char* Name() const override { return "software framebuffer"; }
 
     bool WindowToFrame(int32_t& x, int32_t& y) const override
     {
@@ -421,15 +388,11 @@ private:
     std::vector<uint8_t> covered; // the layer's rows a picture lies on
     int32_t shownW = 0;
     int32_t shownH = 0;
-    bool redrawAll = true;            // write every pixel, not just the changed ones
-    bool resendAll = true;            // send the whole window image, borders included
-    std::atomic<bool> exposed{false}; // set from whichever thread pumps the events
-    bool imageStale = false;          // a scroll moved pixels the window image still has
-#if defined(VOKRA_X11_SCROLL)
-    Display* xDisplay = nullptr;
-    ::Window xWindow = 0;
-    GC gc = nullptr;
-#endif
+    bool redrawAll = true;                      // write every pixel, not just the changed ones
+    bool resendAll = true;                      // send the whole window image, borders included
+    std::atomic<bool> exposed{false};           // set from whichever thread pumps the events
+    bool imageStale = false;                    // a scroll moved pixels the window image still has
+    std::unique_ptr<WindowScroll> windowScroll; // null unless the window system moves pixels
 };
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/presenter_sdl.h"
+#include "platform/sdl/presenter_sdl.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 
 #include "platform/bitmap.h"
 #include "platform/clock.h"
-#include "platform/presenter_sdl.h"
+#include "platform/sdl/presenter_sdl.h"
 #include "platform/resources.h"
-#include "platform/subsystem_sdl.h"
+#include "platform/sdl/subsystem_sdl.h"
 
 namespace {
 

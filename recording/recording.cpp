@@ -1,5 +1,5 @@
 // Reading recordings and writing their preamble.
-#include "app/recording.h"
+#include "recording/recording.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -104,8 +104,7 @@ std::string RecordingPreamble(const std::string& dataPath, int64_t calendarSecon
                               std::optional<uint32_t> seed)
 {
     const std::string date = FormatCalendar(calendarSeconds, "%Y-%m-%d %H:%M:%S UTC", true);
-    return std::string(RecordingHeader) + "\n# version " + VOKRA_VERSION + "\n# data crc32 " +
-           DataFileCrc32(dataPath) + "\n# date " + date + "\n" +
+    return RecordingHead(VOKRA_VERSION, DataFileCrc32(dataPath), date) +
            (seed ? "# seed " + std::to_string(*seed) + "\n" : "");
 }
 

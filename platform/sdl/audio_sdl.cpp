@@ -2,7 +2,7 @@
 // its handle, so a pellet chirp never cuts the start music short, and playing a clip
 // again halts its channel and starts it from the beginning.
 #include "platform/audio.h"
-#include "platform/subsystem_sdl.h"
+#include "platform/sdl/subsystem_sdl.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

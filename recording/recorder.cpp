@@ -1,43 +1,21 @@
-// Writing recordings. The lines for a frame are chosen so that ScriptInput, reading them,
+// Writing recordings, in the lines keys_script.cpp reads and writes. The lines for a frame
+// are chosen so that ScriptInput, reading them,
 // hands the game the same events in the same order, the same keys held and pressed, the
 // same pad and the same focus: a key that goes down again while held (the window
 // system's key repeat) is written "up" then "down", which is how the script says
 // "pressed once more".
-#include "app/recorder.h"
+#include "recording/recorder.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "app/recording.h"
+#include "recording/keys_script.h"
+#include "recording/recording.h"
 
 namespace {
 
 // More than a minute of play; written out early so that the buffer stays small.
 constexpr size_t FlushAtBytes = size_t(1) << 20;
-
-const char* PadButtonName(uint16_t button)
-{
-    switch (button) {
-    case PadUp:
-        return "Pad Up";
-    case PadDown:
-        return "Pad Down";
-    case PadLeft:
-        return "Pad Left";
-    case PadRight:
-        return "Pad Right";
-    case PadA:
-        return "Pad A";
-    case PadB:
-        return "Pad B";
-    case PadStart:
-        return "Pad Start";
-    case PadBack:
-        return "Pad Back";
-    default:
-        return nullptr;
-    }
-}
 
 } // namespace
 
@@ -79,7 +57,7 @@ void Recorder::Hold(int64_t frame, const InputFrame& in)
 {
     if (in.pad.connected && !padConnected) {
         padConnected = true;
-        Line(frame, "pad in");
+        Line(frame, ScriptAction::PadIn);
     }
     for (int k = 0; k < KeyCount; ++k)
         if (down[k] == 0 && in.keysDown[k] != 0)
@@ -90,52 +68,98 @@ void Recorder::Hold(int64_t frame, const InputFrame& in)
     if (in.pad.stickX != stickX || in.pad.stickY != stickY) {
         stickX = in.pad.stickX;
         stickY = in.pad.stickY;
-        Line(frame, "stick " + std::to_string(stickX) + " " + std::to_string(stickY));
+        Stick(frame);
     }
 }
 
-void Recorder::Line(int64_t frame, const std::string& text)
+void Recorder::Line(const ScriptEvent& e)
 {
     if (stopped)
         return;
-    pending += std::to_string(frame);
-    pending += ' ';
-    pending += text;
+    pending += ScriptLine(e);
     pending += '\n';
     if (pending.size() >= FlushAtBytes && !inMemory)
         Flush();
 }
 
+void Recorder::Line(int64_t frame, ScriptAction action)
+{
+    ScriptEvent e;
+    e.frame = frame;
+    e.action = action;
+    Line(e);
+}
+
+void Recorder::Reading(int64_t frame, ScriptAction action, int64_t value)
+{
+    ScriptEvent e;
+    e.frame = frame;
+    e.action = action;
+    e.value = value;
+    Line(e);
+}
+
+void Recorder::Point(int64_t frame, ScriptAction action, int32_t x, int32_t y)
+{
+    ScriptEvent e;
+    e.frame = frame;
+    e.action = action;
+    e.x = x;
+    e.y = y;
+    Line(e);
+}
+
+void Recorder::Stick(int64_t frame)
+{
+    ScriptEvent e;
+    e.frame = frame;
+    e.action = ScriptAction::Stick;
+    e.stickX = stickX;
+    e.stickY = stickY;
+    Line(e);
+}
+
 void Recorder::BeginFrame(int64_t frame, uint32_t clock, int64_t calendar)
 {
-    Line(frame, "clock " + std::to_string(clock));
+    Reading(frame, ScriptAction::Clock, clock);
     if (!haveCalendar || calendar != lastCalendar)
-        Line(frame, "time " + std::to_string(calendar));
+        Reading(frame, ScriptAction::Time, calendar);
     haveCalendar = true;
     lastCalendar = calendar;
 }
 
 void Recorder::Controls(int64_t frame, const std::vector<std::string>& lines)
 {
-    for (const std::string& line : lines)
-        Line(frame, "map " + line);
+    for (const std::string& line : lines) {
+        ScriptEvent e;
+        e.frame = frame;
+        e.action = ScriptAction::Map;
+        e.text = line;
+        Line(e);
+    }
 }
 
 void Recorder::Key(int64_t frame, uint8_t code, bool isDown)
 {
-    const KeyInfo* info = FindKey(code);
-    if (info == nullptr)
+    if (FindKey(code) == nullptr)
         return;
-    Line(frame, std::string(isDown ? "down " : "up ") + info->name);
+    ScriptEvent e;
+    e.frame = frame;
+    e.action = isDown ? ScriptAction::Down : ScriptAction::Up;
+    e.key = code;
+    Line(e);
     down[code] = isDown ? KeyDownBit : 0;
 }
 
 void Recorder::Button(int64_t frame, uint16_t button, bool isDown)
 {
-    const char* name = PadButtonName(button);
-    if (name == nullptr)
+    if (NameOfPadButton(button) == nullptr)
         return;
-    Line(frame, std::string(isDown ? "down " : "up ") + name);
+    ScriptEvent e;
+    e.frame = frame;
+    e.action = isDown ? ScriptAction::Down : ScriptAction::Up;
+    e.button = button;
+    Line(e);
     padDown =
         isDown ? static_cast<uint16_t>(padDown | button) : static_cast<uint16_t>(padDown & ~button);
 }
@@ -144,7 +168,7 @@ void Recorder::Input(int64_t frame, const InputFrame& in)
 {
     if (in.pad.connected != padConnected) {
         padConnected = in.pad.connected;
-        Line(frame, padConnected ? "pad in" : "pad out");
+        Line(frame, padConnected ? ScriptAction::PadIn : ScriptAction::PadOut);
     }
     for (size_t i = 0; i < in.events.size(); ++i) {
         const Event& e = in.events[i];
@@ -152,10 +176,10 @@ void Recorder::Input(int64_t frame, const InputFrame& in)
         case EventType::Activate:
             // The replay activates itself once before the first frame, as a window shows.
             if (!(frame == 0 && i == 0))
-                Line(frame, "focus in");
+                Line(frame, ScriptAction::FocusIn);
             break;
         case EventType::Deactivate:
-            Line(frame, "focus out");
+            Line(frame, ScriptAction::FocusOut);
             break;
         case EventType::KeyDown:
             if (down[e.key] != 0)
@@ -168,12 +192,12 @@ void Recorder::Input(int64_t frame, const InputFrame& in)
             Button(frame, e.button, true);
             break;
         case EventType::ToggleFullscreen:
-            Line(frame, "fullscreen");
+            Line(frame, ScriptAction::Fullscreen);
             break;
         case EventType::MouseMove:
         case EventType::MouseButtonDown:
-            Line(frame, std::string(e.type == EventType::MouseMove ? "mouse " : "click ") +
-                            std::to_string(e.x) + " " + std::to_string(e.y));
+            Point(frame, e.type == EventType::MouseMove ? ScriptAction::Mouse : ScriptAction::Click,
+                  e.x, e.y);
             break;
         case EventType::Quit:
             // The run ends where the shell takes it; Finish writes that frame.
@@ -189,7 +213,7 @@ void Recorder::Input(int64_t frame, const InputFrame& in)
     if (in.pad.stickX != stickX || in.pad.stickY != stickY) {
         stickX = in.pad.stickX;
         stickY = in.pad.stickY;
-        Line(frame, "stick " + std::to_string(stickX) + " " + std::to_string(stickY));
+        Stick(frame);
     }
 }
 
@@ -209,7 +233,7 @@ void Recorder::Flush()
 
 void Recorder::Finish(int64_t frames)
 {
-    Line(frames, "quit");
+    Line(frames, ScriptAction::Quit);
     Flush();
     if (file != nullptr && std::fclose(file) != 0 && !stopped)
         std::fprintf(stderr, "vokra: recording stopped: cannot write %s: %s\n", path.c_str(),
