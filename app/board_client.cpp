@@ -265,7 +265,7 @@ std::string BoardClient::LastRunLine() const
     case RunState::None:
         return "";
     case RunState::Sending:
-        return "World board: sending\xE2\x80\xA6";
+        return "World board: sending...";
     case RunState::Ranked:
         return lastRank > 0 ? "World rank " + std::to_string(lastRank) : "World board: sent";
     case RunState::Waiting:

@@ -99,6 +99,13 @@ public:
     // its answer came in that time.
     void Shutdown();
 
+    // Something is on its way: an answer may change what the screen shows.
+    bool Busy() const
+    {
+        return sendId != 0 || listIds[0] != 0 || listIds[1] != 0 || listIds[2] != 0 ||
+               ticketId != 0;
+    }
+
     RunState LastRun() const { return lastRun; }
     int32_t LastRank() const { return lastRank; }
     // The game-over line for the run shared last: "World rank 3", "sending…", ...

@@ -9,11 +9,11 @@
 
 bool GameRecordings::Open(const std::string& to, const std::string& data, std::string& error)
 {
-    if (!CreateDirectories(to, 0755, error)) {
+    if (!to.empty() && !CreateDirectories(to, 0755, error)) {
         error = "cannot record games into " + to + ": " + error;
         return false;
     }
-    if (!IsWritableDirectory(to)) {
+    if (!to.empty() && !IsWritableDirectory(to)) {
         error = "cannot record games into " + to + ": the folder is not writable";
         return false;
     }
@@ -74,6 +74,10 @@ void GameRecordings::StateChanged(int64_t at, GameState from, GameState to)
         game->Finish(at - startFrame + 1);
         const std::string text = game->TakeText();
         game.reset();
+        if (sink)
+            sink(text, calendar);
+        if (dir.empty())
+            return;
         const std::string name = FormatCalendar(startCalendar, "%Y%m%d-%H%M%S", true) + "-" +
                                  std::to_string(at) + ".vrec";
         std::string error;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,8 +18,15 @@ class GameRecordings
 {
 public:
     // Creates `dir` when it is missing; false with the reason when it cannot be written.
-    // `dataPath` is the data file the games are played on.
+    // `dataPath` is the data file the games are played on. An empty `dir` keeps the
+    // games in memory only, for the sink below.
     bool Open(const std::string& dir, const std::string& dataPath, std::string& error);
+    // Also hands each finished game's recording here (the world board's uploads), with
+    // the calendar second of its game over.
+    void SetSink(std::function<void(const std::string& recording, int64_t calendar)> sink)
+    {
+        this->sink = std::move(sink);
+    }
     // At the start of frame `frame`: the clock and calendar readings the game reads in it.
     void BeginFrame(int64_t frame, uint32_t clock, int64_t calendar);
     // What the game is handed in frame `frame` (read before the keyboard takes it).
@@ -33,6 +41,7 @@ public:
 private:
     std::string dir;
     std::string dataPath;
+    std::function<void(const std::string&, int64_t)> sink;
     bool open = false;
     // The seed of the running game cycle, fixed in the frame that set it up.
     uint32_t cycleSeed = 0;

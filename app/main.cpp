@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/board_session.h"
 #include "app/data_location.h"
 #include "app/game.h"
 #include "app/game_recordings.h"
@@ -16,6 +17,7 @@
 #include "app/trace.h"
 #include "gfx/damage_check.h"
 #include "platform/audio.h"
+#include "platform/board_link.h"
 #include "platform/bitmap.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -168,14 +170,44 @@ bool StartFromScript(const KeyScript& script, ShellOptions& shell)
     return true;
 }
 
-bool OpenGameRecordings(const Options& options, GameRecordings& recordings, ShellOptions& shell)
+// The world board when one is set (--board, or `board =` in the settings), for play by
+// the player or a key script; never for replays of recorded games.
+std::unique_ptr<BoardSession> OpenBoard(const Options& options)
 {
-    if (options.recordGamesDir.empty())
+    BoardSessionOptions board;
+    board.config.url = !options.board.empty() ? options.board : settings.player.current.board;
+    if (board.config.url.empty() || !options.timedemoFile.empty() || !options.verifyFile.empty() ||
+        !options.replayFile.empty())
+        return nullptr;
+    board.shareThisRun = options.share;
+    board.settings = &settings.player;
+    const std::string data = UserDataDirectory();
+    board.config.outbox = data.empty() ? "" : data + "/vokra/outbox";
+    // Beside the settings file in use, or where the player's own would be.
+    const std::string beside =
+        !settings.player.path.empty() ? settings.player.path : DefaultSettingsPath();
+    const size_t slash = beside.find_last_of('/');
+    board.config.secretFile =
+        slash == std::string::npos ? "" : beside.substr(0, slash) + "/board-secret";
+    return std::make_unique<BoardSession>(CreateCurlBoardLink(), std::move(board));
+}
+
+// Games are recorded one by one for --record-games and for the world board.
+bool OpenGameRecordings(const Options& options, GameRecordings& recordings, ShellOptions& shell,
+                        BoardSession* board)
+{
+    if (options.recordGamesDir.empty() && board == nullptr)
         return true;
     std::string error;
     if (!recordings.Open(options.recordGamesDir, DataFileRead(), error)) {
         std::fprintf(stderr, "vokra: %s\n", error.c_str());
         return false;
+    }
+    if (board != nullptr) {
+        recordings.SetSink([board](const std::string& recording, int64_t calendar) {
+            board->GameRecorded(recording, calendar);
+        });
+        shell.board = board;
     }
     shell.onStateChange = [&recordings](GameState from, GameState to) {
         recordings.StateChanged(frameNumber, from, to);
@@ -196,8 +228,10 @@ int RunHeadless(const Options& options)
     if (!StartFromScript(script, shell))
         return 2;
     GameRecordings recordings;
-    if (!OpenGameRecordings(options, recordings, shell))
+    const std::unique_ptr<BoardSession> board = OpenBoard(options);
+    if (!OpenGameRecordings(options, recordings, shell, board.get()))
         return 2;
+    const bool recordGames = !options.recordGamesDir.empty() || board != nullptr;
     UseVirtualClock(1000000);
     InstallAudio(CreateSilentAudio());
     // Under the damage check the frames take the way they take in an X window, scrolls
@@ -206,8 +240,7 @@ int RunHeadless(const Options& options)
     ScriptClock clock(script.events);
     ScriptInput scripted(std::move(script.events));
     GameRecordingInput recorded(scripted, recordings);
-    InputSource& input =
-        options.recordGamesDir.empty() ? static_cast<InputSource&>(scripted) : recorded;
+    InputSource& input = recordGames ? static_cast<InputSource&>(recorded) : scripted;
 
     shell.maxFrames = options.frames >= 0  ? options.frames
                       : script.frames >= 0 ? script.frames
@@ -223,7 +256,6 @@ int RunHeadless(const Options& options)
     clock.Apply(0);
     // A calendar the script does not set is the real one: held per frame, so that the
     // recorded games see the reading that seeded their cycle.
-    const bool recordGames = !options.recordGamesDir.empty();
     if (recordGames) {
         HoldRealClock();
         recordings.BeginFrame(0, GetTickCount(), CalendarSeconds());
@@ -308,22 +340,23 @@ int RunWindowed(const Options& options)
     if (!StartFromScript(script, shell))
         return 2;
     GameRecordings recordings;
-    if (!OpenGameRecordings(options, recordings, shell))
+    const std::unique_ptr<BoardSession> board = OpenBoard(options);
+    if (!OpenGameRecordings(options, recordings, shell, board.get()))
         return 2;
+    const bool recordGames = !options.recordGamesDir.empty() || board != nullptr;
     shell.maxFrames = options.frames >= 0 ? options.frames : script.frames;
     shell.screenshot = options.screenshotFile;
 
     const bool recording = !options.recordFile.empty();
     const bool replaying = !options.replayFile.empty();
     GameRecordingInput gamesRecorded(*input, recordings);
-    InputSource& played =
-        options.recordGamesDir.empty() ? *input : static_cast<InputSource&>(gamesRecorded);
+    InputSource& played = recordGames ? static_cast<InputSource&>(gamesRecorded) : *input;
     RecordingInput recorded(played, recorder);
     ScriptClock clock(script.events);
     ScriptInput scripted(std::move(script.events));
     ReplayInput replay(*input, scripted);
     InputSource* source = &played;
-    if (!options.recordGamesDir.empty() && !recording) {
+    if (recordGames && !recording) {
         HoldRealClock();
         recordings.BeginFrame(0, GetTickCount(), CalendarSeconds());
     }
@@ -353,7 +386,7 @@ int RunWindowed(const Options& options)
         while (RunFrame()) {
             if (!replaying && FrameStandsStill())
                 input->Wait(StillWaitMs);
-            if (recording || !options.recordGamesDir.empty()) {
+            if (recording || recordGames) {
                 HoldRealClock();
                 if (recording)
                     recorder.BeginFrame(frameNumber, GetTickCount(), CalendarSeconds());

@@ -82,6 +82,10 @@ const char* UsageText()
            "  --flashes MODE      'on' or 'still' (flames stand still), for this run\n"
            "  --music N           music volume 0..100 (steps of 10), for this run\n"
            "  --effects N         sound effects volume 0..100 (steps of 10), for this run\n"
+           "  --board URL         the world board to share scores on and show the world\n"
+           "                      lists from (also 'board = URL' in settings.ini)\n"
+           "  --share             share this run's games on the world board without asking\n"
+           "                      (settings.ini: 'share = yes' or 'share = no')\n"
            "  --help              show this help\n"
            "  --version           show the version\n"
            "\n"
@@ -119,6 +123,16 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
             o.windowed = true;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--share") {
+            o.share = true;
+        } else if (arg == "--board") {
+            if (!value(o.board))
+                return false;
+            if (o.board.rfind("http://", 0) != 0 && o.board.rfind("https://", 0) != 0) {
+                error = "option --board needs a web address (http://... or https://...), got '" +
+                        o.board + "'";
+                return false;
+            }
         } else if (arg == "--mute") {
             o.mute = true;
         } else if (arg == "--help" || arg == "-h") {

@@ -27,6 +27,8 @@ struct Options
     std::string screenshotFile;
     std::string recordFile;     // --record: write the session as a recording
     std::string recordGamesDir; // --record-games: one recording per finished game
+    std::string board;          // --board URL: the world board (else the settings' board)
+    bool share = false;         // --share: share this run's games without asking
     std::string replayFile;     // --replay: show a recording in a window at its pace
     std::string timedemoFile;   // --timedemo: replay headless as fast as it goes
     std::string verifyFile;     // --verify: replay the rules alone, print games and table

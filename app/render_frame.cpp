@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/board_screen.h"
 #include "app/game.h"
 #include "app/menu.h"
 #include "app/text.h"
 #include "app/ui_text.h"
+#include "app/shell.h"
 #include "gfx/damage_check.h"
 #include "gfx/map_view.h"
 
@@ -85,6 +87,7 @@ struct ShownFrame
     std::vector<RECT> sidebarPromptGlyphs;
     std::string hint;
     std::vector<RECT> hintGlyphs;
+    std::string boardLine;         // the world board's band on the game-over screen
     std::vector<Overlay> overlays; // in drawing order
     std::vector<RECT> dots;        // by slot, last slot first; empty: no dot
     // The 2x view: whether the frame shown last was doubled, and the view as it was drawn
@@ -454,6 +457,8 @@ void DrawWholeFrame()
             DoubleTheView(shown.scratch);
         else if (gameState == StateGameOver)
             gameOverImage.Draw(screen, 0, 150, DDBLTFAST_SRCCOLORKEY);
+        if (gameState == StateGameOver)
+            DrawBoardBand(screen, glyphs, BoardLineShown());
         break;
     default:
         break;
@@ -505,13 +510,21 @@ void RenderFrame()
         DrawNameScreen(whole);
         break;
     case StatePlaying:
-    case StateGameOver:
+    case StateGameOver: {
+        const size_t mark = screen.damage.Size();
         DrawPlayScreen(whole);
         if (doubled) {
             screen.DrawLayer(); // the doubling reads the back buffer
             DoubleTheView(shown.undoubled);
         }
+        // Opaque over the view: drawn again when it changed or anything was drawn this
+        // frame (which may lie under it), so a still game-over picture stays still.
+        const std::string line = gameState == StateGameOver ? BoardLineShown() : "";
+        if (!line.empty() && (whole || line != shown.boardLine || screen.damage.Size() != mark))
+            DrawBoardBand(screen, glyphs, line);
+        shown.boardLine = line;
         break;
+    }
     default:
         break;
     }

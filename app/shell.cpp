@@ -5,6 +5,7 @@
 #include <deque>
 #include <fstream>
 
+#include "app/board_session.h"
 #include "app/menu.h"
 #include "app/trace.h"
 #include "platform/bitmap.h"
@@ -288,6 +289,10 @@ bool RunFrame()
         messages.pop_front();
         if (message.event.type == EventType::Quit)
             return false; // the window was closed: no further frame
+        // The board's question takes Y and N (pad A and B), which the game-over screen
+        // itself has no use for; the keyboard still sees them as it always did.
+        if (shellOptions.board != nullptr && !menuOpen)
+            shellOptions.board->HandleEvent(message.raw, gameState);
         MainWindowProc(message.event, message.raw);
     }
     if (!menuOpen)
@@ -301,6 +306,8 @@ bool RunFrame()
         if (shellOptions.onStateChange)
             shellOptions.onStateChange(before, gameState);
     }
+    if (shellOptions.board != nullptr)
+        shellOptions.board->Pump();
     if (settings.rulesOnly)
         KeepViewInWorld();
     else
@@ -315,11 +322,19 @@ bool FrameStandsStill()
 {
     if (!messages.empty() || screen.LastFrameChanged() || menuOpen)
         return false;
+    // An answer from the board changes the game-over band.
+    if (shellOptions.board != nullptr && shellOptions.board->Client().Busy())
+        return false;
     // Only Space (held for the repeat) leaves the game-over picture without a new key;
     // paused play changes nothing at all.
     if (gameState == StateGameOver)
         return CharacterOf(keyboard.currentCode) != CharSpace;
     return gameState == StatePlaying && !appActive;
+}
+
+std::string BoardLineShown()
+{
+    return shellOptions.board != nullptr ? shellOptions.board->Line(gameState) : "";
 }
 
 int EndGame()

@@ -25,6 +25,8 @@ struct FinishedGame
     bool entered = false;
 };
 
+class BoardSession;
+
 struct ShellOptions
 {
     int64_t maxFrames = -1; // end after this many frames; -1 runs until quit
@@ -44,6 +46,9 @@ struct ShellOptions
     // Called with the first frame the controls hold from: at the start and whenever the
     // settings screen changes them (a recording writes them down).
     std::function<void(int64_t frame, const ControlMap& controls)> onControls;
+    // The world board, when one is set: it sees the window's messages (its question's
+    // answer) and is pumped once a frame. Not owned.
+    BoardSession* board = nullptr;
 };
 
 // Sets up the game on the devices; false (with a message) when there is no display.
@@ -58,6 +63,9 @@ bool RunFrame();
 bool FrameStandsStill();
 // Writes the screenshot, shuts the game's objects down; returns the process exit status.
 int EndGame();
+
+// The world board's line for the screen in the current state; empty for none.
+std::string BoardLineShown();
 
 // Reacts to one event: activation, the full-screen toggle, Escape, F10 and the menu.
 void MainWindowProc(const Event& event);

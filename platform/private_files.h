@@ -30,7 +30,3 @@ int FileModeBits(const std::string& path);
 
 // Fills `out` from the system's cryptographic random source; false when it has none.
 bool FillSecureRandom(uint8_t* out, size_t size);
-
-// The per-user settings folder: $XDG_CONFIG_HOME when it is an absolute path, else
-// $HOME/.config; empty when neither is known.
-std::string UserConfigDirectory();

@@ -166,14 +166,3 @@ bool FillSecureRandom(uint8_t* out, size_t size)
     }
     return true;
 }
-
-std::string UserConfigDirectory()
-{
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config != nullptr && config[0] == '/')
-        return config;
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/')
-        return std::string(home) + "/.config";
-    return "";
-}

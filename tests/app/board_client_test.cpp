@@ -99,7 +99,7 @@ TEST(BoardClient, EachAnswerDecidesWhetherTheRunStaysInTheOutbox)
         auto client = rig.Client();
         client->Share("vokra-recording 1\n0 down Left\n", "", 1000);
         EXPECT_EQ(client->LastRun(), RunState::Sending);
-        EXPECT_EQ(client->LastRunLine(), "World board: sending\xE2\x80\xA6");
+        EXPECT_EQ(client->LastRunLine(), "World board: sending...");
         ASSERT_EQ(rig.line.requests.size(), 1u);
         const BoardRequest& sent = rig.line.requests[0];
         EXPECT_EQ(sent.url, "http://127.0.0.1:9/api/v1/runs");

@@ -1,0 +1,120 @@
+// The question, the runs shared after it and the line about them.
+#include "app/board_session.h"
+
+#include <cstdio>
+
+#include "app/text.h"
+#include "platform/keys.h"
+#include "platform/pad.h"
+
+ShareChoice ShareChoiceOf(const std::string& setting)
+{
+    return setting == "yes"  ? ShareChoice::Yes
+           : setting == "no" ? ShareChoice::No
+                             : ShareChoice::Unasked;
+}
+
+BoardSession::BoardSession(std::unique_ptr<BoardLink> link, BoardSessionOptions options)
+    : client(std::move(link), std::move(options.config)),
+      share(options.settings != nullptr ? ShareChoiceOf(options.settings->current.share)
+                                        : ShareChoice::Unasked),
+      shareThisRun(options.shareThisRun), settings(options.settings)
+{
+    // What waited from an earlier session goes now, unless the player has said no since.
+    if (Share() == ShareChoice::Yes)
+        client.SendWaiting();
+}
+
+void BoardSession::GameRecorded(const std::string& recording, int64_t calendar)
+{
+    sharedThisGame = false;
+    asking = false;
+    heldRun.clear();
+    if (!Active())
+        return;
+    switch (Share()) {
+    case ShareChoice::Yes:
+        client.Share(recording, "", calendar);
+        sharedThisGame = true;
+        break;
+    case ShareChoice::Unasked:
+        // Nothing is sent before the player says yes.
+        heldRun = recording;
+        heldCalendar = calendar;
+        asking = true;
+        break;
+    case ShareChoice::No:
+        break;
+    }
+}
+
+bool BoardSession::HandleEvent(const Event& event, GameState state)
+{
+    if (state != StateGameOver) {
+        // The question is for the game that just ended; its run is not kept past it.
+        if (asking) {
+            asking = false;
+            heldRun.clear();
+        }
+        return false;
+    }
+    if (!asking)
+        return false;
+    if ((event.type == EventType::KeyDown && event.key == key::Y) ||
+        (event.type == EventType::PadButtonDown && event.button == PadA)) {
+        Answer(ShareChoice::Yes);
+        return true;
+    }
+    if ((event.type == EventType::KeyDown && event.key == key::N) ||
+        (event.type == EventType::PadButtonDown && event.button == PadB)) {
+        Answer(ShareChoice::No);
+        return true;
+    }
+    return false;
+}
+
+void BoardSession::Answer(ShareChoice choice)
+{
+    asking = false;
+    SetShare(choice);
+    if (choice == ShareChoice::Yes && !heldRun.empty()) {
+        client.Share(heldRun, "", heldCalendar);
+        sharedThisGame = true;
+    }
+    heldRun.clear();
+}
+
+void BoardSession::SetShare(ShareChoice choice)
+{
+    share = choice;
+    shareThisRun = false;
+    if (settings == nullptr)
+        return;
+    const std::string value = choice == ShareChoice::Yes  ? "yes"
+                              : choice == ShareChoice::No ? "no"
+                                                          : "";
+    // A save that fails is said by the keeper; the answer holds for this run.
+    ChangeSettings(*settings, [&value](PlayerSettings& s) { s.share = value; });
+}
+
+std::string BoardSession::Line(GameState state) const
+{
+    if (state != StateGameOver)
+        return "";
+    if (asking)
+        return Text("Share your scores on the world board? Y / N");
+    if (!sharedThisGame)
+        return "";
+    switch (client.LastRun()) {
+    case RunState::Sending:
+        return Text("World board: sending...");
+    case RunState::Ranked:
+        if (client.LastRank() > 0)
+            return Text("World rank") + std::string(" ") + std::to_string(client.LastRank());
+        return Text("World board: sent");
+    case RunState::Waiting:
+        return Text("Offline: the score will be sent later");
+    default:
+        return client.LastRunLine();
+    }
+}

@@ -1,0 +1,72 @@
+// The world board as the player meets it: the question put once at the first game over
+// with a board ("Share your scores on the world board? Y / N", pad A / B), each game's
+// run shared after a yes, and the line the game-over screen shows about it. It stands
+// beside the rules: it reads the window's events but never takes one from the game, and
+// nothing here changes a tick.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/board_client.h"
+#include "app/game.h"
+#include "app/settings_keeper.h"
+#include "platform/events.h"
+
+enum class ShareChoice
+{
+    Unasked, // the question is put at the first game over with a board
+    Yes,
+    No,
+};
+
+// `share = yes|no` of the settings; anything else is no answer yet.
+ShareChoice ShareChoiceOf(const std::string& setting);
+
+struct BoardSessionOptions
+{
+    BoardConfig config;                 // the board's address (empty: none), outbox, secret
+    bool shareThisRun = false;          // --share: yes for this run, nothing written
+    SettingsKeeper* settings = nullptr; // the answer is read and kept here; not owned
+};
+
+class BoardSession
+{
+public:
+    BoardSession(std::unique_ptr<BoardLink> link, BoardSessionOptions options);
+
+    // A board is set.
+    bool Active() const { return client.Configured(); }
+    // The games' recordings are wanted: a board is set and sharing is not declined.
+    bool WantsRuns() const { return Active() && Share() != ShareChoice::No; }
+    ShareChoice Share() const { return shareThisRun ? ShareChoice::Yes : share; }
+
+    // A game's recording at its game over, the calendar second it ended.
+    void GameRecorded(const std::string& recording, int64_t calendar);
+    // The window's event in game state `state`; true when it answered the question.
+    bool HandleEvent(const Event& event, GameState state);
+    // Changes the answer (the menu); kept in the settings file.
+    void SetShare(ShareChoice choice);
+    // Once a frame.
+    void Pump() { client.Pump(); }
+    // The line shown on screen in state `state`; empty for none.
+    std::string Line(GameState state) const;
+    // The question is on screen.
+    bool Asking() const { return asking; }
+
+    BoardClient& Client() { return client; }
+    const BoardClient& Client() const { return client; }
+
+private:
+    void Answer(ShareChoice choice);
+
+    BoardClient client;
+    ShareChoice share;
+    bool shareThisRun;
+    SettingsKeeper* settings;
+    bool asking = false;
+    bool sharedThisGame = false;
+    std::string heldRun; // the run waiting for the answer; dropped on a no
+    int64_t heldCalendar = 0;
+};
