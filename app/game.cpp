@@ -42,6 +42,7 @@ GameSettings settings;
 bool menuOpen = false;
 int32_t menuChoice = 0;
 int32_t menuPointed = -1;
+SettingsScreen settingsScreen;
 int64_t frameNumber = 0;
 int64_t tickNumber = 0;
 bool saveFailed = false;

@@ -13,6 +13,7 @@
 #include "gfx/sprite.h"
 #include "app/name_picker.h"
 #include "app/settings_keeper.h"
+#include "app/settings_screen.h"
 #include "app/prompts.h"
 #include "app/ui_text.h"
 #include "input/keyboard.h"
@@ -85,12 +86,13 @@ extern uint32_t tickBase;
 extern Devices devices;
 extern GameSettings settings;
 extern bool menuOpen;
-extern int32_t menuChoice;    // the open menu's chosen item (an index of MenuItems)
-extern int32_t menuPointed;   // the menu item under the mouse; -1 none
-extern int64_t frameNumber;   // 0-based, counted by the window shell
-extern int64_t tickNumber;    // game ticks since the program started
-extern bool saveFailed;       // the last save of a score failed ...
-extern uint32_t saveFailedAt; // ... at this tick count
+extern int32_t menuChoice;            // the open menu's chosen item (an index of MenuItems)
+extern int32_t menuPointed;           // the menu item under the mouse; -1 none
+extern SettingsScreen settingsScreen; // the menu's settings screen, open in its place
+extern int64_t frameNumber;           // 0-based, counted by the window shell
+extern int64_t tickNumber;            // game ticks since the program started
+extern bool saveFailed;               // the last save of a score failed ...
+extern uint32_t saveFailedAt;         // ... at this tick count
 
 bool InitGame(const Devices& devices);
 // Leaves the highscore list for the name entry: the level anew and a new pack of ghosts.

@@ -14,6 +14,7 @@
 
 const MenuEntry MenuItems[] = {
     {MenuItem::Resume, TextMark("Resume")},
+    {MenuItem::Settings, TextMark("Settings")},
     {MenuItem::Quit, TextMark("Quit")},
 };
 const int32_t MenuItemCount = static_cast<int32_t>(sizeof MenuItems / sizeof MenuItems[0]);

@@ -17,6 +17,7 @@ struct GlyphTable;
 enum class MenuItem
 {
     Resume,
+    Settings,
     Quit,
 };
 

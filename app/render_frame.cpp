@@ -93,11 +93,20 @@ struct ShownFrame
     // The 2x view: whether the frame shown last was doubled, and the view as it was drawn
     // before, which the next frame's drawing builds on.
     bool doubled = false;
+    bool settings = false; // the settings screen was open
     std::unique_ptr<Surface> undoubled;
     std::unique_ptr<Surface> scratch; // for the whole frame the damage check draws
 };
 
 ShownFrame shown;
+
+// What the settings screen shows: the player's settings with the controls in use.
+PlayerSettings ShownSettings()
+{
+    PlayerSettings s = settings.player.current;
+    s.controls = settings.controls;
+    return s;
+}
 
 // The 2x view is a way of showing the map view: the rules, the world and the radar are
 // as at 1x.
@@ -463,7 +472,9 @@ void DrawWholeFrame()
     default:
         break;
     }
-    if (menuOpen)
+    if (menuOpen && settingsScreen.open)
+        DrawSettingsScreen(screen, uiFonts, settingsScreen, ShownSettings());
+    else if (menuOpen)
         DrawMenuOverlay(screen, glyphs, menuChoice, menuPointed);
 }
 
@@ -495,8 +506,9 @@ void RenderFrame()
     const bool doubled = ViewDoubled();
     const bool whole = screen.NeedsWholeFrame() || pictures || gameState != shown.state ||
                        menuOpen != shown.menu || ghostPack.get() != shown.pack ||
-                       doubled != shown.doubled;
+                       doubled != shown.doubled || settingsScreen.open != shown.settings;
     shown.doubled = doubled;
+    shown.settings = settingsScreen.open;
     shown.state = gameState;
     shown.menu = menuOpen;
     shown.pack = ghostPack.get();
@@ -529,7 +541,9 @@ void RenderFrame()
         break;
     }
     // Drawn every frame while open, over whatever changed beneath it.
-    if (menuOpen)
+    if (menuOpen && settingsScreen.open)
+        DrawSettingsScreen(screen, uiFonts, settingsScreen, ShownSettings());
+    else if (menuOpen)
         DrawMenuOverlay(screen, glyphs, menuChoice, menuPointed);
     if (checkDamage)
         damageCheck.Verify(screen, DrawWholeFrame, frameNumber);

@@ -7,6 +7,7 @@
 
 #include "app/board_session.h"
 #include "app/menu.h"
+#include "app/text.h"
 #include "app/trace.h"
 #include "platform/bitmap.h"
 #include "platform/clock.h"
@@ -71,6 +72,8 @@ void OpenMenu()
 void CloseMenu(uint8_t key, uint16_t button)
 {
     menuOpen = false;
+    settingsScreen.open = false;
+    settingsScreen.binding = false;
     menuPointed = -1;
     ShowCursorAsNeeded();
     // The key or button that closed the menu is not also a move or a letter in the game.
@@ -98,12 +101,93 @@ void Choose(const MenuAction& action, uint8_t key, uint16_t button)
         case MenuItem::Resume:
             CloseMenu(key, button);
             break;
+        case MenuItem::Settings:
+            settingsScreen.open = true;
+            settingsScreen.row = 0;
+            settingsScreen.binding = false;
+            settingsScreen.notice.clear();
+            settingsScreen.pointed = SettingsRowAt(pointerX, pointerY);
+            break;
         case MenuItem::Quit:
             running = false;
             break;
         }
         break;
     }
+}
+
+// The settings as the screen shows and edits them: the player's, with the controls the
+// keys are read with (a replay's own).
+PlayerSettings SettingsShown()
+{
+    PlayerSettings shown = settings.player.current;
+    shown.controls = settings.controls;
+    return shown;
+}
+
+// Uses and keeps what the settings screen changed, each change at once: only what
+// differs, so that this run's command-line settings stay out of the file.
+void TakeSettingsChange(const PlayerSettings& edited)
+{
+    const PlayerSettings before = SettingsShown();
+    ChangeSettings(settings.player, [&](PlayerSettings& s) {
+        for (int i = 0; i < ControlCount; ++i) {
+            const Control c = static_cast<Control>(i);
+            if (edited.controls[c].keys != before.controls[c].keys)
+                s.controls[c].keys = edited.controls[c].keys;
+            if (edited.controls[c].pad != before.controls[c].pad)
+                s.controls[c].pad = edited.controls[c].pad;
+        }
+        if (edited.music != before.music)
+            s.music = edited.music;
+        if (edited.effects != before.effects)
+            s.effects = edited.effects;
+        if (edited.look != before.look)
+            s.look = edited.look;
+        if (edited.view != before.view)
+            s.view = edited.view;
+        if (edited.stillFlashes != before.stillFlashes)
+            s.stillFlashes = edited.stillFlashes;
+    });
+    if (!settings.player.saveError.empty())
+        settingsScreen.notice =
+            std::string(Text("The settings cannot be kept: ")) + settings.player.saveError;
+    if (edited.look != before.look)
+        ApplyLook();
+    ApplySoundAndMotionSettings();
+    // A volume is heard as it changes.
+    if (edited.effects != before.effects)
+        eatSound.Play();
+    if (edited.music != before.music)
+        startMusic.Play();
+    if (edited.controls != before.controls) {
+        settings.controls = edited.controls;
+        // This frame's keys were read already: the new ones hold from the next frame.
+        if (shellOptions.onControls)
+            shellOptions.onControls(frameNumber + 1, settings.controls);
+    }
+}
+
+void TakeSettingsOutcome(SettingsOutcome outcome, const PlayerSettings& edited)
+{
+    if (outcome == SettingsOutcome::Changed)
+        TakeSettingsChange(edited);
+    else if (outcome == SettingsOutcome::Close)
+        settingsScreen.open = false; // back to the menu
+}
+
+// A key, button or click on the settings screen, as the player pressed it.
+void SettingsEvent(const Event& raw)
+{
+    PlayerSettings edited = SettingsShown();
+    SettingsOutcome outcome = SettingsOutcome::None;
+    if (raw.type == EventType::KeyDown)
+        outcome = SettingsKey(settingsScreen, edited, raw.key);
+    else if (raw.type == EventType::PadButtonDown)
+        outcome = SettingsPadButton(settingsScreen, edited, raw.button);
+    else if (raw.type == EventType::MouseButtonDown)
+        outcome = SettingsClick(settingsScreen, edited, raw.x, raw.y);
+    TakeSettingsOutcome(outcome, edited);
 }
 
 // A recording's lines say which controls hold from this frame on.
@@ -138,6 +222,10 @@ void ReadInput()
             // Where the pointer is, not a message: it never delays a key.
             pointerX = e.x;
             pointerY = e.y;
+            if (menuOpen && settingsScreen.open) {
+                settingsScreen.pointed = SettingsRowAt(pointerX, pointerY);
+                continue;
+            }
             menuPointed = menuOpen ? MenuItemAt(pointerX, pointerY) : -1;
             if (menuPointed >= 0)
                 menuChoice = menuPointed;
@@ -203,6 +291,13 @@ void MainWindowProc(const Event& event)
 
 void MainWindowProc(const Event& event, const Event& raw)
 {
+    // The settings screen takes the keys, buttons and clicks as they were pressed.
+    if (menuOpen && settingsScreen.open &&
+        (raw.type == EventType::KeyDown || raw.type == EventType::PadButtonDown ||
+         raw.type == EventType::MouseButtonDown)) {
+        SettingsEvent(raw);
+        return;
+    }
     switch (event.type) {
     case EventType::Activate:
         ActivateApp(true);

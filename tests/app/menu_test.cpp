@@ -18,15 +18,16 @@ TEST(MenuPicture, TheChoiceIsHighlightedAndItsShortcutUnderlined)
     DrawMenuOverlay(plain.screen, glyphs, 0, -1);
     DrawingRig hover;
     DrawMenuOverlay(hover.screen, glyphs, 0, 0);
-    DrawingRig second;
-    DrawMenuOverlay(second.screen, glyphs, 1, -1);
+    DrawingRig last;
+    DrawMenuOverlay(last.screen, glyphs, 2, -1);
 
     // The bar behind the chosen item is not the panel's colour, and brighter under the
     // pointer; the other item has none.
     const uint16_t panel = plain.Back().PixelAt(305, 250);
     EXPECT_NE(plain.Back().PixelAt(312, 290), panel);
-    EXPECT_EQ(plain.Back().PixelAt(312, 340), panel) << "Quit is not chosen";
-    EXPECT_NE(second.Back().PixelAt(312, 340), panel) << "Quit is chosen";
+    EXPECT_EQ(plain.Back().PixelAt(312, 320), panel) << "Settings is not chosen";
+    EXPECT_EQ(plain.Back().PixelAt(312, 365), panel) << "Quit is not chosen";
+    EXPECT_NE(last.Back().PixelAt(312, 365), panel) << "Quit is chosen";
     int differing = 0;
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x) {
@@ -44,7 +45,7 @@ TEST(MenuPicture, TheChoiceIsHighlightedAndItsShortcutUnderlined)
     {
         const char* label;
         int32_t underlineY;
-    } items[] = {{"Resume", 279 + 34}, {"Quit", 323 + 34}};
+    } items[] = {{"Resume", 257 + 34}, {"Settings", 301 + 34}, {"Quit", 345 + 34}};
     for (const auto& item : items) {
         const int32_t width = TextWidth(glyphs, item.label, 1);
         const int32_t first = 300 + (200 - width) / 2;

@@ -73,7 +73,7 @@ TEST_F(FrameFunction, BackOpensTheMenuBClosesItAResumesDownAQuits)
         Play("10 down Pad Back\n12 up Pad Back\n20 down Pad B\n21 up Pad B\n"
              "30 down Pad Back\n31 up Pad Back\n40 down Pad A\n41 up Pad A\n"
              "50 down Pad Back\n51 up Pad Back\n55 down Pad Down\n56 up Pad Down\n"
-             "60 down Pad A\n");
+             "57 down Pad Down\n58 up Pad Down\n60 down Pad A\n");
     ASSERT_EQ(menu.size(), 61u) << "A on Quit ends the game in frame 60";
     for (int f = 0; f < 61; ++f)
         EXPECT_EQ(menu[f], (f >= 10 && f < 20) || (f >= 30 && f < 40) || f >= 50) << "frame " << f;
@@ -106,9 +106,10 @@ TEST_F(FrameFunction, F10AndTheKeysOfTheMenu)
         Play("3 down F10\n4 up F10\n8 down Escape\n9 up Escape\n12 down F10\n13 up F10\n"
              "15 down F10\n16 up F10\n18 down F10\n19 up F10\n20 down Return\n21 up Return\n"
              "24 down F10\n25 up F10\n26 down R\n27 up R\n30 down F10\n31 up F10\n"
-             "32 down Down\n33 up Down\n34 down Down\n35 up Down\n36 down Up\n37 up Up\n"
+             "32 down Up\n33 up Up\n34 down Down\n35 up Down\n36 down Up\n37 up Up\n"
              "38 down Return\n");
-    ASSERT_EQ(menu.size(), 39u) << "Down, Down (round to Resume), Up: Quit, which Enter chooses";
+    ASSERT_EQ(menu.size(), 39u)
+        << "Up (round to Quit), Down (round to Resume), Up: Quit, which Enter chooses";
     for (int f = 0; f < 39; ++f)
         EXPECT_EQ(menu[f], (f >= 3 && f < 8) || (f >= 12 && f < 15) || (f >= 18 && f < 20) ||
                                (f >= 24 && f < 26) || f >= 30)
@@ -155,7 +156,7 @@ InputFrame With(std::vector<Event> events)
 TEST_F(FrameFunction, TheMouseHighlightsAndChoosesTheMenuItem)
 {
     GivenFrames input;
-    const Event onItem{EventType::MouseMove, 0, 0, 400, 340}; // Quit
+    const Event onItem{EventType::MouseMove, 0, 0, 400, 365}; // Quit
     const Event onTitle{EventType::MouseMove, 0, 0, 400, 245};
     input.frames = {
         With({Event{EventType::Activate}}),
@@ -165,9 +166,9 @@ TEST_F(FrameFunction, TheMouseHighlightsAndChoosesTheMenuItem)
         With({Event{EventType::MouseButtonDown, 0, 0, 400, 245}}), // the title: nothing
         With({Event{EventType::MouseButtonDown, 0, 0, 100, 100}}), // outside: closes
         With({onItem}), // the menu is closed: nothing to highlight
-        With({Event{EventType::MouseButtonDown, 0, 0, 400, 340}}), // closed: nothing
+        With({Event{EventType::MouseButtonDown, 0, 0, 400, 365}}), // closed: nothing
         With({Event{EventType::KeyDown, key::F10}}),
-        With({Event{EventType::MouseButtonDown, 0, 0, 400, 340}}), // Quit: quits
+        With({Event{EventType::MouseButtonDown, 0, 0, 400, 365}}), // Quit: quits
     };
     ShellOptions options;
     options.maxFrames = 100;
@@ -177,7 +178,7 @@ TEST_F(FrameFunction, TheMouseHighlightsAndChoosesTheMenuItem)
     while (more) {
         more = RunFrame();
         open.push_back(menuOpen);
-        lit.push_back(menuPointed == 1);
+        lit.push_back(menuPointed >= 0 && MenuItems[menuPointed].item == MenuItem::Quit);
     }
     EndGame();
     EXPECT_EQ(open,
@@ -189,20 +190,21 @@ TEST_F(FrameFunction, TheMouseHighlightsAndChoosesTheMenuItem)
 
 TEST(Menu, ClicksAndTheItemsPlaces)
 {
-    // The panel: 300..500 across, 228..372 down; Resume's bar 309..491 x 279..319, Quit's
-    // 323..363.
+    // The panel: 300..500 across, 206..394 down; Resume's bar 309..491 x 257..297,
+    // Settings' 301..341, Quit's 345..385.
     const struct
     {
         int32_t x, y;
         int32_t item;
         MenuAction::Kind click;
     } cases[] = {
-        {400, 300, 0, MenuAction::Choose}, {309, 279, 0, MenuAction::Choose},
-        {490, 318, 0, MenuAction::Choose}, {400, 340, 1, MenuAction::Choose},
-        {400, 362, 1, MenuAction::Choose}, {308, 300, -1, MenuAction::None},
-        {491, 300, -1, MenuAction::None},  {400, 321, -1, MenuAction::None},
-        {400, 240, -1, MenuAction::None},  {299, 300, -1, MenuAction::Close},
-        {400, 372, -1, MenuAction::Close}, {-1, -1, -1, MenuAction::Close},
+        {400, 280, 0, MenuAction::Choose}, {309, 257, 0, MenuAction::Choose},
+        {490, 296, 0, MenuAction::Choose}, {400, 320, 1, MenuAction::Choose},
+        {400, 365, 2, MenuAction::Choose}, {400, 384, 2, MenuAction::Choose},
+        {308, 280, -1, MenuAction::None},  {491, 280, -1, MenuAction::None},
+        {400, 299, -1, MenuAction::None},  {400, 240, -1, MenuAction::None},
+        {299, 280, -1, MenuAction::Close}, {400, 394, -1, MenuAction::Close},
+        {-1, -1, -1, MenuAction::Close},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MenuItemAt(c.x, c.y), c.item) << c.x << ", " << c.y;
@@ -216,9 +218,10 @@ TEST(Menu, ClicksAndTheItemsPlaces)
 
 TEST(Menu, ResumeIsFirstAndTheKeysMoveRound)
 {
-    ASSERT_EQ(MenuItemCount, 2);
+    ASSERT_EQ(MenuItemCount, 3);
     EXPECT_EQ(MenuItems[0].item, MenuItem::Resume);
-    EXPECT_EQ(MenuItems[1].item, MenuItem::Quit);
+    EXPECT_EQ(MenuItems[1].item, MenuItem::Settings);
+    EXPECT_EQ(MenuItems[2].item, MenuItem::Quit);
     const struct
     {
         uint8_t key;
@@ -226,12 +229,12 @@ TEST(Menu, ResumeIsFirstAndTheKeysMoveRound)
         MenuAction::Kind kind;
         int32_t index;
     } keys[] = {
-        {key::Enter, 0, MenuAction::Choose, 0}, {key::PadEnter, 1, MenuAction::Choose, 1},
-        {key::Down, 0, MenuAction::Move, 1},    {key::Down, 1, MenuAction::Move, 0},
-        {key::Up, 0, MenuAction::Move, 1},      {key::Pad8, 1, MenuAction::Move, 0},
-        {key::R, 1, MenuAction::Choose, 0},     {key::Q, 0, MenuAction::Choose, 1},
-        {key::Escape, 1, MenuAction::Close, 0}, {key::F10, 0, MenuAction::Close, 0},
-        {key::B, 0, MenuAction::None, 0},
+        {key::Enter, 0, MenuAction::Choose, 0}, {key::PadEnter, 2, MenuAction::Choose, 2},
+        {key::Down, 0, MenuAction::Move, 1},    {key::Down, 2, MenuAction::Move, 0},
+        {key::Up, 0, MenuAction::Move, 2},      {key::Pad8, 1, MenuAction::Move, 0},
+        {key::R, 2, MenuAction::Choose, 0},     {key::Q, 0, MenuAction::Choose, 2},
+        {key::S, 0, MenuAction::Choose, 1},     {key::Escape, 1, MenuAction::Close, 0},
+        {key::F10, 0, MenuAction::Close, 0},    {key::B, 0, MenuAction::None, 0},
     };
     for (const auto& k : keys) {
         const MenuAction a = MenuKey(k.key, k.choice);

@@ -104,3 +104,63 @@ TEST(RemappedControls, ADamagedMapLineIsRefusedWithItsLine)
     EXPECT_EQ(unknown.status, 0) << unknown.err;
     EXPECT_NE(unknown.err.find("unknown key \"Nokey\""), std::string::npos) << unknown.err;
 }
+
+namespace {
+
+std::string At(long frame, const std::string& key)
+{
+    return std::to_string(frame) + " down " + key + "\n" + std::to_string(frame + 2) + " up " +
+           key + "\n";
+}
+
+// A game started, then the menu's Settings (the second item) opened at frame 40, the
+// Left row chosen (five rows down) and `bindKey` pressed after Enter, the screen and the
+// menu left with Escape; then `steer` held.
+std::string SettingsSession(const std::string& bindKey, const std::string& steer)
+{
+    std::string s = At(5, "B") + At(20, "Return");
+    s += At(40, "F10") + At(50, "Down") + At(60, "Return");
+    for (int i = 0; i < 5; ++i)
+        s += At(70 + 6 * i, "Down");
+    s += At(110, "Return") + At(116, bindKey) + At(130, "Escape") + At(140, "Escape");
+    s += "160 down " + steer + "\n400 up " + steer + "\n";
+    return s;
+}
+
+} // namespace
+
+TEST(SettingsScreenInPlay, ABindingMadeOnTheScreenHoldsAtOnceAndIsKept)
+{
+    TempDir dir;
+    const std::string file = dir.File("config/vokra/settings.ini");
+    const Played bound =
+        Play(dir, "bound", SettingsSession("A", "A"), {"--settings", file, "--frames", "420"});
+    // Escape while binding keeps Left as it was: the same frames, steered with the arrow.
+    const Played arrow = Play(dir, "arrow", SettingsSession("Escape", "Left"),
+                              {"--settings", dir.File("other.ini"), "--frames", "420"});
+    ASSERT_EQ(bound.status, 0) << bound.err;
+    ASSERT_EQ(arrow.status, 0) << arrow.err;
+    ASSERT_FALSE(Ticks(arrow.trace).empty());
+    EXPECT_EQ(Ticks(bound.trace), Ticks(arrow.trace));
+    const std::string kept = ReadText(file);
+    EXPECT_NE(kept.find("key.left = A\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("key.right = Right, Keypad 6\n"), std::string::npos) << kept;
+    // The next run starts with it: a recording made then says so in its map lines.
+    const Played next = Play(dir, "next", Game("", "B", "A"), {"--settings", file});
+    EXPECT_EQ(next.status, 0) << next.err;
+}
+
+TEST(SettingsScreenInPlay, SettingsThatCannotBeKeptAreSaidAndPlayGoesOn)
+{
+    TempDir dir;
+    // A settings file whose folder cannot be made: below a plain file.
+    WriteText(dir.File("plain"), "x");
+    const Played run =
+        Play(dir, "run", SettingsSession("A", "A"),
+             {"--settings", dir.File("plain/vokra/settings.ini"), "--frames", "420"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("cannot keep the settings"), std::string::npos) << run.err;
+    const Played arrow = Play(dir, "arrow", SettingsSession("Escape", "Left"), {"--frames", "420"});
+    // The binding holds for the run all the same.
+    EXPECT_EQ(Ticks(run.trace), Ticks(arrow.trace));
+}
