@@ -71,6 +71,46 @@ bool Inflate(const std::string& packed, std::string& text, size_t limit)
     return rc == Z_STREAM_END;
 }
 
+enum class InflateResult
+{
+    Ok,
+    TooLarge,
+    Damaged,
+};
+
+// A gzip body, inflated to at most `limit` bytes: the rest is never inflated.
+InflateResult Gunzip(const std::string& packed, std::string& text, size_t limit)
+{
+    z_stream z{};
+    if (inflateInit2(&z, 15 + 16) != Z_OK)
+        return InflateResult::Damaged;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    z.avail_in = static_cast<uInt>(packed.size());
+    text.clear();
+    char buffer[65536];
+    InflateResult result = InflateResult::Damaged;
+    for (;;) {
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
+        z.avail_out = sizeof buffer;
+        const int rc = inflate(&z, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END)
+            break;
+        if (text.size() + (sizeof buffer - z.avail_out) > limit) {
+            result = InflateResult::TooLarge;
+            break;
+        }
+        text.append(buffer, sizeof buffer - z.avail_out);
+        if (rc == Z_STREAM_END) {
+            result = InflateResult::Ok;
+            break;
+        }
+        if (z.avail_in == 0 && z.avail_out != 0)
+            break; // the stream ends before its end
+    }
+    inflateEnd(&z);
+    return result;
+}
+
 // The value of a header comment ("# level crc32 ") among a recording's first lines.
 std::string HeaderValue(const std::string& text, const std::string& prefix)
 {
@@ -307,21 +347,31 @@ struct BoardService::Impl
     {
         const int64_t received = NowMs();
         const std::string player = PlayerOf(req);
-        bool tooLarge = false;
+        // The body as sent, at most maxBodyBytes (httplib refuses more); inflated here,
+        // never past the cap, whatever the body claims.
+        std::string body;
+        size_t sent = 0;
+        if (!reader([&](const char* data, size_t size) {
+                sent += size;
+                if (sent <= config.maxBodyBytes)
+                    body.append(data, size);
+                return true;
+            }))
+            return Error(res, 400, "the body could not be read");
+        if (sent > config.maxBodyBytes)
+            return Error(res, 413, "the body is larger than " +
+                                       std::to_string(config.maxBodyBytes >> 20) + " MB");
         std::string text;
-        const bool read = reader([&](const char* data, size_t size) {
-            if (text.size() + size > config.maxInflatedBytes) {
-                tooLarge = true;
-                return false;
-            }
-            text.append(data, size);
-            return true;
-        });
-        if (tooLarge)
-            return Error(res, 413, "the recording inflates beyond " +
-                                       std::to_string(config.maxInflatedBytes >> 20) + " MB");
-        if (!read)
-            return Error(res, 400, "the body could not be read (damaged gzip?)");
+        if (req.has_header("X-Vokra-Gzip")) {
+            const InflateResult inflated = Gunzip(body, text, config.maxInflatedBytes);
+            if (inflated == InflateResult::TooLarge)
+                return Error(res, 413, "the recording inflates beyond " +
+                                           std::to_string(config.maxInflatedBytes >> 20) + " MB");
+            if (inflated != InflateResult::Ok)
+                return Error(res, 400, "the body is not gzip (Content-Encoding: gzip)");
+        } else {
+            text.swap(body);
+        }
         if (player.empty())
             return Error(res, 401, "a run needs the player's secret (Authorization: Bearer)");
         if (!players.Allow(player, received)) {
@@ -509,8 +559,10 @@ struct BoardService::Impl
                     Error(res, 400, "the Content-Length is not a number");
                     return httplib::Server::HandlerResponse::Handled;
                 }
+                // A body a little too large is read and refused, so that the client sees
+                // the answer; a far larger one is refused unread.
                 if (!length.empty() &&
-                    (length.size() > 12 || std::stoull(length) > config.maxBodyBytes)) {
+                    (length.size() > 12 || std::stoull(length) > 4 * config.maxBodyBytes)) {
                     Error(res, 413, "the body is larger than " +
                                         std::to_string(config.maxBodyBytes >> 20) + " MB");
                     return httplib::Server::HandlerResponse::Handled;
@@ -518,6 +570,13 @@ struct BoardService::Impl
                 if (!encoding.empty() && encoding != "gzip" && encoding != "identity") {
                     Error(res, 415, "a run is sent plain or with Content-Encoding: gzip");
                     return httplib::Server::HandlerResponse::Handled;
+                }
+                // httplib would inflate a gzip body itself, without bound: the board takes
+                // the header away and inflates the body itself, up to its cap.
+                if (encoding == "gzip") {
+                    auto& headers = const_cast<httplib::Headers&>(req.headers);
+                    headers.erase("Content-Encoding");
+                    headers.emplace("X-Vokra-Gzip", "1");
                 }
             }
             return httplib::Server::HandlerResponse::Unhandled;
@@ -606,7 +665,21 @@ struct BoardService::Impl
                 res.set_header("Retry-After", "2");
                 Error(res, 503, "the board cannot answer just now");
             });
-        server.set_payload_max_length(config.maxBodyBytes);
+        server.set_payload_max_length(4 * config.maxBodyBytes);
+        // A client that asks first (Expect: 100-continue, as curl does) is told before
+        // it sends a byte too many.
+        server.set_expect_100_continue_handler(
+            [this](const httplib::Request& req, httplib::Response& res) {
+                const std::string length = req.get_header_value("Content-Length");
+                if (!length.empty() && length.size() < 13 &&
+                    length.find_first_not_of("0123456789") == std::string::npos &&
+                    std::stoull(length) > config.maxBodyBytes) {
+                    Error(res, 413, "the body is larger than " +
+                                        std::to_string(config.maxBodyBytes >> 20) + " MB");
+                    return 413;
+                }
+                return 100;
+            });
         server.set_read_timeout(5, 0);
         server.set_write_timeout(5, 0);
         server.set_idle_interval(0, 100000);
@@ -634,18 +707,19 @@ BoardService::~BoardService()
 
 bool BoardService::Serve()
 {
-    boundPort = impl->config.port;
-    if (boundPort == 0)
-        boundPort = impl->server.bind_to_any_port(impl->config.host);
-    else if (!impl->server.bind_to_port(impl->config.host, boundPort))
-        boundPort = -1;
-    if (boundPort < 0)
+    int port = impl->config.port;
+    if (port == 0)
+        port = impl->server.bind_to_any_port(impl->config.host);
+    else if (!impl->server.bind_to_port(impl->config.host, port))
+        port = -1;
+    if (port < 0)
         return false;
     for (int i = 0; i < impl->config.workers; ++i)
         impl->workers.emplace_back([this, i] { impl->Worker(i); });
-    std::printf("vokra-board: listening on http://%s:%d/ (%s)\n", impl->config.host.c_str(), boundPort,
+    std::printf("vokra-board: listening on http://%s:%d/ (%s)\n", impl->config.host.c_str(), port,
                 impl->store->Db().Kind());
     std::fflush(stdout);
+    boundPort = port;
     return impl->server.listen_after_bind();
 }
 

@@ -75,7 +75,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl;
-    int boundPort = 0;
+    std::atomic<int> boundPort{0};
 };
 
 // The worker side of a verification: reads a recording on standard input, replays it

@@ -16,6 +16,13 @@ const Statement InsertJobSql{
     "INSERT INTO jobs (id, player_id, recording_hash, board, period, ticket_seed, "
     "ticket_issued, claimed_score, received_at, recording, state) "
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'queued') ON CONFLICT (recording_hash) DO NOTHING"};
+// A refused upload may be sent again (with its ticket, say): it is verified anew.
+const Statement RequeueRefusedSql{
+    "requeue_refused",
+    "UPDATE jobs SET id = ?, player_id = ?, board = ?, period = ?, ticket_seed = ?, "
+    "ticket_issued = ?, claimed_score = ?, received_at = ?, recording = ?, state = 'queued', "
+    "claimed_at = NULL, claimed_by = NULL, error = NULL WHERE recording_hash = ? AND state = "
+    "'refused'"};
 #define JOB_COLUMNS                                                                            \
     "id, player_id, recording_hash, board, period, ticket_seed, ticket_issued, claimed_score, " \
     "received_at, state, run_id, error"
@@ -150,6 +157,11 @@ Job Store::Enqueue(const Job& job)
 {
     Job stored;
     db->Transaction([&](Connection& c) {
+        c.Run(RequeueRefusedSql, {Text(job.id), Text(job.playerId), Text(job.board),
+                                  Text(job.period), MaybeNumber(job.ticketSeed),
+                                  MaybeNumber(job.ticketIssued), MaybeNumber(job.claimedScore),
+                                  Number(job.receivedAt), Blob(job.recording),
+                                  Text(job.recordingHash)});
         c.Run(InsertJobSql, {Text(job.id), Text(job.playerId), Text(job.recordingHash),
                              Text(job.board), Text(job.period), MaybeNumber(job.ticketSeed),
                              MaybeNumber(job.ticketIssued), MaybeNumber(job.claimedScore),

@@ -1,0 +1,435 @@
+// The board from outside: the service on a loopback port with its own database (SQLite,
+// and PostgreSQL when VOKRA_BOARD_TEST_POSTGRES names a server), real games played
+// headless by the game with a key script and --record-games, uploaded over HTTP.
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+#include <libpq-fe.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "board/crypto.h"
+#include "board/levels.h"
+#include "board/service.h"
+#include "tests/support/system.h"
+#include "tests/support/temp_dir.h"
+
+using nlohmann::json;
+
+namespace {
+
+const std::string Shipped = VOKRA_SOURCE_DIR "/res/SFeld.dat";
+const std::string Other = VOKRA_SOURCE_DIR "/tests/e2e/recordings/level.dat";
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Quoted(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// A key script that names the player, starts, and steers round until a ghost catches
+// the eater, with calendar lines that keep pace with the 16 ms frames.
+std::string SteeringScript(const std::string& name, int64_t calendar)
+{
+    // A key on the list starts the game; then the name is typed.
+    std::string s = "2 down Space\n4 up Space\n";
+    int frame = 10;
+    for (char c : name) {
+        const std::string key(1, c);
+        s += std::to_string(frame) + " down " + key + "\n" + std::to_string(frame + 2) + " up " + key + "\n";
+        frame += 10;
+    }
+    s += std::to_string(frame) + " down Return\n" + std::to_string(frame + 2) + " up Return\n";
+    frame += 20;
+    const char* dirs[] = {"Right", "Down", "Left", "Up"};
+    for (int i = 0; i < 200; ++i, frame += 100) {
+        const char* d = dirs[i % 3 ? (i * 7) % 4 : i % 4];
+        s += std::to_string(frame) + " down " + d + "\n" + std::to_string(frame + 90) + " up " + d + "\n";
+    }
+    for (int f = 0; f < frame + 200; f += 62)
+        s += std::to_string(f) + " time " + std::to_string(calendar + f * 16 / 1000) + "\n";
+    return s;
+}
+
+// Plays one game headless on `level` with `seed`; the text of the recording it made.
+std::string PlayGame(const TempDir& dir, const std::string& level, uint32_t seed,
+                     const std::string& name = "tester")
+{
+    const std::string data = dir.File("play-" + std::to_string(seed) + ".dat");
+    std::filesystem::copy_file(level, data, std::filesystem::copy_options::overwrite_existing);
+    WriteAll(dir.File("play.keys"), SteeringScript(name, 1798156800));
+    const std::string games = dir.File("games-" + std::to_string(seed));
+    std::filesystem::remove_all(games);
+    const std::string command = Quoted(VOKRA_BINARY) + " --headless --seed " + std::to_string(seed) +
+                                " --keys " + Quoted(dir.File("play.keys")) + " --frames 21000 --data " +
+                                Quoted(data) + " --record-games " + Quoted(games) + " >/dev/null 2>&1";
+    EXPECT_EQ(ExitStatusOf(std::system(command.c_str())), 0);
+    for (const auto& e : std::filesystem::directory_iterator(games))
+        return ReadAll(e.path().string());
+    ADD_FAILURE() << "the game recorded no game";
+    return "";
+}
+
+// The score `vokra --verify` gives a recording on `level`, or -1.
+int VerifiedScore(const TempDir& dir, const std::string& recording, const std::string& level)
+{
+    WriteAll(dir.File("verify.vrec"), recording);
+    std::filesystem::copy_file(level, dir.File("verify.dat"),
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::string command = Quoted(VOKRA_BINARY) + " --verify " + Quoted(dir.File("verify.vrec")) +
+                                " --data " + Quoted(dir.File("verify.dat")) + " >" +
+                                Quoted(dir.File("verify.out")) + " 2>/dev/null";
+    std::system(command.c_str());
+    std::smatch m;
+    const std::string out = ReadAll(dir.File("verify.out"));
+    static const std::regex game(R"(game 1: (-?\d+) points)");
+    return std::regex_search(out, m, game) ? std::stoi(m[1]) : -1;
+}
+
+std::string Gzip(const std::string& text)
+{
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, text.size()) + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z.avail_in = static_cast<uInt>(text.size());
+    z.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+// A database of its own for each test: a file for SQLite, a fresh database on the
+// PostgreSQL server the environment names.
+class TestDatabase
+{
+public:
+    explicit TestDatabase(bool postgres, const TempDir& dir)
+    {
+        if (!postgres) {
+            url = "sqlite:" + dir.File("board.db");
+            return;
+        }
+        admin = std::getenv("VOKRA_BOARD_TEST_POSTGRES");
+        name = "board_test_" + RandomHex(6);
+        Admin("CREATE DATABASE " + name);
+        const size_t slash = admin.rfind('/');
+        url = admin.substr(0, slash + 1) + name;
+    }
+    ~TestDatabase()
+    {
+        if (!name.empty())
+            Admin("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+    }
+    std::string url;
+
+private:
+    void Admin(const std::string& sql)
+    {
+        PGconn* c = PQconnectdb(admin.c_str());
+        ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
+        PGresult* r = PQexec(c, sql.c_str());
+        EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQresultErrorMessage(r);
+        PQclear(r);
+        PQfinish(c);
+    }
+    std::string admin, name;
+};
+
+struct Answer
+{
+    int status = 0;
+    json body;
+    std::string text;
+};
+
+class Board : public ::testing::TestWithParam<bool>
+{
+protected:
+    void Start(bool allowUnticketed, int64_t slackMs = 60000)
+    {
+        if (GetParam() && std::getenv("VOKRA_BOARD_TEST_POSTGRES") == nullptr)
+            GTEST_SKIP() << "no PostgreSQL server (VOKRA_BOARD_TEST_POSTGRES; scripts/board-tests)";
+        db = std::make_unique<TestDatabase>(GetParam(), dir);
+        BoardConfig c;
+        c.port = 0;
+        c.db = db->url;
+        c.levels = {Shipped};
+        c.allowUnticketed = allowUnticketed;
+        c.secret = "test secret of the board, long enough";
+        c.stateDir = dir.Path();
+        c.workerProgram = VOKRA_BOARD_BINARY;
+        c.ticketSlackMs = slackMs;
+        c.nodeName = "test";
+        auto database = OpenDatabase(c.db, 8);
+        database->Migrate();
+        service = std::make_unique<BoardService>(c, std::make_unique<Store>(std::move(database)),
+                                                 std::make_unique<LevelBook>(c.levels, dir.Path()));
+        server = std::thread([this] { service->Serve(); });
+        for (int i = 0; i < 500 && service->BoundPort() <= 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_GT(service->BoundPort(), 0);
+        client = std::make_unique<httplib::Client>("127.0.0.1", service->BoundPort());
+        client->set_read_timeout(60, 0);
+        for (int i = 0; i < 200; ++i) {
+            if (auto r = client->Get("/healthz"); r && r->status == 200)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    void TearDown() override
+    {
+        if (service)
+            service->Stop();
+        if (server.joinable())
+            server.join();
+        service.reset();
+        db.reset();
+    }
+
+    Answer Send(httplib::Result r)
+    {
+        Answer a;
+        if (!r)
+            return a;
+        a.status = r->status;
+        a.text = r->body;
+        a.body = json::parse(r->body, nullptr, false);
+        return a;
+    }
+    Answer Post(const std::string& path, const std::string& body, httplib::Headers headers = {},
+                const std::string& secret = "player secret one, 0123456789")
+    {
+        headers.emplace("Authorization", "Bearer " + secret);
+        return Send(client->Post(path.c_str(), headers, body, "text/plain"));
+    }
+    Answer Get(const std::string& path) { return Send(client->Get(path.c_str())); }
+    Answer Ticket(const std::string& board, const std::string& secret = "player secret one, 0123456789")
+    {
+        return Post("/api/v1/tickets?board=" + board, "", {}, secret);
+    }
+
+    TempDir dir;
+    std::unique_ptr<TestDatabase> db;
+    std::unique_ptr<BoardService> service;
+    std::thread server;
+    std::unique_ptr<httplib::Client> client;
+};
+
+// The whole way: a ticket, a real game on its seed, the upload verified to the score that
+// --verify gives, on the board and on the page, watchable; the same game sent again is
+// the same run, not a second one.
+TEST_P(Board, ATicketedGameIsVerifiedToItsScoreAndShown)
+{
+    Start(false);
+    const Answer ticket = Ticket("all");
+    ASSERT_EQ(ticket.status, 200) << ticket.text;
+    const uint32_t seed = ticket.body["seed"];
+    const std::string recording = PlayGame(dir, Shipped, seed, "tester");
+    const int expected = VerifiedScore(dir, recording, Shipped);
+    ASSERT_GT(expected, 0);
+
+    const Answer run = Post("/api/v1/runs", recording,
+                            {{"X-Vokra-Ticket", ticket.body["ticket"].get<std::string>()},
+                             {"X-Vokra-Score", std::to_string(expected)}});
+    ASSERT_EQ(run.status, 201) << run.text;
+    EXPECT_EQ(run.body["score"], expected);
+    EXPECT_EQ(run.body["name"], "tester");
+    EXPECT_EQ(run.body["rank"], 1);
+    EXPECT_EQ(run.body["board"], "all");
+    const std::string id = run.body["id"];
+
+    const Answer board = Get("/api/v1/boards/all?limit=10");
+    ASSERT_EQ(board.status, 200);
+    ASSERT_EQ(board.body["entries"].size(), 1u);
+    EXPECT_EQ(board.body["entries"][0]["run"], id);
+    EXPECT_EQ(board.body["entries"][0]["score"], expected);
+    EXPECT_EQ(board.body["entries"][0]["rank"], 1);
+
+    const Answer page = Get("/");
+    EXPECT_EQ(page.status, 200);
+    EXPECT_NE(page.text.find("tester"), std::string::npos);
+    EXPECT_NE(page.text.find("/api/v1/runs/" + id + "/recording"), std::string::npos);
+
+    const Answer result = Get("/api/v1/runs/" + id);
+    EXPECT_EQ(result.body["score"], expected);
+    const Answer stored = Get("/api/v1/runs/" + id + "/recording");
+    EXPECT_EQ(stored.text, recording);
+    EXPECT_EQ(VerifiedScore(dir, stored.text, Shipped), expected);
+
+    const Answer again = Post("/api/v1/runs", recording,
+                              {{"X-Vokra-Ticket", ticket.body["ticket"].get<std::string>()}});
+    EXPECT_EQ(again.status, 200) << again.text;
+    EXPECT_EQ(again.body["id"], id);
+    EXPECT_EQ(Get("/api/v1/boards/all").body["entries"].size(), 1u);
+    EXPECT_EQ(Get("/healthz").body["runs"], 1);
+}
+
+// One input line changed: the board gives the changed game's score, or refuses it, never
+// the old score for it.
+TEST_P(Board, AChangedInputGetsTheChangedGamesScoreOrIsRefused)
+{
+    Start(true);
+    const std::string recording = PlayGame(dir, Shipped, 4242);
+    const int original = VerifiedScore(dir, recording, Shipped);
+    ASSERT_GT(original, 0);
+    // The first steering after the start comes 37 frames later.
+    const std::regex steer(R"((\n)(\d+)( down (Right|Down|Left|Up)\n))");
+    std::smatch m;
+    std::string changed = recording;
+    const size_t start = recording.find("\n1 clock");
+    std::string tail = recording.substr(start);
+    ASSERT_TRUE(std::regex_search(tail, m, steer));
+    const int frame = std::stoi(m[2]);
+    changed = recording.substr(0, start) + m.prefix().str() + m[1].str() +
+              std::to_string(frame + 37) + m[3].str() + m.suffix().str();
+    // Frames stay in order only if no later line comes first; the parser says otherwise.
+    const int expected = VerifiedScore(dir, changed, Shipped);
+    const Answer run = Post("/api/v1/runs", changed);
+    if (run.status == 201) {
+        EXPECT_EQ(run.body["score"], expected);
+    } else {
+        EXPECT_EQ(run.status, 422) << run.text;
+    }
+    if (expected != original) {
+        EXPECT_NE(run.body.value("score", -1), original);
+    }
+}
+
+// What the board must refuse, each with a clear reason and the status it says.
+TEST_P(Board, BadRunsAreRefusedWithAReason)
+{
+    Start(true, -120000); // every ticketed run counts as played in slow motion
+    const std::string good = PlayGame(dir, Shipped, 77);
+    const std::string otherLevel = PlayGame(dir, Other, 78);
+    std::string stretched;
+    {
+        // The clock readings stretched to twice their length: the calendar lines give it away.
+        std::istringstream in(good);
+        for (std::string line; std::getline(in, line);) {
+            std::smatch m;
+            static const std::regex clock(R"((\d+) clock (\d+))");
+            if (std::regex_match(line, m, clock))
+                line = m[1].str() + " clock " + std::to_string(1000000 + 2 * (std::stoll(m[2]) - 1000000));
+            stretched += line + "\n";
+        }
+    }
+    const std::string truncated = good.substr(0, good.size() / 2);
+    std::string beyond = good;
+    beyond.insert(beyond.find("\n1 clock"), "\n0 down Space");
+    const std::string bomb = Gzip(std::string(size_t(64) << 20, '0'));
+
+    const Answer ticket = Ticket("all");
+    const std::string t = ticket.body["ticket"];
+    // The slow-motion run: a real game with its ticket, arriving later than its length
+    // (the slack is negative here, so any arrival is late).
+    WriteAll(dir.File("x"), "");
+    const std::string slow = PlayGame(dir, Shipped, ticket.body["seed"].get<uint32_t>());
+
+    const struct
+    {
+        const char* what;
+        std::string body;
+        httplib::Headers headers;
+        int status;
+        const char* reason;
+    } cases[] = {
+        {"another level", otherLevel, {}, 422, "level"},
+        {"truncated", truncated, {}, 422, ""},
+        {"clock stretched", stretched, {}, 422, "pace"},
+        {"slow motion on a ticket", slow, {{"X-Vokra-Ticket", t}}, 422, "slow motion"},
+        {"another seed than the ticket's", good, {{"X-Vokra-Ticket", t}}, 422, "seed"},
+        {"a forged ticket", good, {{"X-Vokra-Ticket", t + "0"}}, 422, "ticket"},
+        {"a wrong claimed score", good, {{"X-Vokra-Score", "999999"}}, 422, "claimed score"},
+        {"no recording", "hello", {}, 422, ""},
+        {"a session, not a game", ReadAll(VOKRA_SOURCE_DIR "/tests/e2e/recordings/chase.vrec"), {}, 422,
+         ""},
+        {"a gzip bomb", bomb, {{"Content-Encoding", "gzip"}}, 413, "inflates"},
+        {"too large", std::string(size_t(2) << 20, 'x'), {}, 413, "larger"},
+        {"damaged gzip", "not gzip at all", {{"Content-Encoding", "gzip"}}, 400, "gzip"},
+        {"another encoding", good, {{"Content-Encoding", "br"}}, 415, "gzip"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Answer a = Post("/api/v1/runs", c.body, c.headers);
+        EXPECT_EQ(a.status, c.status) << a.text;
+        ASSERT_TRUE(a.body.is_object()) << a.text;
+        EXPECT_NE(a.body.value("error", std::string()).find(c.reason), std::string::npos) << a.text;
+    }
+    // Without the player's secret nothing is taken, and the board stays empty.
+    const Answer anonymous = Send(client->Post("/api/v1/runs", good, "text/plain"));
+    EXPECT_EQ(anonymous.status, 401);
+    EXPECT_EQ(Get("/api/v1/boards/all").body["entries"].size(), 0u);
+    // The service is still there.
+    EXPECT_EQ(Get("/healthz").status, 200);
+}
+
+TEST_P(Board, RunsWithoutATicketOnlyWhereTheOperatorAllows)
+{
+    Start(false);
+    const Answer a = Post("/api/v1/runs", PlayGame(dir, Shipped, 5));
+    EXPECT_EQ(a.status, 422);
+    EXPECT_NE(a.text.find("ticket"), std::string::npos);
+}
+
+// The day's maze: built from the ticket's seed by the generator on both sides; the first
+// game of the day is ranked, a later one is not; the weekly board keeps the best.
+TEST_P(Board, TheDailyMazeRanksTheFirstGameOfTheDay)
+{
+    Start(false);
+    const std::string maze = dir.File("maze.dat");
+    for (int game = 0; game < 2; ++game) {
+        const Answer ticket = Ticket("daily");
+        ASSERT_EQ(ticket.status, 200) << ticket.text;
+        const uint32_t seed = ticket.body["seed"];
+        const std::vector<uint8_t> bytes = GeneratedLevelBytes(seed);
+        WriteAll(maze, std::string(bytes.begin(), bytes.end()));
+        const std::string recording = PlayGame(dir, maze, seed, game == 0 ? "first" : "second");
+        const Answer run = Post("/api/v1/runs", recording,
+                                {{"X-Vokra-Ticket", ticket.body["ticket"].get<std::string>()}});
+        ASSERT_EQ(run.status, 201) << run.text;
+        EXPECT_EQ(run.body["board"], "daily");
+        EXPECT_EQ(run.body["ranked"], game == 0);
+        EXPECT_EQ(run.body["score"], VerifiedScore(dir, recording, maze));
+    }
+    const Answer board = Get("/api/v1/boards/daily");
+    ASSERT_EQ(board.body["entries"].size(), 1u);
+    EXPECT_EQ(board.body["entries"][0]["name"], "first");
+    // The weekly maze is another one.
+    const Answer weekly = Ticket("weekly");
+    EXPECT_NE(weekly.body["seed"], Ticket("daily").body["seed"]);
+    EXPECT_EQ(Get("/api/v1/boards/weekly?date=2026-01-01").status, 200);
+    EXPECT_EQ(Get("/api/v1/boards/weekly?date=2026-02-30").status, 422);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, Board, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "PostgreSQL" : "SQLite";
+                         });
+
+} // namespace
