@@ -49,8 +49,8 @@ std::string CheckPace(const KeyScript& script, const RunLimits& limits, uint32_t
     const int64_t span = lastClock - firstClock; // never negative: the parser saw to it
     if (span > int64_t{limits.maxClockMs})
         return "the game is longer than the board takes (" + std::to_string(span / 60000) +
-               " minutes of recorded clock, at most " +
-               std::to_string(limits.maxClockMs / 60000) + ")";
+               " minutes of recorded clock, at most " + std::to_string(limits.maxClockMs / 60000) +
+               ")";
     if (script.frames > (span / 1000 + 1) * limits.maxFramesPerSecond)
         return "the recording holds more frames than its clock allows (" +
                std::to_string(script.frames) + " frames in " + std::to_string(span) + " ms)";
@@ -73,10 +73,10 @@ bool IsPlayableName(const std::string& name)
         return false;
     for (const char c : name) {
         const uint8_t u = static_cast<uint8_t>(c);
-        const bool typed = std::any_of(std::begin(keyTable), std::end(keyTable),
-                                       [u](const KeyInfo& k) {
-                                           return u > 31 && (k.plain == u || k.shifted == u);
-                                       });
+        const bool typed =
+            std::any_of(std::begin(keyTable), std::end(keyTable), [u](const KeyInfo& k) {
+                return u > 31 && (k.plain == u || k.shifted == u);
+            });
         // The pad's name picker offers upper-case letters, digits and space.
         if (!typed && !(u >= 'A' && u <= 'Z'))
             return false;

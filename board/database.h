@@ -20,7 +20,7 @@ struct DatabaseError : std::runtime_error
 struct Param
 {
     std::optional<std::string> value; // nullopt: NULL
-    bool binary = false;               // a BYTEA / BLOB
+    bool binary = false;              // a BYTEA / BLOB
 };
 inline Param Text(std::string v)
 {

@@ -57,7 +57,8 @@ public:
     Rows Run(const Statement& statement, const std::vector<Param>& params) override
     {
         if (prepared.count(statement.name) == 0) {
-            const std::string sql = Numbered(statement.postgres ? statement.postgres : statement.sql);
+            const std::string sql =
+                Numbered(statement.postgres ? statement.postgres : statement.sql);
             PGresult* r = PQprepare(conn, statement.name, sql.c_str(), 0, nullptr);
             Check(r, statement.name);
             PQclear(r);
@@ -71,10 +72,11 @@ public:
             formats.push_back(p.binary ? 1 : 0);
         }
         // Results in binary only for statements that read a recording alone.
-        const bool binaryResult = std::string(statement.name).find("recording") != std::string::npos;
-        PGresult* r = PQexecPrepared(conn, statement.name, static_cast<int>(params.size()),
-                                     values.data(), lengths.data(), formats.data(),
-                                     binaryResult ? 1 : 0);
+        const bool binaryResult =
+            std::string(statement.name).find("recording") != std::string::npos;
+        PGresult* r =
+            PQexecPrepared(conn, statement.name, static_cast<int>(params.size()), values.data(),
+                           lengths.data(), formats.data(), binaryResult ? 1 : 0);
         Check(r, statement.name);
         Rows rows;
         const int n = PQntuples(r), columns = PQnfields(r);
@@ -84,7 +86,8 @@ public:
                 if (PQgetisnull(r, i, c))
                     row.emplace_back();
                 else
-                    row.emplace_back(std::string(PQgetvalue(r, i, c), size_t(PQgetlength(r, i, c))));
+                    row.emplace_back(
+                        std::string(PQgetvalue(r, i, c), size_t(PQgetlength(r, i, c))));
             }
             rows.push_back(std::move(row));
         }

@@ -38,7 +38,8 @@ const char* Usage =
 
 bool Number(const std::string& text, long long low, long long high, long long& out)
 {
-    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > 12 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
         return false;
     out = std::stoll(text);
     return out >= low && out <= high;
@@ -167,8 +168,8 @@ int main(int argc, char** argv)
     config.workerProgram = ExecutableDirectory() + "/vokra-board";
     try {
         auto levels = std::make_unique<LevelBook>(config.levels, stateDir);
-        auto db = OpenDatabase(config.db, int(connections > 0 ? connections
-                                                               : config.httpThreads + config.workers));
+        auto db = OpenDatabase(
+            config.db, int(connections > 0 ? connections : config.httpThreads + config.workers));
         db->Migrate();
         BoardService service(config, std::make_unique<Store>(std::move(db)), std::move(levels));
         if (!service.Serve()) {

@@ -43,7 +43,7 @@ std::string RenderPage(const std::vector<PageBoard>& boards, bool watch)
         "<h1>Vokra world board</h1>\n<p>Every score here was verified by replaying its game "
         "on the server.</p>\n";
     for (const PageBoard& b : boards) {
-        const std::string title = b.board == "all"      ? "All time"
+        const std::string title = b.board == "all"     ? "All time"
                                   : b.board == "daily" ? "Today's maze (" + b.period + ")"
                                                        : "This week's maze (" + b.period + ")";
         html += "<h2>" + EscapeHtml(title) + "</h2>\n";

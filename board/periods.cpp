@@ -80,9 +80,9 @@ std::string IsoTime(int64_t ms)
     int m, d;
     Civil(days, y, m, d);
     char text[40];
-    std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02d:%02d:%02dZ",
-                  static_cast<long long>(y), m, d, static_cast<int>(in / 3600000),
-                  static_cast<int>(in / 60000 % 60), static_cast<int>(in / 1000 % 60));
+    std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02d:%02d:%02dZ", static_cast<long long>(y),
+                  m, d, static_cast<int>(in / 3600000), static_cast<int>(in / 60000 % 60),
+                  static_cast<int>(in / 1000 % 60));
     return text;
 }
 

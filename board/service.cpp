@@ -117,7 +117,8 @@ std::string HeaderValue(const std::string& text, const std::string& prefix)
     size_t at = 0;
     for (int line = 0; line < 16 && at < text.size(); ++line) {
         const size_t end = text.find('\n', at);
-        const std::string l = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const std::string l =
+            text.substr(at, end == std::string::npos ? std::string::npos : end - at);
         if (l.compare(0, prefix.size(), prefix) == 0)
             return l.substr(prefix.size());
         if (end == std::string::npos)
@@ -264,8 +265,8 @@ struct BoardService::Impl
         } else {
             level = levels->Generated(static_cast<uint32_t>(job.ticketSeed.value_or(0)));
         }
-        const ChildResult child = RunChild(
-            {config.workerProgram, "--verify-worker", level.path}, text, config.child);
+        const ChildResult child =
+            RunChild({config.workerProgram, "--verify-worker", level.path}, text, config.child);
         if (!child.started)
             return "the board could not start a verification: " + child.error;
         if (child.timedOut)
@@ -282,8 +283,7 @@ struct BoardService::Impl
         const int64_t clockMs = v.value("clock_ms", int64_t{0});
         if (job.ticketSeed && seed != *job.ticketSeed)
             return "the game does not start from its ticket's seed";
-        if (job.ticketIssued &&
-            job.receivedAt > *job.ticketIssued + clockMs + config.ticketSlackMs)
+        if (job.ticketIssued && job.receivedAt > *job.ticketIssued + clockMs + config.ticketSlackMs)
             return "the run arrived " +
                    std::to_string((job.receivedAt - *job.ticketIssued - clockMs) / 1000) +
                    " s later than its recorded length after its ticket: a game played in "
@@ -359,14 +359,16 @@ struct BoardService::Impl
             }))
             return Error(res, 400, "the body could not be read");
         if (sent > config.maxBodyBytes)
-            return Error(res, 413, "the body is larger than " +
-                                       std::to_string(config.maxBodyBytes >> 20) + " MB");
+            return Error(res, 413,
+                         "the body is larger than " + std::to_string(config.maxBodyBytes >> 20) +
+                             " MB");
         std::string text;
         if (req.has_header("X-Vokra-Gzip")) {
             const InflateResult inflated = Gunzip(body, text, config.maxInflatedBytes);
             if (inflated == InflateResult::TooLarge)
-                return Error(res, 413, "the recording inflates beyond " +
-                                           std::to_string(config.maxInflatedBytes >> 20) + " MB");
+                return Error(res, 413,
+                             "the recording inflates beyond " +
+                                 std::to_string(config.maxInflatedBytes >> 20) + " MB");
             if (inflated != InflateResult::Ok)
                 return Error(res, 400, "the body is not gzip (Content-Encoding: gzip)");
         } else {
@@ -395,8 +397,9 @@ struct BoardService::Impl
             job.ticketSeed = t.seed;
             job.ticketIssued = t.issuedMs;
         } else if (!config.allowUnticketed) {
-            return Error(res, 422, "this board takes runs with a ticket only (POST /api/v1/tickets "
-                                   "before the game)");
+            return Error(res, 422,
+                         "this board takes runs with a ticket only (POST /api/v1/tickets "
+                         "before the game)");
         } else {
             job.board = "all";
             job.period = levels->First().crc;
@@ -425,7 +428,8 @@ struct BoardService::Impl
         work.notify_one();
         const bool again = stored.id != job.id;
         // The answer waits for the verification, wherever it runs; 201 once it is committed.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(config.waitMs);
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(config.waitMs);
         for (;;) {
             std::optional<Job> now;
             try {
@@ -438,8 +442,9 @@ struct BoardService::Impl
                 return Error(res, 422, now->error);
             if (std::chrono::steady_clock::now() > until || stopping) {
                 res.set_header("Retry-After", "5");
-                return Error(res, 503, "the run is still being verified; send it again to see the "
-                                       "result");
+                return Error(res, 503,
+                             "the run is still being verified; send it again to see the "
+                             "result");
             }
             std::unique_lock<std::mutex> hold(lock);
             finished.wait_for(hold, std::chrono::milliseconds(50));
@@ -555,7 +560,8 @@ struct BoardService::Impl
                     Error(res, 411, "send the body with a Content-Length");
                     return httplib::Server::HandlerResponse::Handled;
                 }
-                if (!length.empty() && length.find_first_not_of("0123456789") != std::string::npos) {
+                if (!length.empty() &&
+                    length.find_first_not_of("0123456789") != std::string::npos) {
                     Error(res, 400, "the Content-Length is not a number");
                     return httplib::Server::HandlerResponse::Handled;
                 }
@@ -563,8 +569,9 @@ struct BoardService::Impl
                 // the answer; a far larger one is refused unread.
                 if (!length.empty() &&
                     (length.size() > 12 || std::stoull(length) > 4 * config.maxBodyBytes)) {
-                    Error(res, 413, "the body is larger than " +
-                                        std::to_string(config.maxBodyBytes >> 20) + " MB");
+                    Error(res, 413,
+                          "the body is larger than " + std::to_string(config.maxBodyBytes >> 20) +
+                              " MB");
                     return httplib::Server::HandlerResponse::Handled;
                 }
                 if (!encoding.empty() && encoding != "gzip" && encoding != "identity") {
@@ -596,22 +603,22 @@ struct BoardService::Impl
         server.Post("/api/v1/tickets", [this](const httplib::Request& req, httplib::Response& res) {
             Tickets(req, res);
         });
-        server.Post("/api/v1/runs", [this](const httplib::Request& req, httplib::Response& res,
-                                           const httplib::ContentReader& reader) {
-            Runs(req, res, reader);
-        });
-        server.Get("/api/v1/boards/(all|daily|weekly)",
-                   [this](const httplib::Request& req, httplib::Response& res) { Boards(req, res); });
-        server.Get("/api/v1/runs/([0-9a-f]+)", [this](const httplib::Request& req,
-                                                      httplib::Response& res) {
-            const std::string id = req.matches[1];
-            std::optional<RunRecord> run;
-            if (IsHexId(id))
-                run = store->FindRun(id);
-            if (!run)
-                return Error(res, 404, "no such run");
-            Reply(res, 200, RunJson(*run));
-        });
+        server.Post("/api/v1/runs",
+                    [this](const httplib::Request& req, httplib::Response& res,
+                           const httplib::ContentReader& reader) { Runs(req, res, reader); });
+        server.Get(
+            "/api/v1/boards/(all|daily|weekly)",
+            [this](const httplib::Request& req, httplib::Response& res) { Boards(req, res); });
+        server.Get("/api/v1/runs/([0-9a-f]+)",
+                   [this](const httplib::Request& req, httplib::Response& res) {
+                       const std::string id = req.matches[1];
+                       std::optional<RunRecord> run;
+                       if (IsHexId(id))
+                           run = store->FindRun(id);
+                       if (!run)
+                           return Error(res, 404, "no such run");
+                       Reply(res, 200, RunJson(*run));
+                   });
         server.Get("/api/v1/runs/([0-9a-f]+)/recording", [this](const httplib::Request& req,
                                                                 httplib::Response& res) {
             const std::string id = req.matches[1];
@@ -634,13 +641,15 @@ struct BoardService::Impl
                 run = store->FindRun(id);
             if (!run)
                 return Error(res, 404, "no such run");
-            const std::vector<uint8_t> bytes =
-                run->board == "all" ? std::vector<uint8_t>() : GeneratedLevelBytes(uint32_t(run->seed));
+            const std::vector<uint8_t> bytes = run->board == "all"
+                                                   ? std::vector<uint8_t>()
+                                                   : GeneratedLevelBytes(uint32_t(run->seed));
             if (bytes.empty()) {
                 LevelFile level;
                 if (!levels->Shipped(run->levelCrc, level))
                     return Error(res, 404, "the level of this run is no longer on the board");
-                const FileRead read = ReadFileBounded(level.path, size_t(80) << 20, Oversize::Refuse);
+                const FileRead read =
+                    ReadFileBounded(level.path, size_t(80) << 20, Oversize::Refuse);
                 if (read.status != FileReadStatus::Ok)
                     return Error(res, 500, "the level cannot be read");
                 res.set_content(std::string(read.bytes.begin(), read.bytes.end()),
@@ -649,7 +658,8 @@ struct BoardService::Impl
             }
             res.set_content(std::string(bytes.begin(), bytes.end()), "application/octet-stream");
         });
-        server.Get("/", [this](const httplib::Request& req, httplib::Response& res) { Page(req, res); });
+        server.Get("/",
+                   [this](const httplib::Request& req, httplib::Response& res) { Page(req, res); });
         if (!config.webDir.empty())
             server.set_mount_point("/play", config.webDir);
         server.set_exception_handler(
@@ -674,8 +684,9 @@ struct BoardService::Impl
                 if (!length.empty() && length.size() < 13 &&
                     length.find_first_not_of("0123456789") == std::string::npos &&
                     std::stoull(length) > config.maxBodyBytes) {
-                    Error(res, 413, "the body is larger than " +
-                                        std::to_string(config.maxBodyBytes >> 20) + " MB");
+                    Error(res, 413,
+                          "the body is larger than " + std::to_string(config.maxBodyBytes >> 20) +
+                              " MB");
                     return 413;
                 }
                 return 100;

@@ -35,8 +35,8 @@ struct BoardConfig
     int64_t waitMs = 60000; // how long an upload waits for its verification
     RunLimits limits;
     ChildLimits child;
-    int playerPerMinute = 30;   // uploads per player
-    int addressPerMinute = 120; // requests per address
+    int playerPerMinute = 30;                   // uploads per player
+    int addressPerMinute = 120;                 // requests per address
     size_t maxBodyBytes = size_t(1) << 20;      // as sent, compressed or not
     size_t maxInflatedBytes = size_t(16) << 20; // a recording inflated
     std::string nodeName;
@@ -65,7 +65,8 @@ struct Verdict; // the outcome of one job, for the waiting request
 class BoardService
 {
 public:
-    BoardService(BoardConfig config, std::unique_ptr<Store> store, std::unique_ptr<LevelBook> levels);
+    BoardService(BoardConfig config, std::unique_ptr<Store> store,
+                 std::unique_ptr<LevelBook> levels);
     ~BoardService();
     // Serves until Stop; false when the address cannot be bound.
     bool Serve();

@@ -7,10 +7,9 @@
 
 namespace {
 
-const Statement TouchPlayerSql{
-    "touch_player",
-    "INSERT INTO players (id, name, created_at) VALUES (?, ?, ?) "
-    "ON CONFLICT (id) DO UPDATE SET name = excluded.name"};
+const Statement TouchPlayerSql{"touch_player",
+                               "INSERT INTO players (id, name, created_at) VALUES (?, ?, ?) "
+                               "ON CONFLICT (id) DO UPDATE SET name = excluded.name"};
 const Statement InsertJobSql{
     "insert_job",
     "INSERT INTO jobs (id, player_id, recording_hash, board, period, ticket_seed, "
@@ -23,8 +22,8 @@ const Statement RequeueRefusedSql{
     "ticket_issued = ?, claimed_score = ?, received_at = ?, recording = ?, state = 'queued', "
     "claimed_at = NULL, claimed_by = NULL, error = NULL WHERE recording_hash = ? AND state = "
     "'refused'"};
-#define JOB_COLUMNS                                                                            \
-    "id, player_id, recording_hash, board, period, ticket_seed, ticket_issued, claimed_score, " \
+#define JOB_COLUMNS                                                                                \
+    "id, player_id, recording_hash, board, period, ticket_seed, ticket_issued, claimed_score, "    \
     "received_at, state, run_id, error"
 const Statement JobByHashSql{"job_by_hash",
                              "SELECT " JOB_COLUMNS " FROM jobs WHERE recording_hash = ?"};
@@ -47,9 +46,8 @@ const Statement InsertRunSql{
     "CAST(? AS BIGINT), recording_hash, recording FROM jobs "
     "WHERE id = ?"};
 const Statement FirstTrySql{
-    "first_try",
-    "INSERT INTO first_tries (board, period, player_id, run_id) VALUES (?, ?, ?, ?) "
-    "ON CONFLICT (board, period, player_id) DO NOTHING RETURNING run_id"};
+    "first_try", "INSERT INTO first_tries (board, period, player_id, run_id) VALUES (?, ?, ?, ?) "
+                 "ON CONFLICT (board, period, player_id) DO NOTHING RETURNING run_id"};
 const Statement UpsertEntrySql{
     "upsert_entry",
     "INSERT INTO entries (board, period, player_id, run_id, name, score, played_at) "
@@ -63,8 +61,8 @@ const Statement JobRefusedSql{
     "job_refused",
     "UPDATE jobs SET state = 'refused', error = ?, recording = ? WHERE id = ? AND state = "
     "'running'"};
-#define RUN_COLUMNS                                                                          \
-    "id, player_id, name, score, board, period, ranked, level_crc, seed, frames, ticks, "     \
+#define RUN_COLUMNS                                                                                \
+    "id, player_id, name, score, board, period, ranked, level_crc, seed, frames, ticks, "          \
     "clock_ms, played_at, accepted_at"
 const Statement RunByIdSql{"run_by_id", "SELECT " RUN_COLUMNS " FROM runs WHERE id = ?"};
 const Statement RunRecordingSql{"run_recording", "SELECT recording FROM runs WHERE id = ?"};
@@ -149,23 +147,24 @@ std::string NewId()
 
 void Store::TouchPlayer(const std::string& playerId, const std::string& name, int64_t now)
 {
-    db->Transaction(
-        [&](Connection& c) { c.Run(TouchPlayerSql, {Text(playerId), Text(name), Number(now)}); });
+    db->Transaction([&](Connection& c) {
+        c.Run(TouchPlayerSql, {Text(playerId), Text(name), Number(now)});
+    });
 }
 
 Job Store::Enqueue(const Job& job)
 {
     Job stored;
     db->Transaction([&](Connection& c) {
-        c.Run(RequeueRefusedSql, {Text(job.id), Text(job.playerId), Text(job.board),
-                                  Text(job.period), MaybeNumber(job.ticketSeed),
-                                  MaybeNumber(job.ticketIssued), MaybeNumber(job.claimedScore),
-                                  Number(job.receivedAt), Blob(job.recording),
-                                  Text(job.recordingHash)});
-        c.Run(InsertJobSql, {Text(job.id), Text(job.playerId), Text(job.recordingHash),
-                             Text(job.board), Text(job.period), MaybeNumber(job.ticketSeed),
-                             MaybeNumber(job.ticketIssued), MaybeNumber(job.claimedScore),
-                             Number(job.receivedAt), Blob(job.recording)});
+        c.Run(RequeueRefusedSql,
+              {Text(job.id), Text(job.playerId), Text(job.board), Text(job.period),
+               MaybeNumber(job.ticketSeed), MaybeNumber(job.ticketIssued),
+               MaybeNumber(job.claimedScore), Number(job.receivedAt), Blob(job.recording),
+               Text(job.recordingHash)});
+        c.Run(InsertJobSql,
+              {Text(job.id), Text(job.playerId), Text(job.recordingHash), Text(job.board),
+               Text(job.period), MaybeNumber(job.ticketSeed), MaybeNumber(job.ticketIssued),
+               MaybeNumber(job.claimedScore), Number(job.receivedAt), Blob(job.recording)});
         const Rows rows = c.Run(JobByHashSql, {Text(job.recordingHash)});
         if (rows.empty())
             throw DatabaseError("the job just queued is not there");
@@ -204,19 +203,19 @@ RunRecord Store::Accept(const Job& job, RunRecord run, int64_t now)
     db->Transaction([&](Connection& c) {
         run.ranked = true;
         if (run.board == "daily") {
-            run.ranked = !c.Run(FirstTrySql, {Text(run.board), Text(run.period),
-                                              Text(run.playerId), Text(run.id)})
-                               .empty();
+            run.ranked = !c.Run(FirstTrySql, {Text(run.board), Text(run.period), Text(run.playerId),
+                                              Text(run.id)})
+                              .empty();
         }
-        c.Run(InsertRunSql, {Text(run.id), Text(run.playerId), Text(run.name), Number(run.score),
-                             Text(run.board), Text(run.period), Number(run.ranked ? 1 : 0),
-                             Text(run.levelCrc), Number(run.seed), Number(run.frames),
-                             Number(run.ticks), Number(run.clockMs), Number(run.playedAt),
-                             Number(now), Text(job.id)});
+        c.Run(InsertRunSql,
+              {Text(run.id), Text(run.playerId), Text(run.name), Number(run.score), Text(run.board),
+               Text(run.period), Number(run.ranked ? 1 : 0), Text(run.levelCrc), Number(run.seed),
+               Number(run.frames), Number(run.ticks), Number(run.clockMs), Number(run.playedAt),
+               Number(now), Text(job.id)});
         if (run.ranked)
-            c.Run(UpsertEntrySql, {Text(run.board), Text(run.period), Text(run.playerId),
-                                   Text(run.id), Text(run.name), Number(run.score),
-                                   Number(run.playedAt)});
+            c.Run(UpsertEntrySql,
+                  {Text(run.board), Text(run.period), Text(run.playerId), Text(run.id),
+                   Text(run.name), Number(run.score), Number(run.playedAt)});
         // The recording now lives with the run; the job keeps only its outcome.
         c.Run(JobDoneSql, {Text(run.id), Blob(""), Text(job.id)});
     });
@@ -226,8 +225,9 @@ RunRecord Store::Accept(const Job& job, RunRecord run, int64_t now)
 
 void Store::Refuse(const Job& job, const std::string& error)
 {
-    db->Transaction(
-        [&](Connection& c) { c.Run(JobRefusedSql, {Text(error), Blob(""), Text(job.id)}); });
+    db->Transaction([&](Connection& c) {
+        c.Run(JobRefusedSql, {Text(error), Blob(""), Text(job.id)});
+    });
 }
 
 std::optional<RunRecord> Store::FindRun(const std::string& id)
@@ -259,14 +259,13 @@ std::vector<Entry> Store::Board(const std::string& board, const std::string& per
         const Rows rows = c.Run(BoardSql, {Text(board), Text(period), Number(limit)});
         int rank = 0;
         for (const Row& r : rows)
-            entries.push_back(Entry{++rank, r[0].value_or(""), Int(r[1]), r[2].value_or(""),
-                                    Int(r[3])});
+            entries.push_back(
+                Entry{++rank, r[0].value_or(""), Int(r[1]), r[2].value_or(""), Int(r[3])});
     });
     return entries;
 }
 
-int Store::RankOf(const std::string& board, const std::string& period,
-                  const std::string& playerId)
+int Store::RankOf(const std::string& board, const std::string& period, const std::string& playerId)
 {
     int rank = 0;
     db->Transaction([&](Connection& c) {

@@ -19,7 +19,8 @@ bool Plain(const std::string& s, size_t max)
     if (s.empty() || s.size() > max)
         return false;
     for (char c : s)
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || (c >= 'A' && c <= 'Z')))
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+              (c >= 'A' && c <= 'Z')))
             return false;
     return true;
 }
@@ -50,7 +51,8 @@ bool ReadTicket(const std::string& text, const std::string& secret, Ticket& tick
     size_t from = 0;
     for (;;) {
         const size_t dot = text.find('.', from);
-        parts.push_back(text.substr(from, dot == std::string::npos ? std::string::npos : dot - from));
+        parts.push_back(
+            text.substr(from, dot == std::string::npos ? std::string::npos : dot - from));
         if (dot == std::string::npos)
             break;
         from = dot + 1;

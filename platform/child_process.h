@@ -11,10 +11,10 @@
 
 struct ChildLimits
 {
-    uint32_t wallMs = 20000;             // killed after this much real time
-    uint32_t cpuSeconds = 20;            // ... or this much CPU (RLIMIT_CPU)
+    uint32_t wallMs = 20000;              // killed after this much real time
+    uint32_t cpuSeconds = 20;             // ... or this much CPU (RLIMIT_CPU)
     size_t memoryBytes = size_t(1) << 30; // address space (RLIMIT_AS)
-    size_t maxOutput = size_t(1) << 20;  // output beyond this is dropped
+    size_t maxOutput = size_t(1) << 20;   // output beyond this is dropped
 };
 
 struct ChildResult

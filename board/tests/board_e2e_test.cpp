@@ -59,7 +59,8 @@ std::string SteeringScript(const std::string& name, int64_t calendar)
     int frame = 10;
     for (char c : name) {
         const std::string key(1, c);
-        s += std::to_string(frame) + " down " + key + "\n" + std::to_string(frame + 2) + " up " + key + "\n";
+        s += std::to_string(frame) + " down " + key + "\n" + std::to_string(frame + 2) + " up " +
+             key + "\n";
         frame += 10;
     }
     s += std::to_string(frame) + " down Return\n" + std::to_string(frame + 2) + " up Return\n";
@@ -67,7 +68,8 @@ std::string SteeringScript(const std::string& name, int64_t calendar)
     const char* dirs[] = {"Right", "Down", "Left", "Up"};
     for (int i = 0; i < 200; ++i, frame += 100) {
         const char* d = dirs[i % 3 ? (i * 7) % 4 : i % 4];
-        s += std::to_string(frame) + " down " + d + "\n" + std::to_string(frame + 90) + " up " + d + "\n";
+        s += std::to_string(frame) + " down " + d + "\n" + std::to_string(frame + 90) + " up " + d +
+             "\n";
     }
     for (int f = 0; f < frame + 200; f += 62)
         s += std::to_string(f) + " time " + std::to_string(calendar + f * 16 / 1000) + "\n";
@@ -83,9 +85,10 @@ std::string PlayGame(const TempDir& dir, const std::string& level, uint32_t seed
     WriteAll(dir.File("play.keys"), SteeringScript(name, 1798156800));
     const std::string games = dir.File("games-" + std::to_string(seed));
     std::filesystem::remove_all(games);
-    const std::string command = Quoted(VOKRA_BINARY) + " --headless --seed " + std::to_string(seed) +
-                                " --keys " + Quoted(dir.File("play.keys")) + " --frames 21000 --data " +
-                                Quoted(data) + " --record-games " + Quoted(games) + " >/dev/null 2>&1";
+    const std::string command = Quoted(VOKRA_BINARY) + " --headless --seed " +
+                                std::to_string(seed) + " --keys " + Quoted(dir.File("play.keys")) +
+                                " --frames 21000 --data " + Quoted(data) + " --record-games " +
+                                Quoted(games) + " >/dev/null 2>&1";
     EXPECT_EQ(ExitStatusOf(std::system(command.c_str())), 0);
     for (const auto& e : std::filesystem::directory_iterator(games))
         return ReadAll(e.path().string());
@@ -99,9 +102,9 @@ int VerifiedScore(const TempDir& dir, const std::string& recording, const std::s
     WriteAll(dir.File("verify.vrec"), recording);
     std::filesystem::copy_file(level, dir.File("verify.dat"),
                                std::filesystem::copy_options::overwrite_existing);
-    const std::string command = Quoted(VOKRA_BINARY) + " --verify " + Quoted(dir.File("verify.vrec")) +
-                                " --data " + Quoted(dir.File("verify.dat")) + " >" +
-                                Quoted(dir.File("verify.out")) + " 2>/dev/null";
+    const std::string command =
+        Quoted(VOKRA_BINARY) + " --verify " + Quoted(dir.File("verify.vrec")) + " --data " +
+        Quoted(dir.File("verify.dat")) + " >" + Quoted(dir.File("verify.out")) + " 2>/dev/null";
     std::system(command.c_str());
     std::smatch m;
     const std::string out = ReadAll(dir.File("verify.out"));
@@ -171,10 +174,13 @@ struct Answer
 class Board : public ::testing::TestWithParam<bool>
 {
 protected:
-    void Start(bool allowUnticketed, int64_t slackMs = 60000)
+    void SetUp() override
     {
         if (GetParam() && std::getenv("VOKRA_BOARD_TEST_POSTGRES") == nullptr)
             GTEST_SKIP() << "no PostgreSQL server (VOKRA_BOARD_TEST_POSTGRES; scripts/board-tests)";
+    }
+    void Start(bool allowUnticketed, int64_t slackMs = 60000)
+    {
         db = std::make_unique<TestDatabase>(GetParam(), dir);
         BoardConfig c;
         c.port = 0;
@@ -229,7 +235,8 @@ protected:
         return Send(client->Post(path.c_str(), headers, body, "text/plain"));
     }
     Answer Get(const std::string& path) { return Send(client->Get(path.c_str())); }
-    Answer Ticket(const std::string& board, const std::string& secret = "player secret one, 0123456789")
+    Answer Ticket(const std::string& board,
+                  const std::string& secret = "player secret one, 0123456789")
     {
         return Post("/api/v1/tickets?board=" + board, "", {}, secret);
     }
@@ -335,7 +342,8 @@ TEST_P(Board, BadRunsAreRefusedWithAReason)
             std::smatch m;
             static const std::regex clock(R"((\d+) clock (\d+))");
             if (std::regex_match(line, m, clock))
-                line = m[1].str() + " clock " + std::to_string(1000000 + 2 * (std::stoll(m[2]) - 1000000));
+                line = m[1].str() + " clock " +
+                       std::to_string(1000000 + 2 * (std::stoll(m[2]) - 1000000));
             stretched += line + "\n";
         }
     }
@@ -367,7 +375,10 @@ TEST_P(Board, BadRunsAreRefusedWithAReason)
         {"a forged ticket", good, {{"X-Vokra-Ticket", t + "0"}}, 422, "ticket"},
         {"a wrong claimed score", good, {{"X-Vokra-Score", "999999"}}, 422, "claimed score"},
         {"no recording", "hello", {}, 422, ""},
-        {"a session, not a game", ReadAll(VOKRA_SOURCE_DIR "/tests/e2e/recordings/chase.vrec"), {}, 422,
+        {"a session, not a game",
+         ReadAll(VOKRA_SOURCE_DIR "/tests/e2e/recordings/chase.vrec"),
+         {},
+         422,
          ""},
         {"a gzip bomb", bomb, {{"Content-Encoding", "gzip"}}, 413, "inflates"},
         {"too large", std::string(size_t(2) << 20, 'x'), {}, 413, "larger"},

@@ -40,7 +40,8 @@ TEST(BoardPeriods, DaysAndIsoWeeksInUtc)
     int64_t start = 0;
     EXPECT_TRUE(ParseDay("2026-12-25", start));
     EXPECT_EQ(start, 1798156800000);
-    for (const char* bad : {"2026-02-30", "2026-13-01", "26-12-25", "2026-12-25x", "", "abcd-ef-gh"})
+    for (const char* bad :
+         {"2026-02-30", "2026-13-01", "26-12-25", "2026-12-25x", "", "abcd-ef-gh"})
         EXPECT_FALSE(ParseDay(bad, start)) << bad;
     EXPECT_EQ(IsoTime(1798156800000 + 3723000), "2026-12-25T01:02:03Z");
 }
@@ -59,7 +60,7 @@ TEST(BoardTickets, OnlyTheServersSignatureOnAnUnchangedTicketIsTaken)
     changed.replace(changed.find("12345"), 5, "12346");
     EXPECT_FALSE(ReadTicket(changed, "server secret", back));
     for (const std::string& bad : {std::string(""), std::string("v1"), text + ".x",
-                                  std::string(500, 'a'), std::string("v1.a.b.c.d.e.f.g")})
+                                   std::string(500, 'a'), std::string("v1.a.b.c.d.e.f.g")})
         EXPECT_FALSE(ReadTicket(bad, "server secret", back)) << bad;
     // The maze of a period is the same on every node with the secret, and another's.
     EXPECT_EQ(PeriodSeed("s", "daily", "2026-12-25"), PeriodSeed("s", "daily", "2026-12-25"));
@@ -69,7 +70,8 @@ TEST(BoardTickets, OnlyTheServersSignatureOnAnUnchangedTicketIsTaken)
 
 TEST(BoardPage, NamesAreEscaped)
 {
-    EXPECT_EQ(EscapeHtml("<b>\"x\" & 'y'</b>"), "&lt;b&gt;&quot;x&quot; &amp; &#39;y&#39;&lt;/b&gt;");
+    EXPECT_EQ(EscapeHtml("<b>\"x\" & 'y'</b>"),
+              "&lt;b&gt;&quot;x&quot; &amp; &#39;y&#39;&lt;/b&gt;");
     PageBoard b{"all", "c1c5939f", {Entry{1, "<script>", 50, "ab", 0}}};
     const std::string page = RenderPage({b}, true);
     EXPECT_EQ(page.find("<script>"), std::string::npos);
@@ -93,7 +95,8 @@ TEST(BoardNames, TheGamesCharactersUpToTwenty)
 {
     for (const char* good : {"DEMO", "a b", "x y!1", "ABCDEFGHIJKLMNOPQRST"})
         EXPECT_TRUE(IsPlayableName(good)) << good;
-    for (const char* bad : {"", "   ", "ABCDEFGHIJKLMNOPQRSTU", "a-b", "tab\there", "\xc3\xa9t\xc3\xa9", "a\nb"})
+    for (const char* bad :
+         {"", "   ", "ABCDEFGHIJKLMNOPQRSTU", "a-b", "tab\there", "\xc3\xa9t\xc3\xa9", "a\nb"})
         EXPECT_FALSE(IsPlayableName(bad)) << bad;
 }
 

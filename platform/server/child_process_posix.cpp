@@ -64,7 +64,10 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& in
         if (close_range(3, ~0u, 0) != 0)
             for (int fd = 3; fd < openLimit; ++fd)
                 close(fd);
+#ifndef __SANITIZE_ADDRESS__
+        // (AddressSanitizer's shadow memory does not fit any such limit.)
         setrlimit(RLIMIT_AS, &memory);
+#endif
         setrlimit(RLIMIT_CPU, &cpu);
         setrlimit(RLIMIT_CORE, &noCore);
         execv(args[0], args.data());
@@ -82,7 +85,8 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& in
     result.started = true;
     fcntl(toChild, F_SETFL, O_NONBLOCK);
     fcntl(fromChild, F_SETFL, O_NONBLOCK);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.wallMs);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.wallMs);
     size_t written = 0;
     if (input.empty())
         CloseIfOpen(toChild);
@@ -108,7 +112,8 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& in
         if (fds[0].revents != 0) {
             const ssize_t got = read(fromChild, buffer, sizeof buffer);
             if (got > 0) {
-                const size_t room = limits.maxOutput - std::min(limits.maxOutput, result.output.size());
+                const size_t room =
+                    limits.maxOutput - std::min(limits.maxOutput, result.output.size());
                 result.output.append(buffer, std::min(room, static_cast<size_t>(got)));
             } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
                 CloseIfOpen(fromChild);
