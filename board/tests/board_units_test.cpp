@@ -2,7 +2,7 @@
 // limit, the child process limits, the level generator's bytes, names.
 #include <gtest/gtest.h>
 
-#include "app/recording.h"
+#include "recording/recording.h"
 #include "app/verification.h"
 #include "board/crypto.h"
 #include "board/levels.h"
