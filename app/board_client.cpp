@@ -281,6 +281,7 @@ std::string BoardClient::LastRunLine() const
 void BoardClient::FetchList(BoardKind kind)
 {
     BoardList& list = lists[static_cast<int>(kind)];
+    ++listChanges;
     if (!Configured()) {
         list.state = BoardList::State::Failed;
         list.error = "no world board is set (--board URL)";
@@ -296,6 +297,7 @@ void BoardClient::FetchList(BoardKind kind)
 
 void BoardClient::ListAnswered(BoardKind kind, const BoardReply& reply)
 {
+    ++listChanges;
     BoardList& list = lists[static_cast<int>(kind)];
     std::vector<BoardEntry> entries;
     if (reply.outcome == BoardOutcome::Answered && reply.status == 200 &&

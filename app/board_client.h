@@ -114,6 +114,8 @@ public:
     // Asks for a world list; shown from Lists() once it came.
     void FetchList(BoardKind kind);
     const BoardList& List(BoardKind kind) const { return lists[static_cast<int>(kind)]; }
+    // Counts every change of a list, so that the screen knows when to draw it again.
+    uint64_t ListChanges() const { return listChanges; }
 
     // Asks for a ticket for today's (or this week's) maze.
     void AskTicket(BoardKind kind);
@@ -149,6 +151,7 @@ private:
     std::string refusal;
     BoardList lists[3];
     uint64_t listIds[3] = {0, 0, 0};
+    uint64_t listChanges = 0;
     BoardTicket ticket;
     uint64_t ticketId = 0;
     std::vector<std::string> ownRuns;

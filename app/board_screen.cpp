@@ -3,7 +3,11 @@
 
 #include <algorithm>
 
+#include <cstdio>
+
+#include "app/text.h"
 #include "platform/surface.h"
+#include "world/highscores.h"
 
 namespace {
 
@@ -44,4 +48,53 @@ void DrawBoardBand(ScreenDevice& screen, const GlyphTable& glyphs, const std::st
                     1);
     DrawTextCentred(glyphs, screen, RECT{b.left, middle, b.right, b.bottom - 1},
                     text.substr(split + 1), 1);
+}
+
+void DrawWorldList(ScreenDevice& screen, const GlyphTable& glyphs, const BoardList& list,
+                   int32_t scrollOffset, const std::string& playerName,
+                   const std::vector<std::string>& ownRuns)
+{
+    if (!screen.backBuffer)
+        return;
+    const RECT middle{ListPanel.left, (ListPanel.top + ListPanel.bottom) / 2 - 12, ListPanel.right,
+                      (ListPanel.top + ListPanel.bottom) / 2 + 12};
+    if (list.entries.empty()) {
+        const std::string line = list.state == BoardList::State::Loading
+                                     ? Text("Asking the world board...")
+                                 : list.state == BoardList::State::Failed
+                                     ? list.error
+                                     : std::string(Text("No scores on this board yet"));
+        DrawTextCentred(glyphs, screen, middle, line, 1);
+        return;
+    }
+    for (size_t i = 0; i < list.entries.size(); ++i) {
+        const BoardEntry& e = list.entries[i];
+        const int64_t row =
+            int64_t(ListFirstRowY) + int64_t(ListRowHeight) * int64_t(i) - scrollOffset;
+        if (row < ListPanel.top - 2 * ListRowHeight || row >= ListPanel.bottom)
+            continue;
+        const int32_t y = static_cast<int32_t>(row);
+        bool own = !playerName.empty() && e.name == playerName;
+        for (const std::string& run : ownRuns)
+            own = own || (!run.empty() && run == e.run);
+        if (own) {
+            screen.DrawLayer();
+            const RECT bar{ListPanel.left + 4, std::max(y - 1, ListPanel.top), ListPanel.right - 4,
+                           std::min(y + ListRowHeight - 1, ListPanel.bottom)};
+            if (bar.bottom > bar.top) {
+                FillRect(*screen.backBuffer, bar.left, bar.top, bar.right, bar.bottom,
+                         Rgb565(90, 30, 14));
+                screen.damage.Add(bar);
+            }
+        }
+        char place[16];
+        std::snprintf(place, sizeof place, "%d.", e.rank);
+        DrawTextClipped(glyphs, screen, ListPanel, place, ListPlaceX, y, 1);
+        DrawTextClipped(glyphs, screen, ListPanel, std::to_string(e.score), ListScoreX, y, 1);
+        DrawTextClipped(glyphs, screen, ListPanel, e.name, ListNameX, y, 1);
+    }
+    if (list.state == BoardList::State::Failed)
+        DrawTextCentred(glyphs, screen,
+                        RECT{ListPanel.left, ListPanel.top, ListPanel.right, ListPanel.top + 24},
+                        list.error, 1);
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/board_client.h"
 #include "gfx/font.h"
 #include "gfx/screen_device.h"
 
@@ -13,3 +14,13 @@ constexpr RECT BoardBand{0, 224, 800, 276};
 // Draws `text` (one or two lines, split at '\n') on a dark band and marks the band as
 // changed; nothing for an empty text.
 void DrawBoardBand(ScreenDevice& screen, const GlyphTable& glyphs, const std::string& text);
+
+// The line under the list's panel naming the list shown ("World   Tab: Today").
+constexpr RECT BoardListLabel{100, 551, 620, 575};
+
+// A world list where the local one scrolls, in the same rows and font, at the same
+// scroll offset; the player's own entries (by run id, or by name) on a bar. While it
+// loads, or when it cannot be had, one line in the panel says so.
+void DrawWorldList(ScreenDevice& screen, const GlyphTable& glyphs, const BoardList& list,
+                   int32_t scrollOffset, const std::string& playerName,
+                   const std::vector<std::string>& ownRuns);

@@ -50,6 +50,11 @@ void BoardSession::GameRecorded(const std::string& recording, int64_t calendar)
 
 bool BoardSession::HandleEvent(const Event& event, GameState state)
 {
+    if (state == StateHighscores && Active() && event.type == EventType::KeyDown &&
+        event.key == key::Tab) {
+        NextList();
+        return true;
+    }
     if (state != StateGameOver) {
         // The question is for the game that just ended; its run is not kept past it.
         if (asking) {
@@ -117,4 +122,51 @@ std::string BoardSession::Line(GameState state) const
     default:
         return client.LastRunLine();
     }
+}
+
+namespace {
+
+BoardKind KindOf(ListView view)
+{
+    return view == ListView::Today  ? BoardKind::Daily
+           : view == ListView::Week ? BoardKind::Weekly
+                                    : BoardKind::All;
+}
+
+const char* ViewName(ListView view)
+{
+    switch (view) {
+    case ListView::Local:
+        return TextMark("Local");
+    case ListView::World:
+        return TextMark("World");
+    case ListView::Today:
+        return TextMark("Today");
+    case ListView::Week:
+        return TextMark("This week");
+    }
+    return "";
+}
+
+} // namespace
+
+void BoardSession::NextList()
+{
+    view = static_cast<ListView>((static_cast<int>(view) + 1) % 4);
+    ++viewChanges;
+    if (view != ListView::Local)
+        client.FetchList(KindOf(view)); // fetched anew each time it is shown
+}
+
+std::string BoardSession::ListLabel() const
+{
+    if (!Active())
+        return "";
+    const ListView next = static_cast<ListView>((static_cast<int>(view) + 1) % 4);
+    return std::string(Text(ViewName(view))) + "   " + Text("Tab:") + " " + Text(ViewName(next));
+}
+
+const BoardList& BoardSession::ShownList() const
+{
+    return client.List(KindOf(view));
 }

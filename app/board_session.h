@@ -24,6 +24,15 @@ enum class ShareChoice
 // `share = yes|no` of the settings; anything else is no answer yet.
 ShareChoice ShareChoiceOf(const std::string& setting);
 
+// The lists Tab goes through on the highscore list.
+enum class ListView
+{
+    Local, // the table of the data file, as always
+    World,
+    Today,
+    Week,
+};
+
 struct BoardSessionOptions
 {
     BoardConfig config;                 // the board's address (empty: none), outbox, secret
@@ -55,6 +64,18 @@ public:
     // The question is on screen.
     bool Asking() const { return asking; }
 
+    // The list shown on the highscore screen, and the line naming it.
+    ListView View() const { return view; }
+    void NextList();
+    std::string ListLabel() const;
+    // The world list shown (only when View() is not Local).
+    const BoardList& ShownList() const;
+    // Changes whenever what the list screen shows of the board changes.
+    uint64_t ListChanges() const { return client.ListChanges() + viewChanges; }
+    // The name the player plays under, whose entries are highlighted.
+    void SetPlayerName(const std::string& name) { playerName = name; }
+    const std::string& PlayerName() const { return playerName; }
+
     BoardClient& Client() { return client; }
     const BoardClient& Client() const { return client; }
 
@@ -66,6 +87,9 @@ private:
     bool shareThisRun;
     SettingsKeeper* settings;
     bool asking = false;
+    ListView view = ListView::Local;
+    uint64_t viewChanges = 0;
+    std::string playerName;
     bool sharedThisGame = false;
     std::string heldRun; // the run waiting for the answer; dropped on a no
     int64_t heldCalendar = 0;

@@ -205,6 +205,7 @@ bool OpenGameRecordings(const Options& options, GameRecordings& recordings, Shel
     }
     if (board != nullptr) {
         recordings.SetSink([board](const std::string& recording, int64_t calendar) {
+            board->SetPlayerName(playerName);
             board->GameRecorded(recording, calendar);
         });
         shell.board = board;
@@ -264,6 +265,11 @@ int RunHeadless(const Options& options)
         // The virtual clock moves by the frame time after every frame, however long the
         // frame took to compute, unless the script says what the clock read.
         while (RunFrame()) {
+            // On the virtual clock a run is over before a real board could answer: while
+            // it is asked something, each frame lends it a little real time (the trace
+            // stays the same; only what the screen shows of the board can change).
+            if (board != nullptr && board->Client().Busy())
+                SleepRealMilliseconds(2);
             AdvanceVirtualClock(options.frameMs);
             clock.Apply(frameNumber);
             if (recordGames) {

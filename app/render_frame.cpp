@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/board_screen.h"
+#include "app/board_session.h"
 #include "app/game.h"
 #include "app/menu.h"
 #include "app/text.h"
@@ -87,7 +88,11 @@ struct ShownFrame
     std::vector<RECT> sidebarPromptGlyphs;
     std::string hint;
     std::vector<RECT> hintGlyphs;
-    std::string boardLine;         // the world board's band on the game-over screen
+    std::string boardLine;    // the world board's band on the game-over screen
+    int32_t listView = 0;     // the list shown (ListView), and the board's
+    uint64_t listChanges = 0; // changes drawn
+    std::string listLabel;
+    std::vector<RECT> listLabelGlyphs;
     std::vector<Overlay> overlays; // in drawing order
     std::vector<RECT> dots;        // by slot, last slot first; empty: no dot
     // The 2x view: whether the frame shown last was doubled, and the view as it was drawn
@@ -404,6 +409,23 @@ void DrawSaveNotice()
     DrawTextCentred(glyphs, screen, RECT{0, 247, 800, 267}, SaveNotice(), Spacing);
 }
 
+// The local table, or the world list Tab chose.
+void DrawShownList(const BoardSession* board)
+{
+    if (board == nullptr || board->View() == ListView::Local)
+        world.DrawHighscoreList(screen, glyphs);
+    else
+        DrawWorldList(screen, glyphs, board->ShownList(), world.scrollOffset, board->PlayerName(),
+                      board->Client().OwnRuns());
+}
+
+void DrawListLabel()
+{
+    const BoardSession* board = BoardShown();
+    if (board != nullptr)
+        DrawTextCentred(glyphs, screen, BoardListLabel, board->ListLabel(), Spacing);
+}
+
 void DrawListScreen(bool whole)
 {
     if (whole)
@@ -412,12 +434,20 @@ void DrawListScreen(bool whole)
                DrawSaveNotice);
     RedrawText(whole, BackdropPrompt(), shown.prompt, shown.promptGlyphs, backdropImage, 0,
                DrawBackdropPrompt);
-    if (!whole && world.scrollOffset == shown.scrollOffset)
+    const BoardSession* board = BoardShown();
+    RedrawText(whole, board != nullptr ? board->ListLabel() : "", shown.listLabel,
+               shown.listLabelGlyphs, backdropImage, 0, DrawListLabel);
+    const int32_t view = board != nullptr ? static_cast<int32_t>(board->View()) : 0;
+    const uint64_t changes = board != nullptr ? board->ListChanges() : 0;
+    if (!whole && world.scrollOffset == shown.scrollOffset && view == shown.listView &&
+        changes == shown.listChanges)
         return;
     if (!whole)
         Restore(backdropImage, 0, 0, shown.listGlyphs);
-    shown.listGlyphs = Recorded([] { world.DrawHighscoreList(screen, glyphs); });
+    shown.listGlyphs = Recorded([board] { DrawShownList(board); });
     shown.scrollOffset = world.scrollOffset;
+    shown.listView = view;
+    shown.listChanges = changes;
 }
 
 void DrawNameScreen(bool whole)
@@ -441,7 +471,8 @@ void DrawWholeFrame()
     switch (gameState) {
     case StateHighscores:
         backdropImage.Draw(screen, 0, 0, DDBLTFAST_NOCOLORKEY);
-        world.DrawHighscoreList(screen, glyphs);
+        DrawShownList(BoardShown());
+        DrawListLabel();
         DrawSaveNotice();
         DrawBackdropPrompt();
         break;

@@ -432,6 +432,11 @@ std::string BoardLineShown()
     return shellOptions.board != nullptr ? shellOptions.board->Line(gameState) : "";
 }
 
+const BoardSession* BoardShown()
+{
+    return shellOptions.board;
+}
+
 int EndGame()
 {
     int status = 0;

@@ -66,6 +66,8 @@ int EndGame();
 
 // The world board's line for the screen in the current state; empty for none.
 std::string BoardLineShown();
+// The world board as the screens show it; null when none is set.
+const BoardSession* BoardShown();
 
 // Reacts to one event: activation, the full-screen toggle, Escape, F10 and the menu.
 void MainWindowProc(const Event& event);

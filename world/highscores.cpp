@@ -16,13 +16,11 @@ namespace {
 constexpr int32_t ScrollIntervalMs = 6;
 constexpr int32_t LastScrollOffset = 2816;
 
-// The inside of the recessed panel on the backdrop picture.
-constexpr RECT ListPanel{100, 287, 700, 533};
-constexpr int32_t FirstRowY = 600; // below the panel: the list rises into it
-constexpr int32_t RowHeight = 25;
-constexpr int32_t PlaceX = 200;
-constexpr int32_t ScoreX = 280;
-constexpr int32_t NameX = 380;
+constexpr int32_t FirstRowY = ListFirstRowY; // below the panel: the list rises into it
+constexpr int32_t RowHeight = ListRowHeight;
+constexpr int32_t PlaceX = ListPlaceX;
+constexpr int32_t ScoreX = ListScoreX;
+constexpr int32_t NameX = ListNameX;
 
 } // namespace
 

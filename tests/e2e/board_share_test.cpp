@@ -4,7 +4,14 @@
 // only when the board took it.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
 #include "app/outbox.h"
+#include "platform/bitmap.h"
+#include "world/data_file.h"
+#include "world/highscores.h"
 #include "support/fake_board.h"
 #include "tests/e2e/run_game.h"
 
@@ -136,4 +143,64 @@ TEST(BoardShare, TheQuestionIsAskedOnceAndItsAnswerKept)
             EXPECT_EQ(settings.find("share = no"), std::string::npos) << settings;
         }
     }
+}
+
+namespace {
+
+// The panel of an 800 x 600 screenshot, as RGB565 rows.
+std::vector<uint16_t> ListPanelPixels(const std::string& bmp)
+{
+    const std::vector<uint8_t> bytes = ReadBytes(bmp);
+    const std::unique_ptr<Surface> shot = DecodeBmp(bytes.data(), bytes.size());
+    std::vector<uint16_t> pixels;
+    if (!shot)
+        return pixels;
+    for (int32_t y = ListPanel.top; y < ListPanel.bottom; ++y)
+        for (int32_t x = ListPanel.left; x < ListPanel.right; ++x)
+            pixels.push_back(shot->Row(y)[x]);
+    return pixels;
+}
+
+std::string ListOf(const HighscoreTable& table, size_t count)
+{
+    nlohmann::json entries = nlohmann::json::array();
+    for (size_t i = 0; i < count; ++i)
+        entries.push_back({{"rank", i + 1},
+                           {"name", table[i].Name()},
+                           {"score", table[i].score},
+                           {"run", "r" + std::to_string(i)}});
+    return nlohmann::json{{"board", "all"}, {"entries", entries}}.dump();
+}
+
+} // namespace
+
+// Tab shows the world list where the local one scrolls: a reply that holds the local
+// table is drawn pixel for pixel as the local list is; another reply is not.
+TEST(BoardShare, TheWorldListIsDrawnFromTheBoardsReplyAsTheLocalListIs)
+{
+    DataFile level;
+    std::string message;
+    ASSERT_EQ(ReadDataFile(std::string(VOKRA_SOURCE_DIR) + "/res/SFeld.dat", level, message),
+              DataFileStatus::Ok)
+        << message;
+    TempDir keys;
+    WriteText(keys.File("tab.keys"), "5 down Tab\n7 up Tab\n600 down Escape\n");
+    auto shoot = [&](const std::string& url, const std::string& name) {
+        TempDir dir;
+        WriteBytes(dir.File("SFeld.dat"), EncodeDataFile(level));
+        std::vector<std::string> extra = {"--frames", "400", "--screenshot", keys.File(name)};
+        const GameRun run = PlayWithBoard(dir, url, extra, keys.File("tab.keys"));
+        EXPECT_EQ(run.status, 0) << run.err;
+        return ListPanelPixels(keys.File(name));
+    };
+    const std::vector<uint16_t> local = shoot("", "local.bmp");
+    ASSERT_FALSE(local.empty());
+    FakeBoard same(FakeBoardKind::Listing, ListOf(level.highscores, HighscoreCount));
+    EXPECT_EQ(shoot(same.Url(), "same.bmp"), local);
+    HighscoreTable other = level.highscores;
+    other[3].score += 1;
+    FakeBoard changed(FakeBoardKind::Listing, ListOf(other, HighscoreCount));
+    EXPECT_NE(shoot(changed.Url(), "changed.bmp"), local);
+    FakeBoard broken(FakeBoardKind::Listing, "{\"entries\": [");
+    EXPECT_NE(shoot(broken.Url(), "broken.bmp"), local);
 }

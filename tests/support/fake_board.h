@@ -24,12 +24,14 @@ enum class FakeBoardKind
     Flood,        // answers 200 and 100 MB of body, with its length announced
     FloodUnsized, // the same without a length, until the client gives up
     Created,      // answers 201 with a rank, as a board that took the run
+    Listing,      // answers 200 with the body it was given (a world list)
 };
 
 class FakeBoard
 {
 public:
-    explicit FakeBoard(FakeBoardKind kind) : kind(kind)
+    explicit FakeBoard(FakeBoardKind kind, std::string body = "")
+        : kind(kind), body(std::move(body))
     {
         listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in at{};
@@ -126,6 +128,11 @@ private:
                    "Content-Length: 26\r\nConnection: close\r\n\r\n{\"error\":\"it broke here\"}\n";
             SendAll(fd, head.data(), head.size());
             return;
+        case FakeBoardKind::Listing:
+            head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                   std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+            SendAll(fd, head.data(), head.size());
+            return;
         case FakeBoardKind::Created: {
             const std::string body =
                 "{\"id\":\"r1\",\"score\":120,\"name\":\"FAKE\",\"rank\":7,\"board\":\"all\"}";
@@ -153,6 +160,7 @@ private:
     }
 
     const FakeBoardKind kind;
+    const std::string body;
     int listener = -1;
     int port = 0;
     std::vector<int> clients;
