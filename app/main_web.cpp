@@ -28,6 +28,7 @@ struct PageGame
     bool virtualClock = false;
     std::unique_ptr<ScriptClock> scriptClock; // a recording's clock and calendar readings
     HighscoreTable keptTable{};
+    int64_t keptSettings = 0; // the settings saves the browser's storage has
 };
 
 PageGame& Game()
@@ -54,8 +55,10 @@ bool PageFrame()
         AdvanceVirtualClock(game.frameMs);
         game.scriptClock->Apply(frameNumber);
     }
-    if (!SameTable(world.highscores, game.keptTable)) {
+    if (!SameTable(world.highscores, game.keptTable) ||
+        settings.player.saves != game.keptSettings) {
         game.keptTable = world.highscores;
+        game.keptSettings = settings.player.saves;
         KeepStoredFiles();
     }
     if (!more) {
@@ -98,6 +101,12 @@ int main(int argc, char** argv)
     settings.seed = options.seed;
     settings.dataFile = options.dataFile;
     settings.onPage = true;
+    if (!LoadSettings(settings.player, options.settingsFile, options.settingOverrides, error)) {
+        std::fprintf(stderr, "vokra: %s\n", error.c_str());
+        return 2;
+    }
+    // A key script plays with the default keys unless it binds others.
+    settings.controls = options.headless ? DefaultControls() : settings.player.current.controls;
 
     PageGame& game = Game();
     game.video = CreatePageVideo();

@@ -92,7 +92,9 @@ const char* UsageText()
            "In the game: arrow keys or keypad 8/4/6/2 steer, F10 opens the menu, F12 saves a\n"
            "screenshot, Escape quits.\n"
            "A game pad steers with the D-pad or the stick; A or Start goes on, Back opens the "
-           "menu.\n";
+           "menu.\n"
+           "The menu's Settings screen binds the controls to other keys and sets the volumes,\n"
+           "the look, the view and the flashes; they are kept in settings.ini.\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error)

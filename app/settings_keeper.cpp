@@ -54,6 +54,7 @@ bool ChangeSettings(SettingsKeeper& keeper, const std::function<void(PlayerSetti
     std::string error;
     if (WriteSettingsFile(keeper.path, FormatSettings(keeper.stored), error)) {
         keeper.saveError.clear();
+        ++keeper.saves;
         return true;
     }
     if (error != keeper.saveError)

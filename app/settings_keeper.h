@@ -2,6 +2,7 @@
 // file's settings with the command line's over them), and the save of every change.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ struct SettingsKeeper
     PlayerSettings stored;  // what the file holds (and gets written)
     PlayerSettings current; // what this run uses
     std::string saveError;  // why the last save failed; empty after a good one
+    int64_t saves = 0;      // the saves that succeeded (the page keeps its storage after each)
 };
 
 // Reads the settings file at `path` (none when empty) and applies the command line's

@@ -7,6 +7,7 @@
 
 #include "app/game.h"
 #include "app/options.h"
+#include "app/player_settings.h"
 #include "recording/recording.h"
 #include "app/shell.h"
 #include "platform/audio.h"
@@ -137,5 +138,22 @@ std::string CheckMapText(const uint8_t* data, size_t size)
                ": " + errors.at(0).message;
     if (!SameContents(first, second))
         return "level text written and read again gives another level";
+    return "";
+}
+
+std::string CheckSettingsText(const uint8_t* data, size_t size)
+{
+    PlayerSettings first;
+    std::vector<std::string> problems;
+    ParseSettings(std::string(data, data + size), first, problems);
+    for (const std::string& p : problems)
+        if (p.size() > 300)
+            return "a problem of the settings text is said at length: " + p.substr(0, 80);
+    const std::string written = FormatSettings(first);
+    PlayerSettings second;
+    problems.clear();
+    ParseSettings(written, second, problems);
+    if (FormatSettings(second) != written)
+        return "settings written and read again give other settings";
     return "";
 }

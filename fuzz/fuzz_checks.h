@@ -16,3 +16,6 @@ std::string CheckKeyScript(const uint8_t* data, size_t size);
 std::string CheckCommandLine(const uint8_t* data, size_t size);
 // Level text that parses is written as text again and parses to the same data file.
 std::string CheckMapText(const uint8_t* data, size_t size);
+// A settings file is read with every problem named briefly, and what is read is written
+// and read again to the same settings.
+std::string CheckSettingsText(const uint8_t* data, size_t size);

@@ -12,7 +12,8 @@
 
     // ?seed=N, ?keys=SCRIPT (played on the virtual clock, as the headless runner does),
     // ?frames=N, ?frame-ms=N, ?mute: the game's own options.
-    const args = ['--data', storedFile];
+    // The player's settings live beside the table in the browser's storage.
+    const args = ['--data', storedFile, '--settings', storedDir + '/settings.ini'];
     if (params.has('seed')) args.push('--seed', params.get('seed'));
     if (params.has('keys')) args.push('--headless', '--keys', '/page.keys');
     if (params.has('frames')) args.push('--frames', params.get('frames'));

@@ -19,10 +19,9 @@ struct Target
 };
 
 const Target Targets[] = {
-    {"data_file", CheckDataFile},
-    {"key_script", CheckKeyScript},
-    {"command_line", CheckCommandLine},
-    {"map_text", CheckMapText},
+    {"data_file", CheckDataFile},       {"key_script", CheckKeyScript},
+    {"command_line", CheckCommandLine}, {"map_text", CheckMapText},
+    {"settings", CheckSettingsText},
 };
 
 std::vector<std::filesystem::path> InputsOf(const std::string& target)
