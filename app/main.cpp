@@ -24,6 +24,7 @@
 #include "platform/input.h"
 #include "recording/keys_script.h"
 #include "platform/scratch_dir.h"
+#include "platform/stop_signals.h"
 #include "platform/settings_file.h"
 #include "platform/video.h"
 #include "world/data_file.h"
@@ -264,7 +265,7 @@ int RunHeadless(const Options& options)
     if (StartGame(Devices{video.get(), &input}, shell)) {
         // The virtual clock moves by the frame time after every frame, however long the
         // frame took to compute, unless the script says what the clock read.
-        while (RunFrame()) {
+        while (RunFrame() && StopSignal() == 0) {
             // On the virtual clock a run is over before a real board could answer: while
             // it is asked something, each frame lends it a little real time (the trace
             // stays the same; only what the screen shows of the board can change).
@@ -389,7 +390,7 @@ int RunWindowed(const Options& options)
     if (StartGame(Devices{display.get(), source}, shell)) {
         // Present paces the frames near the display's refresh rate. A picture that stands
         // still waits for input instead (a pad plugged in is seen within the timeout).
-        while (RunFrame()) {
+        while (RunFrame() && StopSignal() == 0) {
             if (!replaying && FrameStandsStill())
                 input->Wait(StillWaitMs);
             if (recording || recordGames) {
@@ -442,6 +443,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    CatchStopSignals();
     if (RefuseOutputPath("trace", options.traceFile) ||
         RefuseOutputPath("screenshot", options.screenshotFile) ||
         RefuseOutputPath("recording", options.recordFile) || RefuseOutputOntoInput(options))
@@ -482,7 +484,11 @@ int main(int argc, char** argv)
     ScratchDir scratch;
     if (PlaysOnACopy(options) && !PlayOnACopy(scratch))
         return 1;
-    const int status = options.headless ? RunHeadless(options) : RunWindowed(options);
+    int status = options.headless ? RunHeadless(options) : RunWindowed(options);
     settings.trace = nullptr;
+    if (const int signal = StopSignal()) {
+        std::fprintf(stderr, "vokra: stopped by signal %d\n", signal);
+        status = StopStatus(signal);
+    }
     return status;
 }

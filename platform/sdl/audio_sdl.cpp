@@ -104,7 +104,7 @@ bool NoAlsaDevice()
 
 std::unique_ptr<Audio> CreateSdlAudio()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (StartSdlSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "vokra: no sound: %s\n", SDL_GetError());
         return CreateSilentAudio();
     }

@@ -185,7 +185,7 @@ uint8_t KeyCodeFromScancode(int scancode)
 
 std::unique_ptr<InputSource> CreateSdlInput(const Video* display)
 {
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+    if (StartSdlSubSystem(SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "vokra: cannot read the keyboard: %s\n", SDL_GetError());
         return nullptr;
     }

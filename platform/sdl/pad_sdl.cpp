@@ -108,7 +108,7 @@ private:
 
 std::unique_ptr<Pad> CreateSdlPad()
 {
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    if (StartSdlSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         std::fprintf(stderr, "vokra: cannot read game pads: %s\n", SDL_GetError());
         return CreateNullPad();
     }

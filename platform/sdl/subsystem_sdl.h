@@ -5,6 +5,15 @@
 
 #include <SDL.h>
 
+// Starts a subsystem without SDL's handlers for SIGINT and SIGTERM, which would only post
+// a quit event that a game stuck in its shutdown never reads: the game catches them
+// itself (platform/stop_signals.h).
+inline int StartSdlSubSystem(Uint32 flags)
+{
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(flags);
+}
+
 inline void StopSdlSubSystem(Uint32 flags)
 {
     SDL_QuitSubSystem(flags);

@@ -28,6 +28,7 @@
 #include "platform/sdl/presenter_sdl.h"
 #include "platform/resources.h"
 #include "platform/sdl/subsystem_sdl.h"
+#include "platform/x11/display_loss.h"
 
 namespace {
 
@@ -388,7 +389,7 @@ bool StartVideo()
     const bool hadLcAll = lcAll != nullptr;
     const std::string saved = hadLcAll ? lcAll : "";
     setenv("LC_ALL", "C", 1);
-    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const bool started = StartSdlSubSystem(SDL_INIT_VIDEO) == 0;
     if (hadLcAll)
         setenv("LC_ALL", saved.c_str(), 1);
     else
@@ -419,5 +420,9 @@ std::unique_ptr<Video> CreateSdlVideo(const VideoOptions& options)
         StopSdlSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::make_unique<SdlVideo>(options);
+    auto video = std::make_unique<SdlVideo>(options);
+    // After the window is made, so that no handler SDL sets on the way replaces it.
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0)
+        EndAtDisplayLoss();
+    return video;
 }
