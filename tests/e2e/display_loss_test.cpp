@@ -74,7 +74,8 @@ TEST(DisplayLoss, TheGameEndsSoonAfterItsDisplayOrASignalWhateverItDoes)
         const pid_t game =
             StartProcess({GameBinary(), "--windowed", "--mute", "--data", dir.File("SFeld.dat"),
                           "--replay", dir.File("play.keys"), "--trace", dir.File("trace.txt")},
-                         {"DISPLAY=" + x.Display(), "SDL_AUDIODRIVER=dummy"}, dir.File("game.log"));
+                         {"DISPLAY=" + x.Display(), "SDL_AUDIODRIVER=dummy", LeakSuppressions()},
+                         dir.File("game.log"));
         ASSERT_GT(game, 0);
         if (!WaitForState(dir.File("trace.txt"), c.state, 20000)) {
             KillProcess(game);
@@ -109,6 +110,25 @@ TEST(DisplayLoss, TheGameEndsSoonAfterItsDisplayOrASignalWhateverItDoes)
         }
         EXPECT_EQ(ReadBytes(dir.File("SFeld.dat")), ReadBytes(ShippedLevel));
     }
+}
+
+TEST(WindowedRun, AShortGameInAWindowEndsCleanlyUnderTheSanitizersToo)
+{
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no Xvfb";
+    TempDir dir;
+    PrivateXServer x(dir.File("xvfb.log"));
+    ASSERT_FALSE(x.Display().empty()) << ReadText(dir.File("xvfb.log"));
+    std::filesystem::copy_file(ShippedLevel, dir.File("SFeld.dat"));
+    const pid_t game = StartProcess(
+        {GameBinary(), "--windowed", "--mute", "--frames", "30", "--data", dir.File("SFeld.dat")},
+        {"DISPLAY=" + x.Display(), "SDL_AUDIODRIVER=dummy", LeakSuppressions()},
+        dir.File("game.log"));
+    ASSERT_GT(game, 0);
+    const int status = WaitForExit(game, 60000);
+    if (status < 0)
+        KillProcess(game);
+    EXPECT_EQ(status, 0) << ReadText(dir.File("game.log"));
 }
 
 } // namespace

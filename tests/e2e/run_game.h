@@ -47,6 +47,14 @@ inline std::string GameBinary()
     return other != nullptr ? other : VOKRA_BINARY;
 }
 
+// The leak checker of a sanitizer build is told what libdbus keeps for the life of a
+// windowed game; nothing else is suppressed. Without effect on other builds.
+inline std::string LeakSuppressions()
+{
+    return "LSAN_OPTIONS=suppressions=" + std::string(VOKRA_SOURCE_DIR) +
+           "/tests/sanitizer/lsan.supp";
+}
+
 // The environment that preloads tests/support/file_faults.c into the game with its
 // `settings` (e.g. "VOKRA_CRASH_IN_SAVE=1"); a sanitized game lets it load beside its
 // runtime.
@@ -61,7 +69,7 @@ inline std::string FileFaults(const std::string& settings)
 inline GameRun RunGame(const TempDir& dir, const std::vector<std::string>& args,
                        const std::string& env = "", const std::string& binary = VOKRA_BINARY)
 {
-    std::string command = env.empty() ? "" : env + " ";
+    std::string command = LeakSuppressions() + " " + (env.empty() ? "" : env + " ");
     command += Quoted(binary == VOKRA_BINARY ? GameBinary() : binary);
     for (const auto& a : args)
         command += " " + Quoted(a);
