@@ -156,16 +156,27 @@ TEST_F(GameStates, SpaceLeavesGameOverAndStartsANewCycle)
 
 TEST_F(GameStates, ActivationReloadsThePicturesAndInvalidatesTheCache)
 {
-    BitmapSurface* before = tileSheet.surface;
+    // The map view used the backdrop as its scroll cache (it keeps an origin for it) and
+    // drew over it: activation must bring the backdrop and the sheet back as loaded.
+    ASSERT_NE(backdropImage.surface, nullptr);
+    ASSERT_NE(tileSheet.surface, nullptr);
+    uint16_t& backdropPixel = backdropImage.surface->surface->Pixels()[0];
+    uint16_t& sheetPixel = tileSheet.surface->surface->Pixels()[0];
+    const uint16_t backdropLoaded = backdropPixel;
+    const uint16_t sheetLoaded = sheetPixel;
+    backdropPixel = static_cast<uint16_t>(~backdropLoaded);
+    sheetPixel = static_cast<uint16_t>(~sheetLoaded);
     world.cacheX = 50;
     player.score = 7;
     ActivateApp(true);
     EXPECT_EQ(world.cacheX, -1);
-    EXPECT_NE(tileSheet.surface, nullptr);
+    ASSERT_NE(backdropImage.surface, nullptr);
+    ASSERT_NE(tileSheet.surface, nullptr);
+    EXPECT_EQ(backdropImage.surface->surface->Pixels()[0], backdropLoaded);
+    EXPECT_EQ(tileSheet.surface->surface->Pixels()[0], sheetLoaded);
     EXPECT_EQ(player.surface, tileSheet.surface);
     EXPECT_EQ(player.score, 7);
     EXPECT_EQ(glyphs.glyphs['A'].surface, tileSheet.surface);
-    (void)before;
 }
 
 TEST_F(GameStates, EveryTickOfALongStallRunsOnTheWidestMap)

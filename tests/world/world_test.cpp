@@ -242,20 +242,26 @@ TEST(DataFile, SaveReplacesThroughATemporaryFile)
 
 TEST(DataFile, SaveIntoAnUnwritableDirectoryFailsAndKeepsTheOldFile)
 {
-    if (RunningAsRoot())
-        GTEST_SKIP() << "root can write anywhere";
     TempDir dir;
     const std::string path = dir.File("SFeld.dat");
-    World world;
-    world.Load(path, 200, 200);
-    ASSERT_TRUE(world.Save());
-    const std::vector<uint8_t> before = ReadBytes(path);
-    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read |
-                                                 std::filesystem::perms::owner_exec);
-    world.highscores[0].score = 123;
-    EXPECT_FALSE(world.Save());
-    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
-    EXPECT_EQ(ReadBytes(path), before);
+    ASSERT_TRUE(GiveToNobody(dir.Path()));
+    // Root may write into any directory: this runs as an ordinary user.
+    const int status = RunAsOrdinaryUser([&] {
+        World world;
+        world.Load(path, 200, 200);
+        if (!world.Save())
+            return 1;
+        const std::vector<uint8_t> before = ReadBytes(path);
+        std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::owner_exec);
+        world.highscores[0].score = 123;
+        const bool saved = world.Save();
+        std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
+        if (saved)
+            return 2;
+        return ReadBytes(path) == before ? 0 : 3;
+    });
+    EXPECT_EQ(status, 0) << "1: the first save failed, 2: the save succeeded, 3: the file changed";
 }
 
 TEST(DataFile, PathsThatAreNoPlainFileAreNeverReadReplacedOrMoved)
