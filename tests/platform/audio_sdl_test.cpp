@@ -11,6 +11,7 @@
 
 #include "platform/audio.h"
 #include "platform/resources.h"
+#include "support/temp_dir.h"
 #include "support/text_count.h"
 
 namespace {
@@ -118,8 +119,9 @@ TEST_F(SdlAudioTest, EachClipHasItsOwnLevel)
 // samples; returns the largest magnitude, or -1 when the driver is not there.
 int LoudestSampleOnDisk(int percent)
 {
-    const std::string file = ::testing::TempDir() + "vokra-disk-audio.raw";
-    std::remove(file.c_str());
+    // A folder of this run's own: test runs side by side must not share the file.
+    TempDir dir;
+    const std::string file = dir.File("disk-audio.raw");
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
     int loudest = -1;
