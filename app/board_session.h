@@ -49,7 +49,13 @@ public:
     bool Active() const { return client.Configured(); }
     // The games' recordings are wanted: a board is set and sharing is not declined.
     bool WantsRuns() const { return Active() && Share() != ShareChoice::No; }
-    ShareChoice Share() const { return shareThisRun ? ShareChoice::Yes : share; }
+    // --share, else the settings as they are now (the settings screen may change them).
+    ShareChoice Share() const
+    {
+        return shareThisRun          ? ShareChoice::Yes
+               : settings != nullptr ? ShareChoiceOf(settings->current.share)
+                                     : share;
+    }
 
     // A game's recording at its game over, the calendar second it ended.
     void GameRecorded(const std::string& recording, int64_t calendar);

@@ -418,6 +418,43 @@ int RunWindowed(const Options& options)
     return status;
 }
 
+bool IsWebAddress(const std::string& text)
+{
+    return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
+}
+
+// --replay https://.../api/v1/runs/ID/recording: the run is fetched once, before any
+// window opens, into a scratch folder, and replayed from there like any recording.
+bool DownloadRecording(std::string& replayFile, ScratchDir& scratch)
+{
+    std::string error;
+    if (!scratch.Create(error)) {
+        std::fprintf(stderr, "vokra: %s\n", error.c_str());
+        return false;
+    }
+    std::fprintf(stderr, "vokra: fetching %s\n", replayFile.c_str());
+    auto link = CreateCurlBoardLink(BoardConnectTimeoutMs, BoardTotalTimeoutMs, MaxKeyScriptBytes);
+    BoardRequest request;
+    request.url = replayFile;
+    const uint64_t id = link->Start(std::move(request));
+    BoardReply reply;
+    while ((reply = link->Take(id)).outcome == BoardOutcome::Pending)
+        SleepRealMilliseconds(10);
+    if (reply.outcome != BoardOutcome::Answered || reply.status != 200) {
+        std::fprintf(stderr, "vokra: cannot fetch the recording %s: %s\n", replayFile.c_str(),
+                     reply.outcome == BoardOutcome::Answered ? RefusalText(reply).c_str()
+                                                             : reply.error.c_str());
+        return false;
+    }
+    const std::string file = scratch.File("run.vrec");
+    if (!ReplaceFile(file, std::vector<uint8_t>(reply.body.begin(), reply.body.end()), error)) {
+        std::fprintf(stderr, "vokra: cannot keep the fetched recording: %s\n", error.c_str());
+        return false;
+    }
+    replayFile = file;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -444,6 +481,9 @@ int main(int argc, char** argv)
     }
 
     CatchStopSignals();
+    ScratchDir downloaded;
+    if (IsWebAddress(options.replayFile) && !DownloadRecording(options.replayFile, downloaded))
+        return 2;
     if (RefuseOutputPath("trace", options.traceFile) ||
         RefuseOutputPath("screenshot", options.screenshotFile) ||
         RefuseOutputPath("recording", options.recordFile) || RefuseOutputOntoInput(options))

@@ -21,7 +21,7 @@ constexpr int32_t ValueLeft = Panel.left + 230;
 bool IsControlRow(int32_t row)
 {
     return row >= static_cast<int32_t>(SettingsRow::FirstControl) &&
-           row < static_cast<int32_t>(SettingsRow::Reset);
+           row < static_cast<int32_t>(SettingsRow::FirstControl) + ControlCount;
 }
 
 Control ControlOfRow(int32_t row)
@@ -55,6 +55,8 @@ const char* RowLabel(int32_t row)
         return Text("Map view");
     case SettingsRow::Flashes:
         return Text("Flashing tiles");
+    case SettingsRow::Share:
+        return Text("World board");
     case SettingsRow::Reset:
         return Text("Reset to defaults");
     case SettingsRow::Back:
@@ -126,12 +128,21 @@ SettingsOutcome Change(SettingsScreen& screen, PlayerSettings& settings, int32_t
     case SettingsRow::Flashes:
         settings.stillFlashes = !settings.stillFlashes;
         break;
+    case SettingsRow::Share: {
+        // Ask, yes, no, round in either direction.
+        static const char* const answers[] = {"", "yes", "no"};
+        int32_t at = settings.share == "yes" ? 1 : settings.share == "no" ? 2 : 0;
+        at = ((at + by) % 3 + 3) % 3;
+        settings.share = answers[at];
+        break;
+    }
     default:
         return SettingsOutcome::None;
     }
     const bool changed = settings.music != before.music || settings.effects != before.effects ||
                          settings.look != before.look || settings.view != before.view ||
-                         settings.stillFlashes != before.stillFlashes;
+                         settings.stillFlashes != before.stillFlashes ||
+                         settings.share != before.share;
     return changed ? SettingsOutcome::Changed : SettingsOutcome::None;
 }
 
@@ -283,6 +294,10 @@ std::string SettingsValueText(const PlayerSettings& settings, int32_t row)
                                              : Text("1x: the whole view");
     case SettingsRow::Flashes:
         return settings.stillFlashes ? Text("Still: flames stand still") : Text("On");
+    case SettingsRow::Share:
+        return settings.share == "yes"  ? Text("Share my scores")
+               : settings.share == "no" ? Text("Do not share")
+                                        : Text("Ask at the next game over");
     default:
         break;
     }

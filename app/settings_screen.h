@@ -24,7 +24,8 @@ enum class SettingsRow : int32_t
     View,
     Flashes,
     FirstControl, // one row per control, in the order of Control
-    Reset = FirstControl + ControlCount,
+    Share = FirstControl + ControlCount, // sharing scores on the world board: ask, yes, no
+    Reset,
     Back,
 };
 constexpr int32_t SettingsRowCount = static_cast<int32_t>(SettingsRow::Back) + 1;

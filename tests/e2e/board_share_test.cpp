@@ -10,6 +10,7 @@
 
 #include "app/outbox.h"
 #include "platform/bitmap.h"
+#include "platform/files.h"
 #include "world/data_file.h"
 #include "world/highscores.h"
 #include "support/fake_board.h"
@@ -203,4 +204,33 @@ TEST(BoardShare, TheWorldListIsDrawnFromTheBoardsReplyAsTheLocalListIs)
     EXPECT_NE(shoot(changed.Url(), "changed.bmp"), local);
     FakeBoard broken(FakeBoardKind::Listing, "{\"entries\": [");
     EXPECT_NE(shoot(broken.Url(), "broken.bmp"), local);
+}
+
+// --replay takes a run's address on the board: fetched, then shown like a file; a board
+// that fails says why and nothing is played.
+TEST(BoardShare, AReplayIsFetchedFromTheBoard)
+{
+    const std::string run = ReadText(ExampleKeys);
+    const struct
+    {
+        FakeBoardKind kind;
+        int status;
+    } cases[] = {{FakeBoardKind::Listing, 0}, {FakeBoardKind::ServerError, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        FakeBoard board(c.kind, run);
+        TempDir dir;
+        const GameRun result = RunGame(
+            dir,
+            {"--windowed", "--mute", "--replay", board.Url() + "/api/v1/runs/r1/recording",
+             "--frames", "60", "--screenshot", dir.File("shot.bmp")},
+            "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" + Quoted(dir.Path()));
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(board.Requests(), 1);
+        EXPECT_EQ(KindOfPath(dir.File("shot.bmp")) == PathKind::PlainFile, c.status == 0);
+        if (c.status != 0) {
+            EXPECT_NE(result.err.find("cannot fetch the recording"), std::string::npos)
+                << result.err;
+        }
+    }
 }
