@@ -10,6 +10,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -43,22 +46,71 @@ inline __m128i Blend4(__m128i a, __m128i b, __m128i w01, __m128i w23)
 }
 #endif
 
-// out[x] = Blend(a[x], b[x], w) for x in [from, to).
-void BlendRows(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, int32_t from,
-               int32_t to)
+#if defined(__x86_64__) || defined(__i386__)
+#define VOKRA_SCALER_AVX2 1
+// The AVX2 steps, compiled for AVX2 alone and only called where the CPU has it.
+#define VOKRA_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+VOKRA_AVX2 __m256i BlendLanes8(__m256i a, __m256i b, __m256i w, __m256i v)
 {
-    int32_t x = from;
-#if defined(__SSE2__)
-    const __m128i weight = _mm_set1_epi16(static_cast<short>(w));
-    for (; x + 4 <= to; x += 4) {
-        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
-        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), Blend4(pa, pb, weight, weight));
-    }
-#endif
-    for (; x < to; ++x)
-        out[x] = Blend(a[x], b[x], w);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, v), _mm256_mullo_epi16(b, w)),
+                             8);
 }
+
+__attribute__((target("avx2"))) void BlendRowsAvx2(const uint32_t* a, const uint32_t* b, uint32_t w,
+                                                   uint32_t* out, int32_t& x, int32_t to)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i weight = _mm256_set1_epi16(static_cast<short>(w));
+    const __m256i other = _mm256_set1_epi16(static_cast<short>(256 - w));
+    for (; x + 8 <= to; x += 8) {
+        const __m256i pa = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x));
+        const __m256i pb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + x));
+        const __m256i lo = BlendLanes8(_mm256_unpacklo_epi8(pa, zero),
+                                       _mm256_unpacklo_epi8(pb, zero), weight, other);
+        const __m256i hi = BlendLanes8(_mm256_unpackhi_epi8(pa, zero),
+                                       _mm256_unpackhi_epi8(pb, zero), weight, other);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(lo, hi));
+    }
+}
+
+// Picture columns i and i + 4, each blended from its pair of frame pixels: one 128-bit half
+// of the register each, the sums in the low 64 bits of each half.
+VOKRA_AVX2 __m256i TwoColumns(const uint32_t* wide, int32_t fromI, int32_t fromJ,
+                              const __m128i* weightsI, const __m128i* weightsJ)
+{
+    const __m128i ab =
+        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(wide + fromI)),
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(wide + fromJ)));
+    const __m256i w = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(weightsI)),
+                                              _mm_loadu_si128(weightsJ), 1);
+    const __m256i p = _mm256_mullo_epi16(_mm256_cvtepu8_epi16(ab), w);
+    return _mm256_add_epi16(p, _mm256_srli_si256(p, 8));
+}
+
+// Eight picture columns a step; pairing column x + k with x + 4 + k leaves the packed
+// result in order.
+template <typename Tap>
+__attribute__((target("avx2"))) void StretchAvx2(const uint32_t* wide, const Tap* columns,
+                                                 const uint64_t* pairWeights, uint32_t* out,
+                                                 int32_t& x, int32_t right)
+{
+    const __m128i* weights = reinterpret_cast<const __m128i*>(pairWeights);
+    for (; x + 8 <= right; x += 8) {
+        const Tap* c = columns + x;
+        const __m128i* w = weights + x;
+        const __m256i p01 =
+            _mm256_unpacklo_epi64(TwoColumns(wide, c[0].from, c[4].from, w, w + 4),
+                                  TwoColumns(wide, c[1].from, c[5].from, w + 1, w + 5));
+        const __m256i p23 =
+            _mm256_unpacklo_epi64(TwoColumns(wide, c[2].from, c[6].from, w + 2, w + 6),
+                                  TwoColumns(wide, c[3].from, c[7].from, w + 3, w + 7));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(out + x),
+            _mm256_packus_epi16(_mm256_srli_epi16(p01, 8), _mm256_srli_epi16(p23, 8)));
+    }
+}
+#endif
 
 } // namespace
 
@@ -74,6 +126,48 @@ bool ParseScaleMode(const char* text, ScaleMode& mode)
     else
         return false;
     return true;
+}
+
+bool CanRunScalerPath(ScalerPath path)
+{
+    switch (path) {
+    case ScalerPath::Plain:
+        return true;
+    case ScalerPath::Sse2:
+#if defined(__SSE2__)
+        return true;
+#else
+        return false;
+#endif
+    case ScalerPath::Avx2:
+#if defined(VOKRA_SCALER_AVX2) && defined(__SSE2__)
+        return __builtin_cpu_supports("avx2") != 0;
+#else
+        return false;
+#endif
+    }
+    return false;
+}
+
+ScalerPath FastestScalerPath()
+{
+    for (ScalerPath p : {ScalerPath::Avx2, ScalerPath::Sse2})
+        if (CanRunScalerPath(p))
+            return p;
+    return ScalerPath::Plain;
+}
+
+const char* ScalerPathName(ScalerPath path)
+{
+    switch (path) {
+    case ScalerPath::Plain:
+        return "plain";
+    case ScalerPath::Sse2:
+        return "SSE2";
+    case ScalerPath::Avx2:
+        return "AVX2";
+    }
+    return "?";
 }
 
 Placement PlaceFrame(ScaleMode mode, int32_t frameW, int32_t frameH, int32_t windowW,
@@ -139,8 +233,9 @@ std::vector<SharpScaler::Tap> SharpScaler::Taps(int32_t frameSize, int32_t pictu
     return taps;
 }
 
-SharpScaler::SharpScaler(int32_t fw, int32_t fh, int32_t pw, int32_t ph)
-    : frameW(fw), frameH(fh), columns(Taps(fw, pw)), rows(Taps(fh, ph))
+SharpScaler::SharpScaler(int32_t fw, int32_t fh, int32_t pw, int32_t ph, ScalerPath p)
+    : path(CanRunScalerPath(p) ? p : FastestScalerPath()), frameW(fw), frameH(fh),
+      columns(Taps(fw, pw)), rows(Taps(fh, ph))
 {
     auto reach = [](const std::vector<Tap>& taps, int32_t size, std::vector<int32_t>& first,
                     std::vector<int32_t>& last) {
@@ -196,44 +291,10 @@ void SharpScaler::Scale(const Surface& frame, const RECT& r, uint32_t* to, int32
             if (stretchedRow[i] == row)
                 return stretched[i].data();
         const int slot = stretchedRow[0] < stretchedRow[1] ? 0 : 1;
-        const uint16_t* src = frame.Row(row);
-        // Only the frame columns this span reads are widened.
-        const int32_t first = columns[r.left].from;
-        const int32_t last = std::min(columns[r.right - 1].from + 1, frameW - 1);
-        uint32_t* wide = widened[slot].data();
-        if (redLow)
-            WidenRow32<false>(src + first, last - first + 1, wide + first, false);
-        else
-            WidenRow32<true>(src + first, last - first + 1, wide + first, false);
-        uint32_t* out = stretched[slot].data();
-        int32_t x = r.left;
-#if defined(__SSE2__)
-        // Each picture column blends its frame pixel with the next by its own weight
-        // (0 for a pixel wholly inside one). The two lie side by side in the widened row:
-        // one 64-bit load brings both, their channels are weighted in 16-bit lanes and the
-        // two halves added, four columns at a time.
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i* weights = reinterpret_cast<const __m128i*>(pairWeights.data());
-        auto pair = [&](const Tap& c, int32_t i) {
-            const __m128i ab = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(wide + c.from));
-            const __m128i p =
-                _mm_mullo_epi16(_mm_unpacklo_epi8(ab, zero), _mm_loadu_si128(weights + i));
-            return _mm_add_epi16(p, _mm_srli_si128(p, 8));
-        };
-        for (; x + 4 <= r.right; x += 4) {
-            const Tap* c = &columns[x];
-            const __m128i p01 = _mm_unpacklo_epi64(pair(c[0], x), pair(c[1], x + 1));
-            const __m128i p23 = _mm_unpacklo_epi64(pair(c[2], x + 2), pair(c[3], x + 3));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                             _mm_packus_epi16(_mm_srli_epi16(p01, 8), _mm_srli_epi16(p23, 8)));
-        }
-#endif
-        for (; x < r.right; ++x) {
-            const Tap& c = columns[x];
-            out[x] = c.weight == 0 ? wide[c.from] : Blend(wide[c.from], wide[c.from + 1], c.weight);
-        }
+        StretchRow(frame.Row(row), r.left, r.right, widened[slot].data(), stretched[slot].data(),
+                   redLow);
         stretchedRow[slot] = row;
-        return out;
+        return stretched[slot].data();
     };
     for (int32_t y = r.top; y < r.bottom; ++y) {
         const Tap& t = rows[y];
@@ -247,4 +308,71 @@ void SharpScaler::Scale(const Surface& frame, const RECT& r, uint32_t* to, int32
         a = stretchedOf(t.from); // still held: the two buffers hold both rows
         BlendRows(a, b, static_cast<uint32_t>(t.weight), dst, r.left, r.right);
     }
+}
+
+void SharpScaler::StretchRow(const uint16_t* src, int32_t left, int32_t right, uint32_t* wide,
+                             uint32_t* out, bool redLow) const
+{
+    // Only the frame columns this span reads are widened.
+    const int32_t first = columns[left].from;
+    const int32_t last = std::min(columns[right - 1].from + 1, frameW - 1);
+    if (redLow)
+        WidenRow32<false>(src + first, last - first + 1, wide + first, false);
+    else
+        WidenRow32<true>(src + first, last - first + 1, wide + first, false);
+    int32_t x = left;
+#if defined(VOKRA_SCALER_AVX2) && defined(__SSE2__)
+    if (path == ScalerPath::Avx2)
+        StretchAvx2(wide, columns.data(), pairWeights.data(), out, x, right);
+#endif
+#if defined(__SSE2__)
+    if (path != ScalerPath::Plain) {
+        // Each picture column blends its frame pixel with the next by its own weight
+        // (0 for a pixel wholly inside one). The two lie side by side in the widened row:
+        // one 64-bit load brings both, their channels are weighted in 16-bit lanes and the
+        // two halves added, four columns at a time.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i* weights = reinterpret_cast<const __m128i*>(pairWeights.data());
+        auto pair = [&](const Tap& c, int32_t i) {
+            const __m128i ab = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(wide + c.from));
+            const __m128i p =
+                _mm_mullo_epi16(_mm_unpacklo_epi8(ab, zero), _mm_loadu_si128(weights + i));
+            return _mm_add_epi16(p, _mm_srli_si128(p, 8));
+        };
+        for (; x + 4 <= right; x += 4) {
+            const Tap* c = &columns[x];
+            const __m128i p01 = _mm_unpacklo_epi64(pair(c[0], x), pair(c[1], x + 1));
+            const __m128i p23 = _mm_unpacklo_epi64(pair(c[2], x + 2), pair(c[3], x + 3));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                             _mm_packus_epi16(_mm_srli_epi16(p01, 8), _mm_srli_epi16(p23, 8)));
+        }
+    }
+#endif
+    for (; x < right; ++x) {
+        const Tap& c = columns[x];
+        out[x] = c.weight == 0 ? wide[c.from] : Blend(wide[c.from], wide[c.from + 1], c.weight);
+    }
+}
+
+// out[x] = Blend(a[x], b[x], w) for x in [from, to).
+void SharpScaler::BlendRows(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out,
+                            int32_t from, int32_t to) const
+{
+    int32_t x = from;
+#if defined(VOKRA_SCALER_AVX2) && defined(__SSE2__)
+    if (path == ScalerPath::Avx2)
+        BlendRowsAvx2(a, b, w, out, x, to);
+#endif
+#if defined(__SSE2__)
+    if (path != ScalerPath::Plain) {
+        const __m128i weight = _mm_set1_epi16(static_cast<short>(w));
+        for (; x + 4 <= to; x += 4) {
+            const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+            const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), Blend4(pa, pb, weight, weight));
+        }
+    }
+#endif
+    for (; x < to; ++x)
+        out[x] = Blend(a[x], b[x], w);
 }

@@ -39,12 +39,29 @@ Placement PlaceFrame(ScaleMode mode, int32_t frameW, int32_t frameH, int32_t win
 bool WindowPointToFrame(int32_t& x, int32_t& y, int32_t pointsW, int32_t pointsH, int32_t pixelsW,
                         int32_t pixelsH, const Placement& placed, int32_t frameW, int32_t frameH);
 
+// The ways the sharp scaler can run, each giving the same pixels: plain C++, SSE2 (part of
+// every x86-64 CPU) and AVX2 (eight pixels a step, where the CPU has it).
+enum class ScalerPath
+{
+    Plain,
+    Sse2,
+    Avx2,
+};
+
+// Whether this build and CPU can run `path`; the fastest that it can.
+bool CanRunScalerPath(ScalerPath path);
+ScalerPath FastestScalerPath();
+const char* ScalerPathName(ScalerPath path);
+
 // Scales a frame of frameW x frameH to a picture of pictureW x pictureH, each at least
 // the frame's size.
 class SharpScaler
 {
 public:
-    SharpScaler(int32_t frameW, int32_t frameH, int32_t pictureW, int32_t pictureH);
+    // A path this CPU cannot run falls back to the fastest it can.
+    SharpScaler(int32_t frameW, int32_t frameH, int32_t pictureW, int32_t pictureH,
+                ScalerPath path = FastestScalerPath());
+    ScalerPath Path() const { return path; }
 
     // The picture's pixels a changed rectangle of the frame changes.
     RECT PictureRect(const RECT& frameRect) const;
@@ -64,6 +81,14 @@ private:
     };
     static std::vector<Tap> Taps(int32_t frameSize, int32_t pictureSize);
 
+    // The frame row `row` widened and scaled across picture columns [left, right) into
+    // `out`, and two such rows blended into a picture row.
+    void StretchRow(const uint16_t* src, int32_t left, int32_t right, uint32_t* wide, uint32_t* out,
+                    bool redLow) const;
+    void BlendRows(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, int32_t from,
+                   int32_t to) const;
+
+    ScalerPath path;
     int32_t frameW, frameH;
     std::vector<Tap> columns, rows;
     // Per column the weights of its frame pixel and of the next, each in four 16-bit lanes.

@@ -132,7 +132,23 @@ private:
         return ShowWith(frame, {}, layer);
     }
 
-    const char* Name() const override { return "software framebuffer"; }
+    // Which way the picture reaches the window image: pixel for pixel (or at a whole
+    // multiple), through the sharp scaler on its SIMD path, or through SDL's conversion.
+    const char* Name() const override
+    {
+        if (scaler) {
+            switch (scaler->Path()) {
+            case ScalerPath::Avx2:
+                return "software framebuffer, sharp scaler (AVX2)";
+            case ScalerPath::Sse2:
+                return "software framebuffer, sharp scaler (SSE2)";
+            case ScalerPath::Plain:
+                return "software framebuffer, sharp scaler (plain)";
+            }
+        }
+        return kind == Kind::Other && lastTarget != nullptr ? "software framebuffer, SDL's scaling"
+                                                            : "software framebuffer";
+    }
 
     bool WindowToFrame(int32_t& x, int32_t& y) const override
     {

@@ -157,4 +157,43 @@ TEST(SharpScaler, AChangedRectangleIsScaledExactlyAsInTheWholeFrame)
     }
 }
 
+// Every path this CPU runs gives the plain path's pixels, for whole pictures and for
+// rectangles whose edges fall anywhere in a step of four or eight columns.
+TEST(SharpScaler, EverySimdPathGivesThePlainPixels)
+{
+    const Surface frame = Varied(800, 600);
+    struct Size
+    {
+        int32_t w, h;
+    };
+    for (Size size : {Size{1440, 1080}, Size{1920, 1080}, Size{1001, 757}}) {
+        for (bool redLow : {false, true}) {
+            SharpScaler plain(800, 600, size.w, size.h, ScalerPath::Plain);
+            std::vector<uint32_t> want(size_t(size.w) * size.h, 0);
+            plain.Scale(frame, RECT{0, 0, size.w, size.h}, want.data(), size.w, redLow);
+            for (ScalerPath path : {ScalerPath::Sse2, ScalerPath::Avx2}) {
+                if (!CanRunScalerPath(path))
+                    continue;
+                SharpScaler fast(800, 600, size.w, size.h, path);
+                ASSERT_EQ(fast.Path(), path);
+                std::vector<uint32_t> got(want.size(), 0);
+                fast.Scale(frame, RECT{0, 0, size.w, size.h}, got.data(), size.w, redLow);
+                ASSERT_EQ(got, want) << ScalerPathName(path) << " " << size.w << "x" << size.h;
+                const RECT parts[] = {RECT{3, 5, 3 + 13, 5 + 2}, RECT{size.w - 11, 0, size.w, 9},
+                                      RECT{7, 7, 7 + 8, 8}, RECT{1, 100, size.w - 1, 103}};
+                for (const RECT& r : parts) {
+                    std::fill(got.begin(), got.end(), 0u);
+                    fast.Scale(frame, r, got.data(), size.w, redLow);
+                    for (int32_t y = r.top; y < r.bottom; ++y)
+                        for (int32_t x = r.left; x < r.right; ++x)
+                            ASSERT_EQ(got[size_t(y) * size.w + x], want[size_t(y) * size.w + x])
+                                << ScalerPathName(path) << " at " << x << ", " << y;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(CanRunScalerPath(ScalerPath::Plain));
+    EXPECT_TRUE(CanRunScalerPath(FastestScalerPath()));
+}
+
 } // namespace
