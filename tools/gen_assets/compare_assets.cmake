@@ -9,7 +9,8 @@ endif()
 set(mismatches "")
 foreach(name tilesheet.bmp gameover.bmp sidebar.bmp backdrop.bmp icon.bmp eat.wav music.wav
              icons/vokra-16.png icons/vokra-32.png icons/vokra-48.png icons/vokra-64.png
-             icons/vokra-128.png icons/vokra-256.png)
+             icons/vokra-128.png icons/vokra-192.png icons/vokra-256.png
+             icons/vokra-512.png)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${OUT_DIR}/${name}" "${RES_DIR}/${name}"
                   RESULT_VARIABLE differ)
   if(NOT differ EQUAL 0)

@@ -100,8 +100,9 @@ std::vector<uint8_t> EncodePng(const std::vector<Rgba>& pixels, int size)
 
 std::vector<IconFile> BuildDesktopIcons(const Image& design)
 {
-    // The sizes of the hicolor theme that desktops look up for an application.
-    constexpr std::array<int, 6> kSizes = {16, 32, 48, 64, 128, 256};
+    // The sizes of the hicolor theme that desktops look up for an application, with 192 and
+    // 512, which a web app manifest names for an installed page.
+    constexpr std::array<int, 8> kSizes = {16, 32, 48, 64, 128, 192, 256, 512};
     std::vector<IconFile> files;
     for (int size : kSizes)
         files.push_back(
