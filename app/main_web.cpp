@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "recording/keys_script.h"
 #include "platform/page.h"
+#include "world/data_file.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ struct PageGame
     std::unique_ptr<ScriptClock> scriptClock; // a recording's clock and calendar readings
     HighscoreTable keptTable{};
     int64_t keptSettings = 0; // the settings saves the browser's storage has
+    std::string damagedCopy; // where a damaged stored table was kept at the start; empty: none
 };
 
 PageGame& Game()
@@ -43,6 +45,43 @@ bool SameTable(const HighscoreTable& a, const HighscoreTable& b)
         if (a[i].score != b[i].score || a[i].name != b[i].name)
             return false;
     return true;
+}
+
+// The level the page ships, read-only, and the most a data file the page checks may hold.
+constexpr const char* ShippedLevel = "/level/SFeld.dat";
+constexpr size_t MostDataFileBytes = 64u << 20;
+
+// A damaged stored table is kept under the first free name of NAME.damaged,
+// NAME.damaged.1, ..., and a copy of the shipped level takes its place, so that the
+// player plays the level rather than the open default map; the page says so in words.
+// Returns where the damaged file went; empty when it was not damaged or could not be
+// moved (then the game meets it and handles it as natively).
+std::string SetDamagedTableAside(const std::string& stored)
+{
+    DataFile ignored;
+    std::string message;
+    if (stored.empty() || ReadDataFile(stored, ignored, message) != DataFileStatus::Damaged)
+        return {};
+    const FileRead level = ReadFileBounded(ShippedLevel, MostDataFileBytes, Oversize::Refuse);
+    if (level.status != FileReadStatus::Ok)
+        return {};
+    std::fprintf(stderr, "vokra: %s is damaged (%s); the shipped level takes its place\n",
+                 stored.c_str(), message.c_str());
+    constexpr int MaxCopies = 1000;
+    for (int copy = 0; copy < MaxCopies; ++copy) {
+        const std::string aside =
+            stored + ".damaged" + (copy == 0 ? "" : "." + std::to_string(copy));
+        std::string error;
+        const MoveResult moved = MoveWithoutReplacing(stored, aside, error);
+        if (moved == MoveResult::TargetExists)
+            continue;
+        if (moved == MoveResult::Failed || !ReplaceFile(stored, level.bytes, error)) {
+            std::fprintf(stderr, "vokra: cannot set the damaged table aside: %s\n", error.c_str());
+            return {};
+        }
+        return aside;
+    }
+    return {};
 }
 
 // One animation frame: the game's frame, then the table back to the browser's storage
@@ -81,6 +120,36 @@ extern "C" int vokra_menu_open()
     return menuOpen ? 1 : 0;
 }
 
+// Where a damaged stored table was kept at the start; "" when it was whole.
+extern "C" const char* vokra_damaged_copy()
+{
+    return Game().damagedCopy.c_str();
+}
+
+// The name being entered, which a phone's text field starts from.
+extern "C" const char* vokra_entered_name()
+{
+    return playerName.c_str();
+}
+
+// Whether the file at `path` is a data file the game can play: 0 it is, 1 it is damaged,
+// 2 it cannot be read. The page checks a table the player loads before it replaces
+// the stored one.
+extern "C" int vokra_check_data_file(const char* path)
+{
+    DataFile ignored;
+    std::string message;
+    switch (ReadDataFile(path, ignored, message)) {
+    case DataFileStatus::Ok:
+    case DataFileStatus::ShortTable:
+        return 0;
+    case DataFileStatus::Damaged:
+        return 1;
+    default:
+        return 2;
+    }
+}
+
 extern "C" const char* vokra_highscore_text()
 {
     static std::string text;
@@ -109,6 +178,7 @@ int main(int argc, char** argv)
     settings.controls = options.headless ? DefaultControls() : settings.player.current.controls;
 
     PageGame& game = Game();
+    game.damagedCopy = SetDamagedTableAside(settings.dataFile);
     game.video = CreatePageVideo();
     game.frameMs = options.frameMs;
     if (options.headless) {

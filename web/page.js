@@ -1,6 +1,7 @@
 // The page's side of the game, run inside vokra.js before the game starts: the options
 // from the page's address, the stored files (the shipped level read-only, the player's
-// data file in the browser's database), the canvas scaled to fit, and Web Audio.
+// data file in the browser's database) and the table's menu, the picture and the
+// controls placed to fit the screen, touch controls, and Web Audio with its switch.
 /* global Module, FS, IDBFS, HEAPU8, addRunDependency, removeRunDependency */
 (function () {
     'use strict';
@@ -11,25 +12,35 @@
     const params = new URLSearchParams(window.location.search);
 
     // ?seed=N, ?keys=SCRIPT (played on the virtual clock, as the headless runner does),
-    // ?frames=N, ?frame-ms=N, ?mute: the game's own options.
+    // ?frames=N, ?frame-ms=N: the game's own options; ?mute starts with the sound off.
     // The player's settings live beside the table in the browser's storage.
     const args = ['--data', storedFile, '--settings', storedDir + '/settings.ini'];
     if (params.has('seed')) args.push('--seed', params.get('seed'));
     if (params.has('keys')) args.push('--headless', '--keys', '/page.keys');
     if (params.has('frames')) args.push('--frames', params.get('frames'));
     if (params.has('frame-ms')) args.push('--frame-ms', params.get('frame-ms'));
-    if (params.has('mute')) args.push('--mute');
     Module.arguments = args;
 
-    const statusLine = () => document.getElementById('status');
-    function say(text) {
-        const line = statusLine();
-        if (line) line.textContent = text;
+    // The player's words go to the line over the picture, with a button where one helps;
+    // the game's own messages (file names, sizes) go to the console for a developer.
+    function say(text, actions) {
+        const line = document.getElementById('status');
+        if (!line) return;
+        line.textContent = text;
+        for (const action of actions || []) {
+            const button = document.createElement('button');
+            button.type = 'button';
+            button.textContent = action.label;
+            button.addEventListener('click', action.run);
+            line.append(button);
+        }
     }
+    Module.vokraSay = say;
+    Module.vokraMessages = [];
     Module.print = (text) => console.log(text);
     Module.printErr = (text) => {
         console.warn(text);
-        say(text);
+        if (Module.vokraMessages.length < 100) Module.vokraMessages.push(text);
     };
 
     // The stored files are read from the browser's database before the game starts.
@@ -40,7 +51,11 @@
         if (params.has('keys')) FS.writeFile('/page.keys', params.get('keys'));
         addRunDependency('stored-files');
         FS.syncfs(true, (error) => {
-            if (error) Module.printErr('vokra: cannot read the browser\'s storage: ' + error);
+            if (error) {
+                Module.printErr('vokra: cannot read the browser\'s storage: ' + error);
+                say('This browser would not give back the stored highscores; the shipped table is shown, '
+                    + 'and scores may not be kept.');
+            }
             removeRunDependency('stored-files');
         });
     });
@@ -51,18 +66,26 @@
             FS.writeFile(storedFile, FS.readFile(shippedLevel));
     };
 
-    // Writes back to the database; a write asked for during another waits for it.
-    let syncing = false, syncAgain = false;
-    Module.vokraKeepFiles = () => {
+    // Writes back to the database; a write asked for during another waits for it. `then`,
+    // if given, runs once a write begun after the call has ended.
+    let syncing = false, syncAgain = false, waiting = [];
+    Module.vokraKeepFiles = (then) => {
+        if (then) waiting.push(then);
         if (syncing) {
             syncAgain = true;
             return;
         }
         syncing = true;
+        const done = waiting;
+        waiting = [];
         FS.syncfs(false, (error) => {
             syncing = false;
-            if (error) Module.printErr('vokra: cannot keep the highscores in the browser: ' + error);
+            if (error) {
+                Module.printErr('vokra: cannot keep the highscores in the browser: ' + error);
+                say('This browser did not keep the highscore table (its storage is full or switched off).');
+            }
             Module.vokraFilesKept = (Module.vokraFilesKept || 0) + 1;
+            for (const run of done) run(error);
             if (syncAgain) {
                 syncAgain = false;
                 Module.vokraKeepFiles();
@@ -143,7 +166,93 @@
     };
     Module.vokraBoard = board;
 
-    Module.vokraEnded = () => say('The game has ended. Reload the page to play again.');
+    // After the menu's Quit: the page offers the next game rather than a dead picture.
+    Module.vokraEnded = () => {
+        Module.vokraGameEnded = true;
+        say('The game has ended.', [{ label: 'Play again', run: () => window.location.reload() }]);
+    };
+    // A new build has taken over (shell.js): the running game is never cut short for it.
+    Module.vokraNewVersion = () =>
+        say('A new version of Vokra is ready.', [{ label: 'Reload', run: () => window.location.reload() }]);
+
+    // The stored table in the player's words: a damaged one was kept aside at the start
+    // and the shipped level is played in its place (app/main_web.cpp).
+    Module.postRun = Module.postRun || [];
+    Module.postRun.push(() => {
+        const copy = UTF8ToString(Module._vokra_damaged_copy());
+        if (!copy) return;
+        Module.vokraTableDamaged = copy;
+        Module.vokraKeepFiles();
+        say('Your highscore table in this browser was damaged and could not be read, so the shipped '
+            + 'table is played instead. The damaged file is kept.',
+        [{ label: 'Download the damaged file', run: () => saveAs(copy, 'SFeld.dat.damaged') }]);
+    });
+
+    // The table's menu: download the stored table, load one from a file, or go back to
+    // the shipped table. A loaded file is checked as the game reads a data file before it
+    // replaces the stored one; both ask first, and the page starts again on the new table.
+    function saveAs(path, name) {
+        const url = URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'application/octet-stream' }));
+        const link = document.createElement('a');
+        link.href = url;
+        link.download = name;
+        document.body.append(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(url), 60000);
+    }
+    function replaceTable(bytes) {
+        FS.writeFile(storedFile, bytes);
+        Module.vokraKeepFiles(() => window.location.reload());
+    }
+    const checkedFile = '/tmp/vokra-load.dat';
+    function loadTable(file) {
+        file.arrayBuffer().then((buffer) => {
+            FS.writeFile(checkedFile, new Uint8Array(buffer));
+            const verdict = Module.ccall('vokra_check_data_file', 'number', ['string'], [checkedFile]);
+            FS.unlink(checkedFile);
+            if (verdict !== 0) {
+                say('"' + file.name + '" is not a Vokra highscore table (it is ' +
+                    (verdict === 1 ? 'damaged or another kind of file' : 'unreadable') + '); your table is unchanged.');
+                return;
+            }
+            if (window.confirm('Replace your highscore table with the one in "' + file.name + '"? ' +
+                'The scores now in this browser are lost unless you have downloaded them.')) replaceTable(new Uint8Array(buffer));
+        }, () => say('"' + file.name + '" could not be read; your table is unchanged.'));
+    }
+    function tableMenu() {
+        const button = document.getElementById('table-button');
+        const menu = document.getElementById('table-menu');
+        const picker = document.getElementById('table-file');
+        if (!button || !menu || !picker) return;
+        const open = (shown) => {
+            menu.hidden = !shown;
+            button.setAttribute('aria-expanded', String(shown));
+        };
+        button.addEventListener('click', () => open(menu.hidden));
+        document.addEventListener('pointerdown', (event) => {
+            if (!menu.hidden && !button.parentNode.contains(event.target)) open(false);
+        });
+        const running = () => typeof FS !== 'undefined' && Module.calledRun;
+        document.getElementById('table-download').addEventListener('click', () => {
+            open(false);
+            if (running()) saveAs(storedFile, 'SFeld.dat');
+        });
+        document.getElementById('table-load').addEventListener('click', () => {
+            open(false);
+            picker.click();
+        });
+        picker.addEventListener('change', () => {
+            if (picker.files.length > 0 && running()) loadTable(picker.files[0]);
+            picker.value = '';
+        });
+        document.getElementById('table-reset').addEventListener('click', () => {
+            open(false);
+            if (running() && window.confirm('Reset the highscore table to the shipped one? ' +
+                'Every score kept in this browser is lost unless you have downloaded the table.'))
+                replaceTable(FS.readFile(shippedLevel));
+        });
+    }
 
     // The frame goes to an 800 x 600 canvas. The picture on the page is the largest of
     // the frame's shape that fits, centred (letterboxed), as the native game's `fit`:
@@ -194,17 +303,321 @@
         screen.style.top = top + 'px';
         drawScaled([[0, 0, Width, Height]]);
     }
-    window.addEventListener('resize', fit);
-    // Full screen on a double click (a page may only go full screen from a gesture, so
-    // not from the game's Alt+Enter, which the browser keeps).
+
+    // Touch screens get an on-screen pad and buttons: from the first touch on, or at once
+    // where the browser says that the screen is one.
+    let touchScreen = navigator.maxTouchPoints > 0 || (window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
+    const PadSide = 180, KeysWidth = 100, KeysHeight = 3 * 44 + 2 * 12;
+
+    function place(element, box) {
+        if (!element) return;
+        element.style.left = box.x + 'px';
+        element.style.top = box.y + 'px';
+        if (box.w !== undefined) element.style.width = box.w + 'px';
+        if (box.h !== undefined) element.style.height = box.h + 'px';
+    }
+
+    // The page's layout: the header folds away in full screen, on small screens and
+    // wherever it would keep the picture from its full size; on a touch screen the
+    // controls go beside the picture (below it in portrait, at its sides in landscape)
+    // where there is room, and translucent over it where there is not.
+    function layout() {
+        const body = document.body;
+        const header = document.getElementById('top');
+        const stage = document.getElementById('stage');
+        if (!body || !header || !stage) return;
+        const vw = window.innerWidth, vh = window.innerHeight;
+        body.classList.remove('folded');
+        const headerHeight = header.offsetHeight;
+        const withHeader = Math.min(vw / Width, (vh - headerHeight) / Height);
+        const without = Math.min(vw / Width, vh / Height);
+        const folded = !!document.fullscreenElement || vw < 700 || vh < 500 || (withHeader < 1 && without >= 1);
+        body.classList.toggle('folded', folded);
+        const area = { x: 0, y: folded ? 0 : headerHeight, w: vw, h: vh - (folded ? 0 : headerHeight) };
+        let picture = area, mode = 'over';
+        const touch = document.getElementById('touch');
+        const pad = touch && touch.querySelector('.pad');
+        const keys = touch && touch.querySelector('.keys');
+        const tools = document.getElementById('tools');
+        const nameEntry = document.getElementById('name-entry');
+        let padBox, keysBox, toolsAt = { x: vw - 8, y: 8 }, nameAt;
+        if (touchScreen) {
+            const fullWidth = Math.floor((area.w * Height) / Width), fullHeight = Math.floor((area.h * Width) / Height);
+            const side = Math.floor((area.w - fullHeight) / 2);
+            if (area.h >= area.w && area.h - fullWidth >= PadSide + 40) {
+                mode = 'below';
+                picture = { x: area.x, y: area.y, w: area.w, h: fullWidth };
+                const room = { x: area.x, y: area.y + fullWidth, w: area.w, h: area.h - fullWidth };
+                const padSide = Math.min(PadSide, room.h - 40, area.w / 2 - 24);
+                padBox = { x: room.x + 16, y: room.y + Math.max(56, (room.h - padSide) / 2), w: padSide, h: padSide };
+                keysBox = { x: room.x + room.w - KeysWidth - 16, y: padBox.y + (padSide - KeysHeight) / 2 };
+                nameAt = { x: room.x + 8, y: room.y + 8 };
+                toolsAt = { x: vw - 8, y: room.y + room.h - 40 };
+            } else if (area.w > area.h && side >= 130) {
+                mode = 'beside';
+                picture = { x: area.x + side, y: area.y, w: fullHeight, h: area.h };
+                const padSide = Math.min(PadSide, side - 16);
+                padBox = { x: area.x + (side - padSide) / 2, y: area.y + area.h - padSide - 16, w: padSide, h: padSide };
+                keysBox = { x: area.x + side + fullHeight + (side - KeysWidth) / 2, y: area.y + area.h - KeysHeight - 16 };
+                nameAt = { x: picture.x + 8, y: area.y + 8 };
+            } else {
+                padBox = { x: area.x + 16, y: area.y + area.h - PadSide - 16, w: PadSide, h: PadSide };
+                keysBox = { x: area.x + area.w - KeysWidth - 16, y: area.y + area.h - KeysHeight - 16 };
+                nameAt = { x: area.x + 8, y: area.y + 8 };
+            }
+        }
+        place(stage, picture);
+        if (touch) {
+            touch.hidden = !touchScreen;
+            touch.className = mode;
+            if (touchScreen) {
+                place(pad, padBox);
+                place(keys, keysBox);
+            }
+        }
+        if (nameEntry && nameAt) place(nameEntry, nameAt);
+        if (tools) {
+            // In the header it flows with the text; folded, it keeps to a corner of the room.
+            tools.style.left = '';
+            tools.style.top = folded ? toolsAt.y + 'px' : '';
+            tools.style.right = folded ? vw - toolsAt.x + 'px' : '';
+        }
+        Module.vokraLayout = mode;
+        fit();
+    }
+    window.addEventListener('resize', layout);
+    document.addEventListener('fullscreenchange', layout);
+    window.addEventListener('touchstart', () => {
+        if (touchScreen) return;
+        touchScreen = true;
+        layout();
+    }, { capture: true, passive: true });
+
+    // The whole page goes full screen, so that the controls come along; a phone turns to
+    // landscape where it lets a page ask. Only from a click or a tap (a page may go full
+    // screen only from a gesture, so not from the game's Alt+Enter, which the browser keeps).
+    function toggleFullscreen() {
+        if (document.fullscreenElement) {
+            document.exitFullscreen();
+            return;
+        }
+        const root = document.documentElement;
+        if (!root.requestFullscreen) return;
+        root.requestFullscreen().then(() => {
+            if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(() => {});
+        }, () => say('This browser does not let the page go full screen.'));
+    }
     document.addEventListener('dblclick', (event) => {
         const stage = document.getElementById('stage');
-        if (!stage || !stage.contains(event.target)) return;
-        if (document.fullscreenElement) document.exitFullscreen();
-        else if (stage.requestFullscreen) stage.requestFullscreen();
+        if (stage && stage.contains(event.target)) toggleFullscreen();
     });
-    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', fit);
-    else fit();
+
+    // The game's keys as the page sends them for the on-screen controls and the phone's
+    // name field: the same events a keyboard gives (input_web.cpp reads code and key).
+    function sendKey(type, code, key, shift) {
+        window.dispatchEvent(new KeyboardEvent(type, { code, key: key || code, shiftKey: !!shift, bubbles: true, cancelable: true }));
+    }
+    function tapKey(code, key) {
+        sendKey('keydown', code, key);
+        sendKey('keyup', code, key);
+    }
+
+    // Characters for the name go one every few animation frames, a key down in one frame
+    // and up in a later one, so that each is read as a key press of its own.
+    const typing = [];
+    let typingWait = 0;
+    function typeStep() {
+        if (typingWait > 0) typingWait--;
+        else if (typing.length > 0) {
+            typing.shift()();
+            typingWait = 2;
+        }
+        window.requestAnimationFrame(typeStep);
+    }
+    window.requestAnimationFrame(typeStep);
+    const shiftedDigits = '!"#$%&\'()=', digits = '1234567890';
+    function typeCharacter(c) {
+        let code = null, shift = false;
+        if (/^[a-z]$/.test(c)) code = 'Key' + c.toUpperCase();
+        else if (/^[A-Z]$/.test(c)) (code = 'Key' + c), (shift = true);
+        else if (/^[0-9]$/.test(c)) code = 'Digit' + c;
+        else if (c === ' ') code = 'Space';
+        else if (shiftedDigits.includes(c)) (code = 'Digit' + digits[shiftedDigits.indexOf(c)]), (shift = true);
+        if (!code) return; // the game has no key for it
+        typing.push(() => {
+            if (shift) sendKey('keydown', 'ShiftLeft', 'Shift', true);
+            sendKey('keydown', code, c, shift);
+        });
+        typing.push(() => {
+            sendKey('keyup', code, c, shift);
+            if (shift) sendKey('keyup', 'ShiftLeft', 'Shift', false);
+        });
+    }
+    function typeKey(code, key) {
+        typing.push(() => sendKey('keydown', code, key));
+        typing.push(() => sendKey('keyup', code, key));
+    }
+
+    // The phone's name field: what the system keyboard types there becomes the game's
+    // key presses (Backspace for what was taken away); a hardware keyboard's keys reach
+    // the game directly and never the field.
+    const StateHighscores = 0, StateEnterName = 1, StateGameOver = 3;
+    let typed = '';
+    function nameField() {
+        const form = document.getElementById('name-entry');
+        const field = document.getElementById('name-input');
+        if (!form || !field) return;
+        field.addEventListener('input', () => {
+            const now = field.value;
+            let same = 0;
+            while (same < typed.length && same < now.length && typed[same] === now[same]) same++;
+            for (let i = same; i < typed.length; ++i) typeKey('Backspace', 'Backspace');
+            for (const c of now.slice(same)) typeCharacter(c);
+            typed = now;
+        });
+        form.addEventListener('submit', (event) => {
+            event.preventDefault();
+            typeKey('Enter', 'Enter');
+            field.blur();
+        });
+        // Some system keyboards send Enter without naming its key's place.
+        field.addEventListener('keydown', (event) => {
+            if (event.key === 'Enter' && !event.code) {
+                event.preventDefault();
+                form.requestSubmit ? form.requestSubmit() : typeKey('Enter', 'Enter');
+            }
+        });
+    }
+    function showNameField(focus) {
+        const form = document.getElementById('name-entry');
+        const field = document.getElementById('name-input');
+        if (!form || !field) return;
+        form.hidden = false;
+        if (focus) field.focus();
+    }
+
+    // Swipes on the picture steer: once a finger has moved far enough, the direction it
+    // moved most in is a tapped arrow key, and the swipe can turn again from there. A tap
+    // stays a click (the menu's items).
+    const SwipeDistance = 24;
+    function swipes() {
+        const screen = document.getElementById('screen');
+        if (!screen) return;
+        let from = null, last = null;
+        screen.addEventListener('touchstart', (event) => {
+            const t = event.changedTouches[0];
+            from = { x: t.clientX, y: t.clientY, id: t.identifier };
+            last = null;
+        }, { passive: true });
+        screen.addEventListener('touchmove', (event) => {
+            if (!from) return;
+            event.preventDefault();
+            for (const t of event.changedTouches) {
+                if (t.identifier !== from.id) continue;
+                const dx = t.clientX - from.x, dy = t.clientY - from.y;
+                if (Math.max(Math.abs(dx), Math.abs(dy)) < SwipeDistance) continue;
+                const key = Math.abs(dx) > Math.abs(dy) ? (dx > 0 ? 'ArrowRight' : 'ArrowLeft') : dy > 0 ? 'ArrowDown' : 'ArrowUp';
+                if (key !== last) tapKey(key);
+                last = key;
+                from.x = t.clientX;
+                from.y = t.clientY;
+                Module.vokraSwipes = (Module.vokraSwipes || 0) + 1;
+            }
+        }, { passive: false });
+        const end = () => (from = null);
+        screen.addEventListener('touchend', end, { passive: true });
+        screen.addEventListener('touchcancel', end, { passive: true });
+    }
+
+    // The on-screen pad holds its arrow while a finger is on it; Start, Space and Menu
+    // are key taps. Start also opens the name field, from the tap itself, which is what
+    // lets a phone show its keyboard.
+    function touchControls() {
+        const touch = document.getElementById('touch');
+        if (!touch) return;
+        for (const button of touch.querySelectorAll('button[data-key]')) {
+            const code = button.dataset.key, key = code === 'Space' ? ' ' : code;
+            let held = false;
+            const release = () => {
+                if (!held) return;
+                held = false;
+                button.classList.remove('held');
+                sendKey('keyup', code, key);
+            };
+            button.addEventListener('pointerdown', (event) => {
+                event.preventDefault();
+                if (button.setPointerCapture) button.setPointerCapture(event.pointerId);
+                held = true;
+                button.classList.add('held');
+                sendKey('keydown', code, key);
+            });
+            button.addEventListener('pointerup', () => {
+                const wasHeld = held;
+                release();
+                if (wasHeld && button.id === 'touch-start' && Module._vokra_game_state &&
+                    Module._vokra_game_state() === StateHighscores) {
+                    typed = '';
+                    document.getElementById('name-input').value = '';
+                    showNameField(true);
+                }
+            });
+            button.addEventListener('pointercancel', release);
+            button.addEventListener('lostpointercapture', release);
+            // No focus for the buttons: the name field keeps it, and Space never clicks one.
+            button.addEventListener('mousedown', (event) => event.preventDefault());
+            button.tabIndex = -1;
+        }
+    }
+
+    // Once per animation frame: the controls that fit the game's state.
+    let shownState = -1;
+    function followState() {
+        window.requestAnimationFrame(followState);
+        if (!Module._vokra_game_state || !Module.vokraFramesShown) return;
+        const state = Module.vokraGameEnded ? -1 : Module._vokra_game_state();
+        if (state === shownState) return;
+        shownState = state;
+        const form = document.getElementById('name-entry');
+        const field = document.getElementById('name-input');
+        if (form && field) {
+            if (state === StateEnterName && touchScreen) {
+                // The game offers the last name again; the field starts from it.
+                typed = UTF8ToString(Module._vokra_entered_name());
+                field.value = typed;
+                showNameField(false);
+            } else {
+                form.hidden = true;
+                if (document.activeElement === field) field.blur();
+            }
+        }
+        const start = document.getElementById('touch-start');
+        const space = document.getElementById('touch-space');
+        if (start) start.hidden = state !== StateHighscores;
+        if (space) space.hidden = state === StateHighscores || state === StateEnterName;
+    }
+    window.requestAnimationFrame(followState);
+
+    function pageControls() {
+        const full = document.getElementById('fullscreen');
+        if (full) full.addEventListener('click', toggleFullscreen);
+        const mute = document.getElementById('mute');
+        if (mute) {
+            const show = () => {
+                mute.textContent = audio.muted ? 'Sound: off' : 'Sound: on';
+                mute.setAttribute('aria-pressed', String(audio.muted));
+            };
+            mute.addEventListener('click', () => {
+                audio.setMuted(!audio.muted);
+                show();
+            });
+            show();
+        }
+        tableMenu();
+        nameField();
+        swipes();
+        touchControls();
+        layout();
+    }
 
     Module.vokraShow = (pixels, width, height, rects) => {
         if (width !== Width || height !== Height) return;
@@ -220,22 +633,52 @@
             parts.push(part);
         }
         drawScaled(parts);
-        if (Module.vokraFramesShown++ === 0) Module.vokraFirstFrameMs = performance.now();
+        if (Module.vokraFramesShown++ === 0) {
+            Module.vokraFirstFrameMs = performance.now();
+            const loading = document.getElementById('loading');
+            if (loading) loading.hidden = true;
+        }
     };
 
     // Web Audio: one buffer per clip, one source per playing clip. The context is made
     // at once but browsers keep it suspended until a key press lets it sound.
+    // The sound switch mutes through one gain that every clip plays into, so that music
+    // already playing falls silent and comes back where it is; the browser remembers it.
+    const mutedKey = 'vokra-muted';
+    function remembered(key) {
+        try {
+            return window.localStorage.getItem(key);
+        } catch (e) {
+            return null; // no storage for the page
+        }
+    }
     const audio = {
         context: null,
+        output: null,
         clips: [],
         playing: [],
         gains: [], // by handle: 0 to 1
         levels: [], // the gain node of each playing clip
         started: 0, // clips started, for the page's tests
+        muted: params.has('mute') || remembered(mutedKey) === '1',
         open() {
             const Context = window.AudioContext || window.webkitAudioContext;
-            if (!this.context && Context) this.context = new Context();
+            if (!this.context && Context) {
+                this.context = new Context();
+                this.output = this.context.createGain();
+                this.output.gain.value = this.muted ? 0 : 1;
+                this.output.connect(this.context.destination);
+            }
             return this.context;
+        },
+        setMuted(muted) {
+            this.muted = muted;
+            if (this.output) this.output.gain.value = muted ? 0 : 1;
+            try {
+                window.localStorage.setItem(mutedKey, muted ? '1' : '0');
+            } catch (e) {
+                // A browser without storage for the page forgets it at the next visit.
+            }
         },
         load(bytes) {
             const handle = this.clips.length;
@@ -264,6 +707,7 @@
             level.gain.value = this.gains[handle] === undefined ? 1 : this.gains[handle];
             source.connect(level);
             level.connect(this.context.destination);
+            source.connect(this.output);
             source.start();
             this.playing[handle] = source;
             this.levels[handle] = level;
@@ -293,4 +737,8 @@
     Module.vokraAudio = audio;
     window.addEventListener('keydown', () => audio.resume(), true);
     window.addEventListener('pointerdown', () => audio.resume(), true);
+
+    // The page's own controls, once the page's elements are there.
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', pageControls);
+    else pageControls();
 })();

@@ -48,8 +48,10 @@ public:
         const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
         emscripten_set_keydown_callback(page, this, true, &WebInput::OnKeyDown);
         emscripten_set_keyup_callback(page, this, true, &WebInput::OnKeyUp);
-        emscripten_set_focus_callback(page, this, true, &WebInput::OnFocus);
-        emscripten_set_blur_callback(page, this, true, &WebInput::OnFocus);
+        // The window's own focus only: a capturing listener would also hear every field and
+        // button of the page losing focus, and pause the game when a phone's name field does.
+        emscripten_set_focus_callback(page, this, false, &WebInput::OnFocus);
+        emscripten_set_blur_callback(page, this, false, &WebInput::OnFocus);
         emscripten_set_visibilitychange_callback(this, true, &WebInput::OnVisibility);
         emscripten_set_mousemove_callback(Canvas, this, true, &WebInput::OnMouse);
         emscripten_set_mousedown_callback(Canvas, this, true, &WebInput::OnMouse);
@@ -62,8 +64,8 @@ public:
         const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
         emscripten_set_keydown_callback(page, nullptr, true, nullptr);
         emscripten_set_keyup_callback(page, nullptr, true, nullptr);
-        emscripten_set_focus_callback(page, nullptr, true, nullptr);
-        emscripten_set_blur_callback(page, nullptr, true, nullptr);
+        emscripten_set_focus_callback(page, nullptr, false, nullptr);
+        emscripten_set_blur_callback(page, nullptr, false, nullptr);
         emscripten_set_visibilitychange_callback(nullptr, true, nullptr);
         emscripten_set_mousemove_callback(Canvas, nullptr, true, nullptr);
         emscripten_set_mousedown_callback(Canvas, nullptr, true, nullptr);

@@ -12,6 +12,8 @@ const types = {
     '.wasm': 'application/wasm',
     '.data': 'application/octet-stream',
     '.dat': 'application/octet-stream',
+    '.png': 'image/png',
+    '.webmanifest': 'application/manifest+json',
 };
 
 // Serves `root` on 127.0.0.1 (VOKRA_WEB_PORT, or any free port); resolves to the server
