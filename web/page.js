@@ -381,6 +381,7 @@
             tools.style.left = '';
             tools.style.top = folded ? toolsAt.y + 'px' : '';
             tools.style.right = folded ? vw - toolsAt.x + 'px' : '';
+            tools.classList.toggle('up', folded && toolsAt.y > vh / 2); // the table's menu opens upwards
         }
         Module.vokraLayout = mode;
         fit();
@@ -422,8 +423,10 @@
         sendKey('keyup', code, key);
     }
 
-    // Characters for the name go one every few animation frames, a key down in one frame
-    // and up in a later one, so that each is read as a key press of its own.
+    // Characters for the name go one every few animation frames, each a whole key press
+    // (the game sees a key that went down and up between two frames as pressed in the
+    // next one), with a frame without it before the next, so that a doubled letter is
+    // read twice and nothing is held while another key comes.
     const typing = [];
     let typingWait = 0;
     function typeStep() {
@@ -447,27 +450,25 @@
         typing.push(() => {
             if (shift) sendKey('keydown', 'ShiftLeft', 'Shift', true);
             sendKey('keydown', code, c, shift);
-        });
-        typing.push(() => {
             sendKey('keyup', code, c, shift);
             if (shift) sendKey('keyup', 'ShiftLeft', 'Shift', false);
         });
     }
     function typeKey(code, key) {
-        typing.push(() => sendKey('keydown', code, key));
-        typing.push(() => sendKey('keyup', code, key));
+        typing.push(() => tapKey(code, key));
     }
 
     // The phone's name field: what the system keyboard types there becomes the game's
     // key presses (Backspace for what was taken away); a hardware keyboard's keys reach
     // the game directly and never the field.
     const StateHighscores = 0, StateEnterName = 1, StateGameOver = 3;
-    let typed = '';
+    let typed = '', lastInput = 0;
     function nameField() {
         const form = document.getElementById('name-entry');
         const field = document.getElementById('name-input');
         if (!form || !field) return;
         field.addEventListener('input', () => {
+            lastInput = performance.now();
             const now = field.value;
             let same = 0;
             while (same < typed.length && same < now.length && typed[same] === now[same]) same++;
@@ -575,10 +576,17 @@
         window.requestAnimationFrame(followState);
         if (!Module._vokra_game_state || !Module.vokraFramesShown) return;
         const state = Module.vokraGameEnded ? -1 : Module._vokra_game_state();
+        // The field shows the name the game has, once what was typed has reached it (the
+        // game may refuse a character, or a hardware key may have changed the name).
+        const field = document.getElementById('name-input');
+        if (state === StateEnterName && field && typing.length === 0 && typingWait === 0 &&
+            performance.now() - lastInput > 300) {
+            const name = UTF8ToString(Module._vokra_entered_name());
+            if (name !== typed) field.value = typed = name;
+        }
         if (state === shownState) return;
         shownState = state;
         const form = document.getElementById('name-entry');
-        const field = document.getElementById('name-input');
         if (form && field) {
             if (state === StateEnterName && touchScreen) {
                 // The game offers the last name again; the field starts from it.

@@ -57,8 +57,11 @@ var Module = (function () {
     // page says that a new version is ready; it never reloads a game being played.
     if ('serviceWorker' in navigator) {
         const hadWorker = !!navigator.serviceWorker.controller;
-        navigator.serviceWorker.register('sw.js').catch((error) =>
-            console.warn('vokra: the game is not kept for offline play: ' + error));
+        // Every visit asks whether the build changed (one small file), not only the
+        // browser's own occasional check.
+        navigator.serviceWorker.register('sw.js')
+            .then((registration) => (hadWorker ? registration.update() : null))
+            .catch((error) => console.warn('vokra: the game is not kept for offline play: ' + error));
         navigator.serviceWorker.addEventListener('controllerchange', () => {
             if (!hadWorker) return;
             if (!(module.vokraFramesShown > 0)) {

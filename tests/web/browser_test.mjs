@@ -186,11 +186,12 @@ try {
         expect((await table(page)).split('\n').some((line) => / Web$/.test(line)), 'the entry is gone');
     });
 
-    await check('a damaged stored table is reported and the default map played, as natively', async () => {
+    await check('a damaged stored table is reported, kept aside, and the shipped level played', async () => {
         await storeAndReload(page, () => FS.writeFile('/save/SFeld.dat', new Uint8Array(1000).fill(7)));
         const status = await page.textContent('#status');
         expect(/damaged/.test(status), 'no message on the page: ' + status);
-        expect((await table(page)).split('\n')[0] === '10000 Unbekannt', 'not the default table');
+        expect((await table(page)).split('\n')[0] === shippedFirstEntry(), 'not the shipped table');
+        expect((await page.evaluate(() => FS.readFile('/save/SFeld.dat.damaged').length)) === 1000, 'not kept aside');
         expect((await framesShown(page)) > 0, 'the game did not start');
     });
 

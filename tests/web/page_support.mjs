@@ -28,7 +28,10 @@ export async function servePage(root) {
         }
         try {
             const body = await readFile(file);
-            response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
+            response.writeHead(200, {
+                'Content-Type': types[extname(file)] || 'application/octet-stream',
+                'Content-Length': body.length,
+            });
             response.end(body);
         } catch {
             response.writeHead(404).end();
