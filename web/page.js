@@ -27,10 +27,12 @@
         const line = document.getElementById('status');
         if (!line) return;
         line.textContent = text;
-        for (const action of actions || []) {
+        const close = { label: '×', title: 'Close', run: () => (line.textContent = '') };
+        for (const action of (actions || []).concat([close])) {
             const button = document.createElement('button');
             button.type = 'button';
             button.textContent = action.label;
+            if (action.title) button.title = action.title;
             button.addEventListener('click', action.run);
             line.append(button);
         }
@@ -360,6 +362,7 @@
                 padBox = { x: area.x + (side - padSide) / 2, y: area.y + area.h - padSide - 16, w: padSide, h: padSide };
                 keysBox = { x: area.x + side + fullHeight + (side - KeysWidth) / 2, y: area.y + area.h - KeysHeight - 16 };
                 nameAt = { x: picture.x + 8, y: area.y + 8 };
+                toolsAt = { x: vw - 8, y: area.y + 8, stacked: true };
             } else {
                 padBox = { x: area.x + 16, y: area.y + area.h - PadSide - 16, w: PadSide, h: PadSide };
                 keysBox = { x: area.x + area.w - KeysWidth - 16, y: area.y + area.h - KeysHeight - 16 };
@@ -382,6 +385,7 @@
             tools.style.top = folded ? toolsAt.y + 'px' : '';
             tools.style.right = folded ? vw - toolsAt.x + 'px' : '';
             tools.classList.toggle('up', folded && toolsAt.y > vh / 2); // the table's menu opens upwards
+            tools.classList.toggle('stacked', folded && !!toolsAt.stacked); // in a column beside the picture
         }
         Module.vokraLayout = mode;
         fit();

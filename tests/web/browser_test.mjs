@@ -195,8 +195,9 @@ try {
         expect((await framesShown(page)) > 0, 'the game did not start');
     });
 
-    await check('the menu\'s Beenden ends the game on the page', async () => {
+    await check('the menu\'s Quit ends the game on the page', async () => {
         await tap(page, 'F10');
+        await tap(page, 'ArrowDown'); // past Resume, which is chosen first
         await tap(page, 'Enter');
         await page.waitForFunction(() => /ended/.test(document.getElementById('status').textContent));
     });

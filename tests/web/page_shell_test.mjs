@@ -140,7 +140,7 @@ try {
         await keep(page, 'web-phone-name');
         await page.tap('#name-entry button[type=submit]');
         await waitForState(page, StatePlaying);
-        expect(!(await page.isVisible('#name-entry')), 'the name field stays during play');
+        await page.waitForSelector('#name-entry', { state: 'hidden', timeout: 2000 }); // not during play
 
         const cdp = await context.newCDPSession(page);
         const box = await page.locator('#screen').boundingBox();
@@ -401,6 +401,8 @@ try {
         await waitForFirstFrame(page);
         await page.keyboard.press('F10');
         await page.waitForFunction(() => Module._vokra_menu_open() === 1);
+        await page.keyboard.press('ArrowDown'); // past Resume, which is chosen first
+        await page.waitForTimeout(100);
         await page.keyboard.press('Enter');
         await page.waitForSelector('#status button', { timeout: 5000 });
         expect(/Play again/.test(await status(page)), 'the message: ' + (await status(page)));
