@@ -197,8 +197,7 @@ try {
 
     await check('the menu\'s Quit ends the game on the page', async () => {
         await tap(page, 'F10');
-        await tap(page, 'ArrowDown'); // past Resume, which is chosen first
-        await tap(page, 'Enter');
+        await tap(page, 'KeyQ'); // the item's shortcut, its first letter
         await page.waitForFunction(() => /ended/.test(document.getElementById('status').textContent));
     });
 

@@ -401,9 +401,7 @@ try {
         await waitForFirstFrame(page);
         await page.keyboard.press('F10');
         await page.waitForFunction(() => Module._vokra_menu_open() === 1);
-        await page.keyboard.press('ArrowDown'); // past Resume, which is chosen first
-        await page.waitForTimeout(100);
-        await page.keyboard.press('Enter');
+        await page.keyboard.press('KeyQ'); // Quit's shortcut, its first letter
         await page.waitForSelector('#status button', { timeout: 5000 });
         expect(/Play again/.test(await status(page)), 'the message: ' + (await status(page)));
         await keep(page, 'web-ended');
