@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/menu.h"
+#include "app/text.h"
 #include "app/data_location.h"
 #include "app/trace.h"
 #include "gfx/looks.h"
@@ -40,11 +41,15 @@ uint32_t tickBase = 0;
 Devices devices;
 GameSettings settings;
 bool menuOpen = false;
+bool helpOpen = false;
 int32_t menuChoice = 0;
 int32_t menuPointed = -1;
 SettingsScreen settingsScreen;
 int64_t frameNumber = 0;
 int64_t tickNumber = 0;
+int32_t enteredPlace = -1;
+bool screenshotSaved = false;
+uint32_t screenshotSavedAt = 0;
 bool saveFailed = false;
 uint32_t saveFailedAt = 0;
 
@@ -91,7 +96,11 @@ void SaveTheScore()
         std::fprintf(stderr, "vokra: cannot save the highscores: %s\n", world.saveError.c_str());
         return;
     }
+    const int32_t place = world.PlaceFor(player.Score());
     world.InsertHighscore(player.Score(), playerName);
+    // The list shows the new entry highlighted, as long as it was saved (the list is read
+    // again from the file).
+    enteredPlace = place < HighscoreCount && world.saveError.empty() ? place : -1;
 }
 
 // Without free floor there is no pack (Create says why) and the game plays without ghosts.
@@ -140,6 +149,7 @@ bool InitGame(const Devices& on)
 void BeginNameEntry()
 {
     gameState = StateEnterName;
+    enteredPlace = -1; // the last game's row is highlighted until the next game
     namePicker.Reset();
     LoadWorld();
     StartNewPack();
@@ -182,8 +192,29 @@ std::string SaveNotice()
 {
     constexpr uint32_t ShownMs = 5000;
     if (saveFailed && ElapsedUnsigned(GetTickCount(), saveFailedAt) < ShownMs)
-        return "Your score could not be saved";
+        return Text("Your score could not be saved");
     return "";
+}
+
+std::string ScreenshotNotice()
+{
+    constexpr uint32_t ShownMs = 2000;
+    if (screenshotSaved && ElapsedUnsigned(GetTickCount(), screenshotSavedAt) < ShownMs)
+        return Text("Screenshot saved");
+    return "";
+}
+
+std::string RankLine()
+{
+    const int32_t score = player.Score();
+    const int32_t place = world.PlaceFor(score);
+    char line[160];
+    if (place < HighscoreCount)
+        std::snprintf(line, sizeof line, Text("%d points — rank %d of 100"), score, place + 1);
+    else
+        std::snprintf(line, sizeof line, Text("%d points — the table starts at %d"), score,
+                      world.highscores[HighscoreCount - 1].score + 1);
+    return line;
 }
 
 void RepointSheetUsers()

@@ -93,6 +93,10 @@ extern int64_t frameNumber;           // 0-based, counted by the window shell
 extern int64_t tickNumber;            // game ticks since the program started
 extern bool saveFailed;               // the last save of a score failed ...
 extern uint32_t saveFailedAt;         // ... at this tick count
+extern bool helpOpen;                 // the help page is shown over the highscore list
+extern int32_t enteredPlace;          // the list's row (0-based) of the game just entered; -1 none
+extern bool screenshotSaved;          // F12 saved a screenshot ...
+extern uint32_t screenshotSavedAt;    // ... at this tick count
 
 bool InitGame(const Devices& devices);
 // Leaves the highscore list for the name entry: the level anew and a new pack of ghosts.
@@ -107,6 +111,10 @@ void ApplySoundAndMotionSettings();
 void ApplyLook();
 // The line the highscore list shows for a few seconds after a save failed; else empty.
 std::string SaveNotice();
+// "Screenshot saved" for two seconds after F12; else empty.
+std::string ScreenshotNotice();
+// The game-over screen's line: the score and its place in the table, or what it needed.
+std::string RankLine();
 void UpdateFrame();
 void RenderFrame();
 // What the prompts are made for: the platform and whether a pad is plugged in.

@@ -14,6 +14,7 @@
 #include "recording/recorder.h"
 #include "recording/recording.h"
 #include "app/shell.h"
+#include "app/text.h"
 #include "app/trace.h"
 #include "gfx/damage_check.h"
 #include "platform/audio.h"
@@ -481,6 +482,9 @@ int main(int argc, char** argv)
     }
 
     CatchStopSignals();
+    // The words on screen in the language the system asks for (LANG, LC_MESSAGES, ...).
+    ChooseLanguage(LanguageFromEnvironment());
+
     ScratchDir downloaded;
     if (IsWebAddress(options.replayFile) && !DownloadRecording(options.replayFile, downloaded))
         return 2;

@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "recording/recording.h"
 #include "app/shell.h"
+#include "app/text.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -150,6 +151,13 @@ extern "C" int vokra_check_data_file(const char* path)
     }
 }
 
+// The one text source for the page's own prompts: the page asks for a text in English
+// and shows what the game would show, in the same language.
+extern "C" const char* vokra_text(const char* english)
+{
+    return Text(english);
+}
+
 extern "C" const char* vokra_highscore_text()
 {
     static std::string text;
@@ -176,6 +184,8 @@ int main(int argc, char** argv)
     }
     // A key script plays with the default keys unless it binds others.
     settings.controls = options.headless ? DefaultControls() : settings.player.current.controls;
+    // The page speaks the browser's language.
+    ChooseLanguage(BrowserLanguage());
 
     PageGame& game = Game();
     game.damagedCopy = SetDamagedTableAside(settings.dataFile);

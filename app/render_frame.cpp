@@ -72,6 +72,7 @@ struct ShownFrame
 {
     GameState state = -1;
     bool menu = false;
+    bool help = false;
     const BitmapSurface* pictures[4] = {};
     const GhostPack* pack = nullptr;
     int32_t scrollOffset = 0;
@@ -93,6 +94,12 @@ struct ShownFrame
     uint64_t listChanges = 0; // changes drawn
     std::string listLabel;
     std::vector<RECT> listLabelGlyphs;
+    std::string helpHint;
+    std::vector<RECT> helpHintGlyphs;
+    std::string levelNotice;
+    std::vector<RECT> levelNoticeGlyphs;
+    std::string sidebarNotice;
+    std::vector<RECT> sidebarNoticeGlyphs;
     std::vector<Overlay> overlays; // in drawing order
     std::vector<RECT> dots;        // by slot, last slot first; empty: no dot
     // The 2x view: whether the frame shown last was doubled, and the view as it was drawn
@@ -251,6 +258,38 @@ void DrawEnteredName()
             Rgb565(250, 210, 70));
 }
 
+// Between the score and the name on the sidebar: "Paused" while the game is in the
+// background, or the screenshot's notice.
+std::string SidebarNotice()
+{
+    if (gameState == StatePlaying && !appActive)
+        return Text("Paused");
+    return ScreenshotNotice();
+}
+
+void DrawSidebarNotice()
+{
+    const std::string text = SidebarNotice();
+    const UiSize size =
+        UiTextWidth(uiFonts, UiSize::Full, text) <= 190 ? UiSize::Full : UiSize::Small;
+    DrawUiText(uiFonts, size, screen, RECT{600, 182, 800, 206}, text);
+}
+
+// Above the game-over banner, on a dark band across the view (the world board's band
+// lies below it).
+constexpr RECT RankBand{0, 114, MapViewSize, 144};
+
+void DrawRankLine()
+{
+    if (!screen.backBuffer)
+        return;
+    screen.DrawLayer(); // the band is filled straight into the back buffer
+    FillBox(RankBand, Rgb565(24, 4, 4));
+    FillBox(RECT{RankBand.left, RankBand.bottom - 2, RankBand.right, RankBand.bottom},
+            Rgb565(150, 36, 20));
+    DrawUiText(uiFonts, UiSize::Full, screen, RECT{0, 118, MapViewSize, 140}, RankLine());
+}
+
 // Between the title and the list, on both screens of the backdrop.
 constexpr RECT PromptLine{0, 164, 800, 186};
 
@@ -401,19 +440,119 @@ void DrawPlayScreen(bool whole)
                DrawPlayerName);
     RedrawText(whole, SidebarPrompt(), shown.sidebarPrompt, shown.sidebarPromptGlyphs, sidebarImage,
                SidebarX, DrawSidebarPrompt);
+    RedrawText(whole, SidebarNotice(), shown.sidebarNotice, shown.sidebarNoticeGlyphs, sidebarImage,
+               SidebarX, DrawSidebarNotice);
 }
 
 // Between the "Highscore" title and the list's panel, clear of the scrolling list.
+// A cell of the tile sheet drawn `scale` times its size, with its colour key, so the help
+// page shows the game's own figures large enough to read.
+void DrawCellScaled(int32_t cell, int32_t x, int32_t y, int32_t scale)
+{
+    if (!screen.backBuffer || tileSheet.surface == nullptr || !tileSheet.surface->surface)
+        return;
+    const Surface& sheet = *tileSheet.surface->surface;
+    const RECT source = CellSource(cell);
+    const uint32_t key = sheet.ColorKey();
+    Surface& back = *screen.backBuffer;
+    for (int32_t sy = source.top; sy < source.bottom; ++sy)
+        for (int32_t sx = source.left; sx < source.right; ++sx) {
+            const uint16_t v = sheet.PixelAt(sx, sy);
+            if (v == key)
+                continue;
+            const int32_t ox = x + (sx - source.left) * scale, oy = y + (sy - source.top) * scale;
+            for (int32_t dy = 0; dy < scale; ++dy)
+                for (int32_t dx = 0; dx < scale; ++dx)
+                    back.Row(oy + dy)[ox + dx] = v;
+        }
+    screen.damage.Add(RECT{x, y, x + TileSize * scale, y + TileSize * scale});
+}
+
+// The help page: the three figures of the game from its own art and what each does, then
+// the keys and the pad's buttons. Drawn over the backdrop, in the list's panel.
+void DrawHelpPage()
+{
+    screen.DrawLayer();
+    backdropImage.Draw(screen, 0, 0, DDBLTFAST_NOCOLORKEY);
+    DrawUiText(uiFonts, UiSize::Full, screen, RECT{0, 162, 800, 188}, Text("How to play"));
+    constexpr int32_t Scale = 3, Left = 150, TextLeft = 200;
+    const struct
+    {
+        int32_t cell;
+        const char* text;
+    } figures[] = {
+        {0, TextMark("You: eat the pellets")},
+        {Ghost::FirstFaceCell, TextMark("Ghost: it catches you")},
+        {600, TextMark("Pellet: one point")},
+    };
+    int32_t y = 292;
+    for (const auto& f : figures) {
+        DrawCellScaled(f.cell, Left, y, Scale);
+        DrawUiTextAt(uiFonts, UiSize::Full, screen, TextLeft, y + 3, Text(f.text));
+        y += 38;
+    }
+    const bool page = settings.onPage;
+    const char* keys[] = {
+        TextMark("The ghosts set off after your eleventh pellet"),
+        TextMark("Arrows or keypad 8 4 6 2: steer"),
+        TextMark("On the list: Space, a letter or a digit starts"),
+        TextMark("Name: type it, Backspace deletes, Enter plays"),
+        TextMark("After a game: Space goes back to the list"),
+        page ? TextMark("F10: menu · F12: screenshot")
+             : TextMark("F10: menu · F12: screenshot · Alt+Enter: full screen"),
+        TextMark("Pad: D-pad or stick steers · A starts · Back: menu"),
+        page ? nullptr : TextMark("Esc: quit"),
+    };
+    y = 404;
+    for (const char* k : keys) {
+        if (k == nullptr)
+            continue;
+        DrawUiTextAt(uiFonts, UiSize::Small, screen, Left, y, Text(k));
+        y += 17;
+    }
+    DrawUiText(uiFonts, UiSize::Small, screen, RECT{0, 552, 800, 568},
+               Text("Press any key to go back"));
+}
+
+// On the list, bottom left: how to open the help page.
+std::string HelpHint()
+{
+    return Prompting().pad ? Text("F1 or Y: help") : Text("F1: help");
+}
+
+void DrawHelpHint()
+{
+    DrawUiText(uiFonts, UiSize::Small, screen, RECT{0, 566, 240, 582}, HelpHint());
+}
+
+// What the list says for a few seconds: that a save failed, or that F12 took a picture.
+std::string ListNotice()
+{
+    const std::string save = SaveNotice();
+    return save.empty() ? ScreenshotNotice() : save;
+}
+
 void DrawSaveNotice()
 {
-    DrawTextCentred(glyphs, screen, RECT{0, 247, 800, 267}, SaveNotice(), Spacing);
+    DrawUiText(uiFonts, UiSize::Full, screen, RECT{0, 247, 800, 267}, ListNotice());
+}
+
+// Under the list's panel, when the level could not be read.
+std::string LevelNotice()
+{
+    return world.openMap ? Text("The level could not be read: playing the open map") : "";
+}
+
+void DrawLevelNotice()
+{
+    DrawUiText(uiFonts, UiSize::Small, screen, RECT{0, 551, 800, 567}, LevelNotice());
 }
 
 // The local table, or the world list Tab chose.
 void DrawShownList(const BoardSession* board)
 {
     if (board == nullptr || board->View() == ListView::Local)
-        world.DrawHighscoreList(screen, glyphs);
+        world.DrawHighscoreList(screen, glyphs, enteredPlace);
     else
         DrawWorldList(screen, glyphs, board->ShownList(), world.scrollOffset, board->PlayerName(),
                       board->Client().OwnRuns());
@@ -430,8 +569,12 @@ void DrawListScreen(bool whole)
 {
     if (whole)
         backdropImage.Draw(screen, 0, 0, DDBLTFAST_NOCOLORKEY);
-    RedrawText(whole, SaveNotice(), shown.notice, shown.noticeGlyphs, backdropImage, 0,
+    RedrawText(whole, ListNotice(), shown.notice, shown.noticeGlyphs, backdropImage, 0,
                DrawSaveNotice);
+    RedrawText(whole, LevelNotice(), shown.levelNotice, shown.levelNoticeGlyphs, backdropImage, 0,
+               DrawLevelNotice);
+    RedrawText(whole, HelpHint(), shown.helpHint, shown.helpHintGlyphs, backdropImage, 0,
+               DrawHelpHint);
     RedrawText(whole, BackdropPrompt(), shown.prompt, shown.promptGlyphs, backdropImage, 0,
                DrawBackdropPrompt);
     const BoardSession* board = BoardShown();
@@ -468,12 +611,17 @@ void DrawNameScreen(bool whole)
 // damage check compares the window with.
 void DrawWholeFrame()
 {
-    switch (gameState) {
+    switch (helpOpen ? -1 : gameState) {
+    case -1:
+        DrawHelpPage();
+        break;
     case StateHighscores:
         backdropImage.Draw(screen, 0, 0, DDBLTFAST_NOCOLORKEY);
         DrawShownList(BoardShown());
         DrawListLabel();
         DrawSaveNotice();
+        DrawLevelNotice();
+        DrawHelpHint();
         DrawBackdropPrompt();
         break;
     case StateEnterName:
@@ -493,12 +641,15 @@ void DrawWholeFrame()
         DrawScore();
         DrawPlayerName();
         DrawSidebarPrompt();
+        DrawSidebarNotice();
         if (ViewDoubled())
             DoubleTheView(shown.scratch);
         else if (gameState == StateGameOver)
             gameOverImage.Draw(screen, 0, 150, DDBLTFAST_SRCCOLORKEY);
         if (gameState == StateGameOver)
             DrawBoardBand(screen, glyphs, BoardLineShown());
+        if (gameState == StateGameOver)
+            DrawRankLine();
         break;
     default:
         break;
@@ -536,16 +687,22 @@ void RenderFrame()
     }
     const bool doubled = ViewDoubled();
     const bool whole = screen.NeedsWholeFrame() || pictures || gameState != shown.state ||
-                       menuOpen != shown.menu || ghostPack.get() != shown.pack ||
-                       doubled != shown.doubled || settingsScreen.open != shown.settings;
+                       menuOpen != shown.menu || helpOpen != shown.help ||
+                       ghostPack.get() != shown.pack || doubled != shown.doubled ||
+                       settingsScreen.open != shown.settings;
     shown.doubled = doubled;
     shown.settings = settingsScreen.open;
     shown.state = gameState;
     shown.menu = menuOpen;
+    shown.help = helpOpen;
     shown.pack = ghostPack.get();
     if (whole)
         screen.damage.AddAll();
-    switch (gameState) {
+    switch (helpOpen ? -1 : gameState) {
+    case -1:
+        if (whole)
+            DrawHelpPage(); // still: drawn once
+        break;
     case StateHighscores:
         DrawListScreen(whole);
         break;
@@ -566,6 +723,10 @@ void RenderFrame()
         if (!line.empty() && (whole || line != shown.boardLine || screen.damage.Size() != mark))
             DrawBoardBand(screen, glyphs, line);
         shown.boardLine = line;
+        // Over the view, which a window may be handed as a layer of its own: drawn again
+        // in every frame of the (still) game-over screen.
+        if (gameState == StateGameOver)
+            DrawRankLine();
         break;
     }
     default:

@@ -83,6 +83,21 @@ void CloseMenu(uint8_t key, uint16_t button)
     ResetTimers();
 }
 
+// The help page, opened on the highscore list with F1 or the pad's Y; any key, button or
+// click closes it, and is then no key in the game. The list stands still meanwhile.
+void OpenHelp()
+{
+    helpOpen = true;
+}
+
+void CloseHelp(uint8_t key, uint16_t button)
+{
+    helpOpen = false;
+    keyboard.ForgetPadPresses();
+    keyboard.SwallowUntilReleased(key, button);
+    ResetTimers();
+}
+
 void Choose(const MenuAction& action, uint8_t key, uint16_t button)
 {
     switch (action.kind) {
@@ -312,8 +327,13 @@ void MainWindowProc(const Event& event, const Event& raw)
     case EventType::KeyDown:
         if (event.key == key::F12) {
             // What the player sees: the frame presented last.
-            if (const Surface* shown = screen.ShownFrame())
+            if (const Surface* shown = screen.ShownFrame()) {
                 screenshots.Save(*shown, CalendarSeconds());
+                screenshotSaved = true;
+                screenshotSavedAt = GetTickCount();
+            }
+        } else if (helpOpen) {
+            CloseHelp(event.key, 0);
         } else if (menuOpen) {
             // The menu is worked with its own keys (arrows, Enter, Escape, the letters)
             // whatever the controls are bound to, and with the player's menu key.
@@ -325,20 +345,28 @@ void MainWindowProc(const Event& event, const Event& raw)
             running = false;
         } else if (event.key == key::F10) {
             OpenMenu();
+        } else if (event.key == key::F1 && gameState == StateHighscores) {
+            OpenHelp();
         }
         break;
     case EventType::PadButtonDown:
-        if (menuOpen) {
+        if (helpOpen) {
+            CloseHelp(0, event.button);
+        } else if (menuOpen) {
             MenuAction action = MenuPadButton(raw.button, menuChoice);
             if (action.kind == MenuAction::None && event.button != raw.button)
                 action = MenuPadButton(event.button, menuChoice);
             Choose(action, 0, event.button);
         } else if (event.button == PadBack) {
             OpenMenu();
+        } else if (event.button == PadY && gameState == StateHighscores) {
+            OpenHelp();
         }
         break;
     case EventType::MouseButtonDown:
-        if (menuOpen)
+        if (helpOpen)
+            CloseHelp(0, 0);
+        else if (menuOpen)
             Choose(MenuClick(event.x, event.y), 0, 0);
         break;
     case EventType::MouseMove:
@@ -357,6 +385,7 @@ bool StartGame(const Devices& on, const ShellOptions& options)
     pointerX = pointerY = -1;
     menuPointed = -1;
     menuChoice = 0;
+    helpOpen = false;
     InitGame(devices);
     if (!screen.backBuffer && !settings.rulesOnly) {
         std::fprintf(stderr, "vokra: cannot open the display\n");
@@ -390,7 +419,7 @@ bool RunFrame()
             shellOptions.board->HandleEvent(message.raw, gameState);
         MainWindowProc(message.event, message.raw);
     }
-    if (!menuOpen)
+    if (!menuOpen && !helpOpen)
         UpdateFrame();
     if (gameState != tracedState) {
         const GameState before = tracedState;

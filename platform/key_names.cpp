@@ -30,8 +30,9 @@ struct NamedButton
 
 // The pad buttons as key scripts name them.
 constexpr NamedButton namedButtons[] = {
-    {"Pad Up", PadUp}, {"Pad Down", PadDown}, {"Pad Left", PadLeft},   {"Pad Right", PadRight},
-    {"Pad A", PadA},   {"Pad B", PadB},       {"Pad Start", PadStart}, {"Pad Back", PadBack},
+    {"Pad Up", PadUp},       {"Pad Down", PadDown}, {"Pad Left", PadLeft},
+    {"Pad Right", PadRight}, {"Pad A", PadA},       {"Pad B", PadB},
+    {"Pad Start", PadStart}, {"Pad Back", PadBack}, {"Pad Y", PadY},
 };
 
 bool SameIgnoringCase(const std::string& a, const char* b)

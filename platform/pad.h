@@ -18,6 +18,7 @@ enum PadButton : uint16_t
     PadB = 1 << 5,
     PadStart = 1 << 6,
     PadBack = 1 << 7,
+    PadY = 1 << 8, // the help page on the highscore list
 };
 
 struct PadState

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/audio.h"
 #include "platform/input.h"
@@ -24,6 +25,10 @@ std::unique_ptr<Audio> CreatePageAudio();
 // Calls `frame` once per animation frame, from the browser's own loop, until it returns
 // false; then tells the page that the game has ended. Returns at once.
 void RunOnAnimationFrames(std::function<bool()> frame);
+
+// The language the browser asks for (navigator.language, e.g. "de-DE"); empty when
+// it says none.
+std::string BrowserLanguage();
 
 // Writes the page's stored files (the highscore table) back to the browser's database.
 void KeepStoredFiles();

@@ -1,4 +1,5 @@
-// The pictures, sounds and icon built into the executable, found by their ids.
+// The pictures, sounds, icon and translation catalogues built into the executable, found by their
+// ids.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@ constexpr int ResBackdrop = 110;
 constexpr int ResIcon = 118;
 constexpr int ResEatSound = 120;
 constexpr int ResStartMusic = 122;
+constexpr int ResCatalogueDe = 130; // the German gettext catalogue (res/de.mo)
 
 struct Resource
 {

@@ -37,6 +37,7 @@ void World::Reset(int32_t w, int32_t h)
     scrollTime = 0;
     scrollOffset = 0;
     highscores = DefaultHighscores();
+    openMap = false;
 }
 
 bool World::LoadLevel(const std::string& level, const std::string& saveTo, int32_t defaultWidth,
@@ -58,6 +59,7 @@ bool World::LoadLevel(const std::string& level, const std::string& saveTo, int32
         std::fprintf(stderr, "vokra: warning: the installed level %s %s; playing the default map\n",
                      level.c_str(), why.c_str());
         Reset(defaultWidth, defaultHeight);
+        openMap = true;
     }
     // The level is only read; the first save creates the file at saveTo.
     dataFilePath = saveTo;
@@ -111,6 +113,7 @@ bool World::Load(const std::string& path, int32_t defaultWidth, int32_t defaultH
             highscores = level.highscores;
         } else {
             Reset(defaultWidth, defaultHeight);
+            openMap = true;
         }
     }
     return PlaceView();

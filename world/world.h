@@ -49,6 +49,9 @@ public:
     bool dataFileDamaged = false;
     // The file exists but could not be read: no save may replace it.
     bool dataFileUnreadable = false;
+    // The level could not be read (missing, damaged, unreadable): the open default map
+    // is played. The list says so on screen.
+    bool openMap = false;
     // Why the last save failed; empty after a save that worked.
     std::string saveError;
     // The data file's folder is created (private to the player) by the first save.
@@ -104,8 +107,13 @@ public:
 
     // The highscore table (world/highscores.cpp).
     void InsertHighscore(int32_t score, const std::string& name);
+    // The place (0-based) a score would take in the table now; HighscoreCount when it
+    // would not enter (it must beat the lowest entry).
+    int32_t PlaceFor(int32_t score) const;
     void ScrollHighscores(uint32_t now);
-    void DrawHighscoreList(ScreenDevice& screen, const GlyphTable& glyphs) const;
+    // `highlighted`: the row (0-based) drawn on a bright bar, the game just entered; -1 none.
+    void DrawHighscoreList(ScreenDevice& screen, const GlyphTable& glyphs,
+                           int32_t highlighted = -1) const;
 
     DataFile ToDataFile() const;
 

@@ -28,6 +28,7 @@ constexpr ButtonBit buttonBits[] = {
     {SDL_CONTROLLER_BUTTON_START, PadStart},
     {SDL_CONTROLLER_BUTTON_BACK, PadBack},
     {SDL_CONTROLLER_BUTTON_GUIDE, PadBack},
+    {SDL_CONTROLLER_BUTTON_Y, PadY},
 };
 
 class SdlPad final : public Pad

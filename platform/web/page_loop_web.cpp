@@ -2,6 +2,7 @@
 // blocks, and the stored files go back to the browser's database when they change.
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <utility>
 
 #include "platform/page.h"
@@ -17,6 +18,13 @@ std::function<bool()>& Frame()
 // clang-format off
 EM_JS(void, vokra_page_ended, (), { Module.vokraEnded(); });
 EM_JS(void, vokra_page_keep_files, (), { Module.vokraKeepFiles(); });
+EM_JS(char*, vokra_page_language, (), {
+    var lang = (typeof navigator !== 'undefined' && navigator.language) || '';
+    var size = lengthBytesUTF8(lang) + 1;
+    var text = _malloc(size);
+    stringToUTF8(lang, text, size);
+    return text;
+});
 // clang-format on
 
 void StepFrame()
@@ -41,4 +49,14 @@ void RunOnAnimationFrames(std::function<bool()> frame)
 void KeepStoredFiles()
 {
     vokra_page_keep_files();
+}
+
+std::string BrowserLanguage()
+{
+    char* text = vokra_page_language();
+    if (text == nullptr)
+        return "";
+    std::string lang = text;
+    std::free(text);
+    return lang;
 }

@@ -316,11 +316,17 @@ TEST(ShippedLevel, PassesTheCheckWithPelletsOnAllFloor)
     EXPECT_EQ(report.regions, 1);
     EXPECT_EQ(report.pellets, report.floorTiles);
     EXPECT_GT(report.floorTiles, 15000);
-    const HighscoreTable defaults = DefaultHighscores();
+    // Our own players' names, best first, and a table a first game can enter: its lowest
+    // score at most 10, and no two places alike, so that each game climbs.
     for (int i = 0; i < HighscoreCount; ++i) {
-        EXPECT_EQ(data.highscores[i].score, defaults[i].score);
-        EXPECT_EQ(data.highscores[i].Name(), "Unbekannt");
+        EXPECT_NE(data.highscores[i].Name(), "Unbekannt");
+        EXPECT_FALSE(data.highscores[i].Name().empty());
+        if (i > 0) {
+            EXPECT_LT(data.highscores[i].score, data.highscores[i - 1].score) << i;
+        }
     }
+    EXPECT_LE(data.highscores[HighscoreCount - 1].score, 10);
+    EXPECT_GT(data.highscores[HighscoreCount - 1].score, 0);
 }
 
 TEST(ShippedLevel, WrapsOntoOpenFloor)

@@ -309,11 +309,27 @@ TEST_F(HighscoreList, RowsAreDrawnOnlyInsideThePanel)
     Count(inside, outside);
     EXPECT_GT(inside, 0u);
     EXPECT_EQ(outside, 0u);
-    // Place, score and name start at their columns.
+    // Place and score start at their columns; the name at its column, or, behind a score
+    // that reaches it ("10000"), a gap after the score.
     EXPECT_TRUE(RowHasInk(287, 200, 201));
     EXPECT_TRUE(RowHasInk(287, 280, 281));
-    EXPECT_TRUE(RowHasInk(287, 380, 381));
+    const int32_t scoreEnd = 280 + TextWidth(glyphs, "10000", 1);
+    ASSERT_GT(scoreEnd + 14, 380) << "the default table's first score reaches the name's column";
+    EXPECT_FALSE(RowHasInk(287, scoreEnd + 1, scoreEnd + 13)) << "a gap between score and name";
+    EXPECT_TRUE(RowHasInk(287, scoreEnd + 14, scoreEnd + 16));
     EXPECT_FALSE(RowHasInk(287, 100, 200));
+}
+
+TEST_F(HighscoreList, TheEnteredRowIsHighlightedOnlyInsideThePanel)
+{
+    world.scrollOffset = 320; // row 0 at y 280, crossing the panel's top edge
+    world.DrawHighscoreList(screen, glyphs, 1);
+    size_t inside, outside;
+    Count(inside, outside);
+    EXPECT_EQ(outside, 0u);
+    // Row 1 (y 305) has its bar beside the text, row 2 (y 330) none.
+    EXPECT_TRUE(RowHasInk(312, 170, 190));
+    EXPECT_FALSE(RowHasInk(337, 170, 190));
 }
 
 TEST_F(HighscoreList, NamesFromTheFileMayHoldAnyByte)
