@@ -129,14 +129,29 @@ bool ViewDoubled()
 }
 
 // Doubles the view in the back buffer; the game-over sign goes over it at its own size.
-void DoubleTheView(std::unique_ptr<Surface>& keep)
+// The damage the 1x drawing gave from `mark` on is doubled with it: what lies in the view's
+// middle is damage where it shows now, what lies beside the view stays as it was, and a
+// frame whose view drew nothing new sends nothing of it.
+void DoubleTheView(std::unique_ptr<Surface>& keep, size_t mark)
 {
     if (!screen.backBuffer)
         return;
     if (!keep)
         keep = std::make_unique<Surface>(MapViewSize, MapViewSize);
     DoubleMapView(*screen.backBuffer, *keep);
-    screen.damage.Add(ViewRect);
+    const std::vector<RECT> drawn(screen.damage.Rects().begin() + static_cast<std::ptrdiff_t>(mark),
+                                  screen.damage.Rects().end());
+    screen.damage.Truncate(mark);
+    constexpr int32_t From = (MapViewSize - DoubledViewSize) / 2;
+    for (const RECT& r : drawn) {
+        screen.damage.Add(Intersection(r, RECT{MapViewSize, 0, r.right, r.bottom}));
+        screen.damage.Add(Intersection(r, RECT{0, MapViewSize, r.right, r.bottom}));
+        const RECT middle =
+            Intersection(r, RECT{From, From, From + DoubledViewSize, From + DoubledViewSize});
+        if (!IsEmpty(middle))
+            screen.damage.Add(RECT{(middle.left - From) * 2, (middle.top - From) * 2,
+                                   (middle.right - From) * 2, (middle.bottom - From) * 2});
+    }
     if (gameState == StateGameOver)
         gameOverImage.Draw(screen, 0, 150, DDBLTFAST_SRCCOLORKEY);
 }
@@ -643,7 +658,7 @@ void DrawWholeFrame()
         DrawSidebarPrompt();
         DrawSidebarNotice();
         if (ViewDoubled())
-            DoubleTheView(shown.scratch);
+            DoubleTheView(shown.scratch, screen.damage.Size());
         else if (gameState == StateGameOver)
             gameOverImage.Draw(screen, 0, 150, DDBLTFAST_SRCCOLORKEY);
         if (gameState == StateGameOver)
@@ -715,12 +730,14 @@ void RenderFrame()
         DrawPlayScreen(whole);
         if (doubled) {
             screen.DrawLayer(); // the doubling reads the back buffer
-            DoubleTheView(shown.undoubled);
+            DoubleTheView(shown.undoubled, mark);
         }
         // Opaque over the view: drawn again when it changed or anything was drawn this
         // frame (which may lie under it), so a still game-over picture stays still.
         const std::string line = gameState == StateGameOver ? BoardLineShown() : "";
-        if (!line.empty() && (whole || line != shown.boardLine || screen.damage.Size() != mark))
+        // Over a doubled view it goes again every frame: the doubling drew the view anew.
+        if (!line.empty() &&
+            (whole || doubled || line != shown.boardLine || screen.damage.Size() != mark))
             DrawBoardBand(screen, glyphs, line);
         shown.boardLine = line;
         // Over the view, which a window may be handed as a layer of its own: drawn again

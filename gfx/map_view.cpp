@@ -398,11 +398,13 @@ void DoubleMapView(Surface& back, Surface& keep)
     for (int32_t y = 0; y < MapViewSize; ++y)
         std::copy(back.Row(y), back.Row(y) + MapViewSize, keep.Row(y));
     constexpr int32_t From = (MapViewSize - DoubledViewSize) / 2;
-    for (int32_t y = 0; y < MapViewSize; ++y) {
+    // Each source row is widened once and its twin below is a plain copy.
+    for (int32_t y = 0; y < MapViewSize; y += 2) {
         const uint16_t* source = keep.Row(From + y / 2) + From;
         uint16_t* row = back.Row(y);
-        for (int32_t x = 0; x < MapViewSize; ++x)
-            row[x] = source[x / 2];
+        for (int32_t x = 0; x < DoubledViewSize; ++x)
+            row[2 * x] = row[2 * x + 1] = source[x];
+        std::copy(row, row + MapViewSize, back.Row(y + 1));
     }
 }
 
