@@ -1,0 +1,114 @@
+// The game against the real world board: vokra-board started by the test on a free
+// loopback port with an SQLite database of its own, games played headless and shared.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/outbox.h"
+#include "platform/files.h"
+#include "support/board_process.h"
+#include "tests/e2e/run_game.h"
+
+namespace {
+
+const std::string Level = std::string(VOKRA_SOURCE_DIR) + "/res/SFeld.dat";
+const std::string ExampleKeys = std::string(VOKRA_SOURCE_DIR) + "/docs/example.keys";
+
+// The example game with calendar lines that keep pace with its 16 ms frames, as a game
+// played in a window has: the board refuses a run whose clock strays from its calendar.
+std::string PacedExample(const TempDir& dir)
+{
+    std::string script = ReadText(ExampleKeys);
+    for (int f = 0; f < 2400; f += 62)
+        script += std::to_string(f) + " time " + std::to_string(1798156800 + f * 16 / 1000) + "\n";
+    WriteText(dir.File("paced.keys"), script);
+    return dir.File("paced.keys");
+}
+
+// The example game, shared on `url`; the player's folders and table in `player`.
+GameRun Share(const TempDir& player, const std::string& url, std::vector<std::string> extra = {})
+{
+    if (KindOfPath(player.File("SFeld.dat")) != PathKind::PlainFile)
+        WriteBytes(player.File("SFeld.dat"), ReadBytes(Level));
+    std::vector<std::string> args = {"--headless",
+                                     "--seed",
+                                     "7",
+                                     "--keys",
+                                     PacedExample(player),
+                                     "--data",
+                                     player.File("SFeld.dat"),
+                                     "--board",
+                                     url,
+                                     "--share"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunGame(player, args,
+                   "XDG_CONFIG_HOME=" + Quoted(player.File("config")) +
+                       " XDG_DATA_HOME=" + Quoted(player.File("data")));
+}
+
+size_t Waiting(const TempDir& player)
+{
+    return Outbox(player.File("data/vokra/outbox")).Waiting().size();
+}
+
+nlohmann::json Entries(const BoardProcess& board)
+{
+    const nlohmann::json list =
+        nlohmann::json::parse(board.Get("/api/v1/boards/all?limit=100"), nullptr, false);
+    return list.is_object() && list.contains("entries") ? list["entries"] : nlohmann::json::array();
+}
+
+// The score --verify gives the one game recorded in `folder`.
+int VerifiedScore(const TempDir& dir, const std::string& folder)
+{
+    std::system(("ls " + Quoted(folder) + " > " + Quoted(dir.File("list"))).c_str());
+    const std::vector<std::string> names = Lines(ReadText(dir.File("list")));
+    if (names.size() != 1)
+        return -1;
+    const GameRun run = RunGame(dir, {"--verify", folder + "/" + names[0], "--data", Level});
+    int score = -1;
+    std::sscanf(run.out.c_str(), "game 1: %d points", &score);
+    return score;
+}
+
+} // namespace
+
+TEST(BoardWorld, ASharedRunAppearsOnTheBoardWithTheScoreVerifyGives)
+{
+    TempDir boardDir, player;
+    BoardProcess board(VOKRA_BOARD_BINARY, boardDir.Path(), Level, FreeLoopbackPort());
+    ASSERT_TRUE(board.Start()) << ReadText(boardDir.File("board.log"));
+    const GameRun run = Share(player, board.Url(), {"--record-games", player.File("games")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Waiting(player), 0u) << run.err;
+    const int verified = VerifiedScore(player, player.File("games"));
+    ASSERT_GT(verified, 0) << run.err;
+    const nlohmann::json entries = Entries(board);
+    ASSERT_EQ(entries.size(), 1u) << entries.dump();
+    EXPECT_EQ(entries[0]["score"], verified);
+    EXPECT_EQ(entries[0]["name"], "emo");
+    EXPECT_EQ(entries[0]["rank"], 1);
+}
+
+// The board is down at the game over: the run waits in the outbox; once the board is
+// back, the next start sends it, and a start after that sends nothing again.
+TEST(BoardWorld, ARunWaitsForTheBoardAndIsSentOnceItIsBack)
+{
+    TempDir boardDir, player;
+    BoardProcess board(VOKRA_BOARD_BINARY, boardDir.Path(), Level, FreeLoopbackPort());
+    GameRun run = Share(player, board.Url());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Waiting(player), 1u);
+    ASSERT_TRUE(board.Start()) << ReadText(boardDir.File("board.log"));
+    EXPECT_TRUE(Entries(board).empty());
+    for (int start = 0; start < 2; ++start) {
+        run = Share(player, board.Url(), {"--frames", "30"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(Waiting(player), 0u);
+        EXPECT_EQ(Entries(board).size(), 1u);
+    }
+    // Stopped and started again on the same database: still the one entry.
+    board.Stop();
+    ASSERT_TRUE(board.Start());
+    EXPECT_EQ(Entries(board).size(), 1u);
+}
