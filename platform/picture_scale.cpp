@@ -57,9 +57,25 @@ VOKRA_AVX2 __m256i BlendLanes8(__m256i a, __m256i b, __m256i w, __m256i v)
                              8);
 }
 
+// Rows of the window image are written past the cache from the first 32-byte boundary on:
+// the window system reads them, the game never again.
+__attribute__((target("avx2"))) void CopyRowAvx2(const uint32_t* from, uint32_t* out, int32_t x,
+                                                 int32_t to)
+{
+    for (; x < to && (reinterpret_cast<uintptr_t>(out + x) & 31u) != 0; ++x)
+        out[x] = from[x];
+    for (; x + 8 <= to; x += 8)
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + x)));
+    for (; x < to; ++x)
+        out[x] = from[x];
+}
+
 __attribute__((target("avx2"))) void BlendRowsAvx2(const uint32_t* a, const uint32_t* b, uint32_t w,
                                                    uint32_t* out, int32_t& x, int32_t to)
 {
+    for (; x < to && (reinterpret_cast<uintptr_t>(out + x) & 31u) != 0; ++x)
+        out[x] = Blend(a[x], b[x], w);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i weight = _mm256_set1_epi16(static_cast<short>(w));
     const __m256i other = _mm256_set1_epi16(static_cast<short>(256 - w));
@@ -70,45 +86,37 @@ __attribute__((target("avx2"))) void BlendRowsAvx2(const uint32_t* a, const uint
                                        _mm256_unpacklo_epi8(pb, zero), weight, other);
         const __m256i hi = BlendLanes8(_mm256_unpackhi_epi8(pa, zero),
                                        _mm256_unpackhi_epi8(pb, zero), weight, other);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(lo, hi));
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(lo, hi));
     }
 }
 
-// Picture columns i and i + 4, each blended from its pair of frame pixels: one 128-bit half
-// of the register each, the sums in the low 64 bits of each half.
-VOKRA_AVX2 __m256i TwoColumns(const uint32_t* wide, int32_t fromI, int32_t fromJ,
-                              const __m128i* weightsI, const __m128i* weightsJ)
+// Eight picture columns from one load of eight widened frame pixels: each column's pixel
+// and its neighbour are picked out by a lane permutation, then blended with the column's
+// weights in 16-bit lanes, exactly as Blend does.
+template <typename Group>
+__attribute__((target("avx2"))) void StretchGroupAvx2(const uint32_t* wide, const Group& g,
+                                                      uint32_t* out)
 {
-    const __m128i ab =
-        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(wide + fromI)),
-                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(wide + fromJ)));
-    const __m256i w = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(weightsI)),
-                                              _mm_loadu_si128(weightsJ), 1);
-    const __m256i p = _mm256_mullo_epi16(_mm256_cvtepu8_epi16(ab), w);
-    return _mm256_add_epi16(p, _mm256_srli_si256(p, 8));
-}
-
-// Eight picture columns a step; pairing column x + k with x + 4 + k leaves the packed
-// result in order.
-template <typename Tap>
-__attribute__((target("avx2"))) void StretchAvx2(const uint32_t* wide, const Tap* columns,
-                                                 const uint64_t* pairWeights, uint32_t* out,
-                                                 int32_t& x, int32_t right)
-{
-    const __m128i* weights = reinterpret_cast<const __m128i*>(pairWeights);
-    for (; x + 8 <= right; x += 8) {
-        const Tap* c = columns + x;
-        const __m128i* w = weights + x;
-        const __m256i p01 =
-            _mm256_unpacklo_epi64(TwoColumns(wide, c[0].from, c[4].from, w, w + 4),
-                                  TwoColumns(wide, c[1].from, c[5].from, w + 1, w + 5));
-        const __m256i p23 =
-            _mm256_unpacklo_epi64(TwoColumns(wide, c[2].from, c[6].from, w + 2, w + 6),
-                                  TwoColumns(wide, c[3].from, c[7].from, w + 3, w + 7));
-        _mm256_storeu_si256(
-            reinterpret_cast<__m256i*>(out + x),
-            _mm256_packus_epi16(_mm256_srli_epi16(p01, 8), _mm256_srli_epi16(p23, 8)));
-    }
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(256);
+    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wide + g.base));
+    const __m256i a = _mm256_permutevar8x32_epi32(
+        pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g.from)));
+    const __m256i b = _mm256_permutevar8x32_epi32(
+        pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g.next)));
+    const __m256i wl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g.weightLow));
+    const __m256i wh = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g.weightHigh));
+    const __m256i lo =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero),
+                                                              _mm256_sub_epi16(full, wl)),
+                                           _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), wl)),
+                          8);
+    const __m256i hi =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero),
+                                                              _mm256_sub_epi16(full, wh)),
+                                           _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), wh)),
+                          8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(lo, hi));
 }
 #endif
 
@@ -258,9 +266,28 @@ SharpScaler::SharpScaler(int32_t fw, int32_t fh, int32_t pw, int32_t ph, ScalerP
         pairWeights[2 * i + 1] = 0x0001000100010001ull * w;
     }
     reach(rows, fh, firstRowOf, lastRowOf);
+    groups.resize(columns.size() / 8);
+    for (size_t g = 0; g < groups.size(); ++g) {
+        Group& group = groups[g];
+        group.base = columns[8 * g].from;
+        group.fits = true;
+        for (int k = 0; k < 8; ++k) {
+            const Tap& c = columns[8 * g + k];
+            group.from[k] = c.from - group.base;
+            group.next[k] = c.weight > 0 ? group.from[k] + 1 : group.from[k];
+            group.fits = group.fits && group.next[k] < 8;
+            // unpacklo takes pixels 0, 1 of each 128-bit half, unpackhi pixels 2, 3.
+            int16_t* lanes = (k % 4) < 2 ? group.weightLow : group.weightHigh;
+            const int at = (k / 4) * 8 + (k % 2) * 4;
+            for (int ch = 0; ch < 4; ++ch)
+                lanes[at + ch] = static_cast<int16_t>(c.weight);
+        }
+    }
     for (int i = 0; i < 2; ++i) {
         // One more than the frame's width: the last column's (unweighted) neighbour.
-        widened[i].assign(static_cast<size_t>(fw) + 1, 0);
+        // Eight more than the frame's width: the last column's (unweighted) neighbour, and
+        // the AVX2 path's load of eight pixels from a group's first.
+        widened[i].assign(static_cast<size_t>(fw) + 8, 0);
         stretched[i].resize(static_cast<size_t>(pw));
     }
 }
@@ -301,6 +328,12 @@ void SharpScaler::Scale(const Surface& frame, const RECT& r, uint32_t* to, int32
         uint32_t* dst = to + static_cast<int64_t>(y) * pitch;
         const uint32_t* a = stretchedOf(t.from);
         if (t.weight == 0) {
+#if defined(VOKRA_SCALER_AVX2) && defined(__SSE2__)
+            if (path == ScalerPath::Avx2) {
+                CopyRowAvx2(a, dst, r.left, r.right);
+                continue;
+            }
+#endif
             std::memcpy(dst + r.left, a + r.left, static_cast<size_t>(r.right - r.left) * 4);
             continue;
         }
@@ -322,8 +355,25 @@ void SharpScaler::StretchRow(const uint16_t* src, int32_t left, int32_t right, u
         WidenRow32<true>(src + first, last - first + 1, wide + first, false);
     int32_t x = left;
 #if defined(VOKRA_SCALER_AVX2) && defined(__SSE2__)
-    if (path == ScalerPath::Avx2)
-        StretchAvx2(wide, columns.data(), pairWeights.data(), out, x, right);
+    if (path == ScalerPath::Avx2) {
+        const auto plain = [&](int32_t to) {
+            for (; x < to; ++x) {
+                const Tap& c = columns[x];
+                out[x] =
+                    c.weight == 0 ? wide[c.from] : Blend(wide[c.from], wide[c.from + 1], c.weight);
+            }
+        };
+        plain(std::min(right, (left + 7) / 8 * 8));
+        while (x + 8 <= right) {
+            const Group& g = groups[static_cast<size_t>(x / 8)];
+            if (!g.fits) {
+                plain(x + 8); // a picture hardly larger than the frame
+                continue;
+            }
+            StretchGroupAvx2(wide, g, out + x);
+            x += 8;
+        }
+    }
 #endif
 #if defined(__SSE2__)
     if (path != ScalerPath::Plain) {

@@ -93,6 +93,19 @@ private:
     std::vector<Tap> columns, rows;
     // Per column the weights of its frame pixel and of the next, each in four 16-bit lanes.
     std::vector<uint64_t> pairWeights;
+    // Per eight picture columns from a multiple of eight on, for the AVX2 path: the first
+    // frame column they read, where each column's pair lies from there (within eight
+    // pixels, or `fits` is false) and the weights in the order the 16-bit lanes hold them.
+    struct Group
+    {
+        int32_t base = 0;
+        int32_t from[8] = {};
+        int32_t next[8] = {};
+        int16_t weightLow[16] = {};  // columns 0, 1 | 4, 5, four channels each
+        int16_t weightHigh[16] = {}; // columns 2, 3 | 6, 7
+        bool fits = false;
+    };
+    std::vector<Group> groups;
     std::vector<int32_t> firstColumnOf, lastColumnOf, firstRowOf, lastRowOf;
     std::vector<uint32_t> widened[2];   // two frame rows widened
     std::vector<uint32_t> stretched[2]; // those rows scaled across the picture
