@@ -33,20 +33,20 @@ void DrawBoardBand(ScreenDevice& screen, const GlyphTable& glyphs, const std::st
         return;
     screen.DrawLayer(); // the band is filled straight into the back buffer
     Surface& s = *screen.backBuffer;
-    const RECT b = BoardBand;
+    const Rect b = BoardBand;
     screen.damage.Add(b);
     FillRect(s, b.left, b.top, b.right, b.bottom, Rgb565(12, 10, 24));
     FillRect(s, b.left, b.top, b.right, b.top + 1, Rgb565(120, 110, 170));
     FillRect(s, b.left, b.bottom - 1, b.right, b.bottom, Rgb565(120, 110, 170));
     const size_t split = text.find('\n');
     if (split == std::string::npos) {
-        DrawTextCentred(glyphs, screen, RECT{b.left, b.top + 2, b.right, b.bottom - 2}, text, 1);
+        DrawTextCentred(glyphs, screen, Rect{b.left, b.top + 2, b.right, b.bottom - 2}, text, 1);
         return;
     }
     const int32_t middle = (b.top + b.bottom) / 2;
-    DrawTextCentred(glyphs, screen, RECT{b.left, b.top + 1, b.right, middle}, text.substr(0, split),
+    DrawTextCentred(glyphs, screen, Rect{b.left, b.top + 1, b.right, middle}, text.substr(0, split),
                     1);
-    DrawTextCentred(glyphs, screen, RECT{b.left, middle, b.right, b.bottom - 1},
+    DrawTextCentred(glyphs, screen, Rect{b.left, middle, b.right, b.bottom - 1},
                     text.substr(split + 1), 1);
 }
 
@@ -56,7 +56,7 @@ void DrawWorldList(ScreenDevice& screen, const GlyphTable& glyphs, const BoardLi
 {
     if (!screen.backBuffer)
         return;
-    const RECT middle{ListPanel.left, (ListPanel.top + ListPanel.bottom) / 2 - 12, ListPanel.right,
+    const Rect middle{ListPanel.left, (ListPanel.top + ListPanel.bottom) / 2 - 12, ListPanel.right,
                       (ListPanel.top + ListPanel.bottom) / 2 + 12};
     if (list.entries.empty()) {
         const std::string line = list.state == BoardList::State::Loading
@@ -79,7 +79,7 @@ void DrawWorldList(ScreenDevice& screen, const GlyphTable& glyphs, const BoardLi
             own = own || (!run.empty() && run == e.run);
         if (own) {
             screen.DrawLayer();
-            const RECT bar{ListPanel.left + 4, std::max(y - 1, ListPanel.top), ListPanel.right - 4,
+            const Rect bar{ListPanel.left + 4, std::max(y - 1, ListPanel.top), ListPanel.right - 4,
                            std::min(y + ListRowHeight - 1, ListPanel.bottom)};
             if (bar.bottom > bar.top) {
                 FillRect(*screen.backBuffer, bar.left, bar.top, bar.right, bar.bottom,
@@ -95,6 +95,6 @@ void DrawWorldList(ScreenDevice& screen, const GlyphTable& glyphs, const BoardLi
     }
     if (list.state == BoardList::State::Failed)
         DrawTextCentred(glyphs, screen,
-                        RECT{ListPanel.left, ListPanel.top, ListPanel.right, ListPanel.top + 24},
+                        Rect{ListPanel.left, ListPanel.top, ListPanel.right, ListPanel.top + 24},
                         list.error, 1);
 }

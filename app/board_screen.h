@@ -9,14 +9,14 @@
 #include "gfx/screen_device.h"
 
 // The band's place: under the game-over picture, across the view and the sidebar.
-constexpr RECT BoardBand{0, 224, 800, 276};
+constexpr Rect BoardBand{0, 224, 800, 276};
 
 // Draws `text` (one or two lines, split at '\n') on a dark band and marks the band as
 // changed; nothing for an empty text.
 void DrawBoardBand(ScreenDevice& screen, const GlyphTable& glyphs, const std::string& text);
 
 // The line under the list's panel naming the list shown ("World   Tab: Today").
-constexpr RECT BoardListLabel{100, 551, 620, 575};
+constexpr Rect BoardListLabel{100, 551, 620, 575};
 
 // A world list where the local one scrolls, in the same rows and font, at the same
 // scroll offset; the player's own entries (by run id, or by name) on a bar. While it

@@ -185,13 +185,13 @@ void ApplyLook()
 
 void ResetTimers()
 {
-    tickBase = GetTickCount();
+    tickBase = ClockMs();
 }
 
 std::string SaveNotice()
 {
     constexpr uint32_t ShownMs = 5000;
-    if (saveFailed && ElapsedUnsigned(GetTickCount(), saveFailedAt) < ShownMs)
+    if (saveFailed && ElapsedUnsigned(ClockMs(), saveFailedAt) < ShownMs)
         return Text("Your score could not be saved");
     return "";
 }
@@ -199,7 +199,7 @@ std::string SaveNotice()
 std::string ScreenshotNotice()
 {
     constexpr uint32_t ShownMs = 2000;
-    if (screenshotSaved && ElapsedUnsigned(GetTickCount(), screenshotSavedAt) < ShownMs)
+    if (screenshotSaved && ElapsedUnsigned(ClockMs(), screenshotSavedAt) < ShownMs)
         return Text("Screenshot saved");
     return "";
 }
@@ -236,7 +236,7 @@ PromptPlatform Prompting()
 
 void UpdateFrame()
 {
-    const uint32_t now = GetTickCount();
+    const uint32_t now = ClockMs();
     // During name entry the pad's buttons work the name picker instead of typing.
     keyboard.Poll(gameState != StateEnterName);
 

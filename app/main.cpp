@@ -261,7 +261,7 @@ int RunHeadless(const Options& options)
     // recorded games see the reading that seeded their cycle.
     if (recordGames) {
         HoldRealClock();
-        recordings.BeginFrame(0, GetTickCount(), CalendarSeconds());
+        recordings.BeginFrame(0, ClockMs(), CalendarSeconds());
     }
     if (StartGame(Devices{video.get(), &input}, shell)) {
         // The virtual clock moves by the frame time after every frame, however long the
@@ -276,7 +276,7 @@ int RunHeadless(const Options& options)
             clock.Apply(frameNumber);
             if (recordGames) {
                 HoldRealClock();
-                recordings.BeginFrame(frameNumber, GetTickCount(), CalendarSeconds());
+                recordings.BeginFrame(frameNumber, ClockMs(), CalendarSeconds());
             }
         }
         status = EndGame();
@@ -366,15 +366,15 @@ int RunWindowed(const Options& options)
     InputSource* source = &played;
     if (recordGames && !recording) {
         HoldRealClock();
-        recordings.BeginFrame(0, GetTickCount(), CalendarSeconds());
+        recordings.BeginFrame(0, ClockMs(), CalendarSeconds());
     }
     if (recording) {
         source = &recorded;
         // Every reading of a frame is the one recorded for it; frame 0's holds for the
         // set-up before it.
         HoldRealClock();
-        recorder.BeginFrame(0, GetTickCount(), CalendarSeconds());
-        recordings.BeginFrame(0, GetTickCount(), CalendarSeconds());
+        recorder.BeginFrame(0, ClockMs(), CalendarSeconds());
+        recordings.BeginFrame(0, ClockMs(), CalendarSeconds());
         shell.onGameOver = [&recorder] { recorder.Flush(); };
         shell.onControls = [&recorder, &recordings](int64_t frame, const ControlMap& controls) {
             recorder.Controls(frame, ControlLines(controls));
@@ -385,7 +385,7 @@ int RunWindowed(const Options& options)
         UseVirtualClock(1000000);
         clock.Apply(0);
     }
-    const uint32_t replayStart = GetTickCount();
+    const uint32_t replayStart = ClockMs();
     const double realStart = RealSeconds();
     int status = 1;
     if (StartGame(Devices{display.get(), source}, shell)) {
@@ -397,15 +397,15 @@ int RunWindowed(const Options& options)
             if (recording || recordGames) {
                 HoldRealClock();
                 if (recording)
-                    recorder.BeginFrame(frameNumber, GetTickCount(), CalendarSeconds());
-                recordings.BeginFrame(frameNumber, GetTickCount(), CalendarSeconds());
+                    recorder.BeginFrame(frameNumber, ClockMs(), CalendarSeconds());
+                recordings.BeginFrame(frameNumber, ClockMs(), CalendarSeconds());
             } else if (replaying) {
                 if (replay.stopped)
                     break;
                 AdvanceVirtualClock(options.frameMs);
                 clock.Apply(frameNumber);
                 // At the recorded pace: the next frame starts when its reading is due.
-                const double due = (GetTickCount() - replayStart) / 1000.0;
+                const double due = (ClockMs() - replayStart) / 1000.0;
                 const double ahead = due - (RealSeconds() - realStart);
                 if (ahead > 0)
                     SleepRealMilliseconds(static_cast<uint32_t>(std::min(ahead, 10.0) * 1000));

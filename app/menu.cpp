@@ -42,26 +42,26 @@ int32_t PanelHeight()
 }
 
 // The item's highlight bar, which is also where the mouse chooses it.
-RECT ItemBar(int32_t i)
+Rect ItemBar(int32_t i)
 {
-    const RECT p = MenuPanel();
+    const Rect p = MenuPanel();
     const int32_t top = p.top + TitleHeight + ItemPitch * i;
-    return RECT{p.left + 9, top, p.right - 9, top + BarHeight};
+    return Rect{p.left + 9, top, p.right - 9, top + BarHeight};
 }
 
-RECT ItemText(int32_t i)
+Rect ItemText(int32_t i)
 {
-    const RECT bar = ItemBar(i);
-    return RECT{PanelLeft, bar.top + 5, PanelRight, bar.top + 35};
+    const Rect bar = ItemBar(i);
+    return Rect{PanelLeft, bar.top + 5, PanelRight, bar.top + 35};
 }
 
-bool Inside(const RECT& r, int32_t x, int32_t y)
+bool Inside(const Rect& r, int32_t x, int32_t y)
 {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
 // A raised bar: bright edges up and left, dark ones down and right.
-void DrawBar(Surface& s, const RECT& r, uint16_t face, uint16_t light, uint16_t shade)
+void DrawBar(Surface& s, const Rect& r, uint16_t face, uint16_t light, uint16_t shade)
 {
     FillRect(s, r.left, r.top, r.right, r.bottom, shade);
     FillRect(s, r.left, r.top, r.right - 1, r.bottom - 1, light);
@@ -127,10 +127,10 @@ MenuAction MenuPadButton(uint16_t button, int32_t choice)
     }
 }
 
-RECT MenuPanel()
+Rect MenuPanel()
 {
     const int32_t top = 300 - PanelHeight() / 2;
-    return RECT{PanelLeft, top, PanelRight, top + PanelHeight()};
+    return Rect{PanelLeft, top, PanelRight, top + PanelHeight()};
 }
 
 int32_t MenuItemAt(int32_t x, int32_t y)
@@ -158,23 +158,23 @@ void DrawMenuOverlay(ScreenDevice& screen, const GlyphTable& glyphs, int32_t cho
         return;
     screen.DrawLayer(); // the panel is filled straight into the back buffer
     Surface& s = *screen.backBuffer;
-    const RECT p = MenuPanel();
+    const Rect p = MenuPanel();
     screen.damage.Add(p);
     // Light from the top left: bright edges up and left, dark ones down and right.
     FillRect(s, p.left, p.top, p.right, p.bottom, Rgb565(200, 60, 40));
     FillRect(s, p.left + 3, p.top + 3, p.right, p.bottom, Rgb565(40, 6, 4));
     FillRect(s, p.left + 3, p.top + 3, p.right - 3, p.bottom - 3, Rgb565(96, 18, 12));
     FillRect(s, p.left + 12, p.top + 44, p.right - 12, p.top + 46, Rgb565(200, 60, 40));
-    DrawTextCentred(glyphs, screen, RECT{p.left, p.top + 10, p.right, p.top + 40}, Text("Game"), 1);
+    DrawTextCentred(glyphs, screen, Rect{p.left, p.top + 10, p.right, p.top + 40}, Text("Game"), 1);
     for (int32_t i = 0; i < MenuItemCount; ++i) {
-        const RECT bar = ItemBar(i);
+        const Rect bar = ItemBar(i);
         if (i == choice && i == pointed)
             DrawBar(s, bar, Rgb565(196, 62, 28), Rgb565(240, 120, 60), Rgb565(60, 10, 6));
         else if (i == choice)
             DrawBar(s, bar, Rgb565(150, 36, 20), Rgb565(210, 84, 46), Rgb565(50, 8, 4));
         else if (i == pointed)
             DrawBar(s, bar, Rgb565(118, 26, 16), Rgb565(160, 52, 30), Rgb565(50, 8, 4));
-        const RECT text = ItemText(i);
+        const Rect text = ItemText(i);
         const std::string label = Text(MenuItems[i].label);
         DrawTextCentred(glyphs, screen, text, label, 1);
         if (ShortcutKey(i) == 0)

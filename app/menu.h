@@ -52,7 +52,7 @@ MenuAction MenuKey(uint8_t key, int32_t choice);
 // A pad button (a PadButton bit): Up and Down move, A or Start chooses, B or Back closes.
 MenuAction MenuPadButton(uint16_t button, int32_t choice);
 // Where the panel lies; it covers this and nothing else.
-RECT MenuPanel();
+Rect MenuPanel();
 // The item under a frame pixel; -1 for none.
 int32_t MenuItemAt(int32_t x, int32_t y);
 // A click: on an item it chooses it, outside the panel it closes the menu, elsewhere on

@@ -21,21 +21,21 @@
 namespace {
 
 constexpr int32_t Spacing = 1;
-constexpr RECT ViewRect{0, 0, MapViewSize, MapViewSize};
+constexpr Rect ViewRect{0, 0, MapViewSize, MapViewSize};
 constexpr int32_t SidebarX = 600;
 
 // A picture drawn over the map view, with its colour key, cut to the view.
 struct Overlay
 {
     const BitmapSurface* surface = nullptr;
-    RECT source{};
+    Rect source{};
     int32_t x = 0;
     int32_t y = 0;
 
-    RECT Box() const
+    Rect Box() const
     {
         return Intersection(
-            RECT{x, y, x + source.right - source.left, y + source.bottom - source.top}, ViewRect);
+            Rect{x, y, x + source.right - source.left, y + source.bottom - source.top}, ViewRect);
     }
     bool operator==(const Overlay& o) const
     {
@@ -44,20 +44,20 @@ struct Overlay
     bool operator!=(const Overlay& o) const { return !(*this == o); }
 
     // Draws the part inside `clip`.
-    void Draw(ScreenDevice& screen, const RECT& clip) const
+    void Draw(ScreenDevice& screen, const Rect& clip) const
     {
-        DrawCut(screen, surface, source, clip, x, y, DDBLTFAST_SRCCOLORKEY);
+        DrawCut(screen, surface, source, clip, x, y, Keying::SkipColorKey);
     }
 };
 
-RECT CellSource(int32_t cell)
+Rect CellSource(int32_t cell)
 {
     const int32_t left = (cell % SheetColumns) * TileSize;
     const int32_t top = (cell / SheetColumns) * TileSize;
-    return RECT{left, top, left + TileSize, top + TileSize};
+    return Rect{left, top, left + TileSize, top + TileSize};
 }
 
-bool SameRects(const std::vector<RECT>& a, const std::vector<RECT>& b)
+bool SameRects(const std::vector<Rect>& a, const std::vector<Rect>& b)
 {
     if (a.size() != b.size())
         return false;
@@ -78,30 +78,30 @@ struct ShownFrame
     int32_t scrollOffset = 0;
     std::string name;
     std::string score;
-    std::vector<RECT> listGlyphs;
-    std::vector<RECT> nameGlyphs;
-    std::vector<RECT> scoreGlyphs;
+    std::vector<Rect> listGlyphs;
+    std::vector<Rect> nameGlyphs;
+    std::vector<Rect> scoreGlyphs;
     std::string notice;
-    std::vector<RECT> noticeGlyphs;
+    std::vector<Rect> noticeGlyphs;
     std::string prompt;
-    std::vector<RECT> promptGlyphs;
+    std::vector<Rect> promptGlyphs;
     std::string sidebarPrompt;
-    std::vector<RECT> sidebarPromptGlyphs;
+    std::vector<Rect> sidebarPromptGlyphs;
     std::string hint;
-    std::vector<RECT> hintGlyphs;
+    std::vector<Rect> hintGlyphs;
     std::string boardLine;    // the world board's band on the game-over screen
     int32_t listView = 0;     // the list shown (ListView), and the board's
     uint64_t listChanges = 0; // changes drawn
     std::string listLabel;
-    std::vector<RECT> listLabelGlyphs;
+    std::vector<Rect> listLabelGlyphs;
     std::string helpHint;
-    std::vector<RECT> helpHintGlyphs;
+    std::vector<Rect> helpHintGlyphs;
     std::string levelNotice;
-    std::vector<RECT> levelNoticeGlyphs;
+    std::vector<Rect> levelNoticeGlyphs;
     std::string sidebarNotice;
-    std::vector<RECT> sidebarNoticeGlyphs;
+    std::vector<Rect> sidebarNoticeGlyphs;
     std::vector<Overlay> overlays; // in drawing order
-    std::vector<RECT> dots;        // by slot, last slot first; empty: no dot
+    std::vector<Rect> dots;        // by slot, last slot first; empty: no dot
     // The 2x view: whether the frame shown last was doubled, and the view as it was drawn
     // before, which the next frame's drawing builds on.
     bool doubled = false;
@@ -139,41 +139,41 @@ void DoubleTheView(std::unique_ptr<Surface>& keep, size_t mark)
     if (!keep)
         keep = std::make_unique<Surface>(MapViewSize, MapViewSize);
     DoubleMapView(*screen.backBuffer, *keep);
-    const std::vector<RECT> drawn(screen.damage.Rects().begin() + static_cast<std::ptrdiff_t>(mark),
+    const std::vector<Rect> drawn(screen.damage.Rects().begin() + static_cast<std::ptrdiff_t>(mark),
                                   screen.damage.Rects().end());
     screen.damage.Truncate(mark);
     constexpr int32_t From = (MapViewSize - DoubledViewSize) / 2;
-    for (const RECT& r : drawn) {
-        screen.damage.Add(Intersection(r, RECT{MapViewSize, 0, r.right, r.bottom}));
-        screen.damage.Add(Intersection(r, RECT{0, MapViewSize, r.right, r.bottom}));
-        const RECT middle =
-            Intersection(r, RECT{From, From, From + DoubledViewSize, From + DoubledViewSize});
+    for (const Rect& r : drawn) {
+        screen.damage.Add(Intersection(r, Rect{MapViewSize, 0, r.right, r.bottom}));
+        screen.damage.Add(Intersection(r, Rect{0, MapViewSize, r.right, r.bottom}));
+        const Rect middle =
+            Intersection(r, Rect{From, From, From + DoubledViewSize, From + DoubledViewSize});
         if (!IsEmpty(middle))
-            screen.damage.Add(RECT{(middle.left - From) * 2, (middle.top - From) * 2,
+            screen.damage.Add(Rect{(middle.left - From) * 2, (middle.top - From) * 2,
                                    (middle.right - From) * 2, (middle.bottom - From) * 2});
     }
     if (gameState == StateGameOver)
-        gameOverImage.Draw(screen, 0, 150, DDBLTFAST_SRCCOLORKEY);
+        gameOverImage.Draw(screen, 0, 150, Keying::SkipColorKey);
 }
 
 // The damage `draw` adds: the rectangles of what it drew.
-template <typename Draw> std::vector<RECT> Recorded(Draw draw)
+template <typename Draw> std::vector<Rect> Recorded(Draw draw)
 {
     const size_t first = screen.damage.Size();
     draw();
-    const std::vector<RECT>& all = screen.damage.Rects();
-    return std::vector<RECT>(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
+    const std::vector<Rect>& all = screen.damage.Rects();
+    return std::vector<Rect>(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
 }
 
 // Puts back the picture `background` (drawn at bx, by) over each rectangle.
-void Restore(const Sprite& background, int32_t bx, int32_t by, const std::vector<RECT>& rects)
+void Restore(const Sprite& background, int32_t bx, int32_t by, const std::vector<Rect>& rects)
 {
-    for (const RECT& r : rects) {
+    for (const Rect& r : rects) {
         if (IsEmpty(r))
             continue;
         screen.BlitToBack(r.left, r.top, background.surface,
-                          RECT{r.left - bx, r.top - by, r.right - bx, r.bottom - by},
-                          DDBLTFAST_NOCOLORKEY);
+                          Rect{r.left - bx, r.top - by, r.right - bx, r.bottom - by},
+                          Keying::Opaque);
     }
 }
 
@@ -195,14 +195,14 @@ std::vector<Overlay> CurrentOverlays()
     return list;
 }
 
-std::vector<RECT> CurrentDots()
+std::vector<Rect> CurrentDots()
 {
-    std::vector<RECT> dots;
+    std::vector<Rect> dots;
     if (!ghostPack)
         return dots;
     for (int32_t i = ghostPack->count - 1; i >= 0; --i) {
         int32_t x = 0, y = 0;
-        dots.push_back(ghostPack->ghosts[i]->RadarDotAt(x, y) ? RECT{x, y, x + 2, y + 2} : RECT{});
+        dots.push_back(ghostPack->ghosts[i]->RadarDotAt(x, y) ? Rect{x, y, x + 2, y + 2} : Rect{});
     }
     return dots;
 }
@@ -214,20 +214,19 @@ void DrawDots()
         const Ghost& g = *ghostPack->ghosts[i];
         int32_t x = 0, y = 0;
         if (g.RadarDotAt(x, y))
-            g.backBuffer->BltFast(x, y, g.sheetSurface->surface.get(), RadarDot,
-                                  DDBLTFAST_NOCOLORKEY);
+            g.backBuffer->Copy(x, y, g.sheetSurface->surface.get(), RadarDot, Keying::Opaque);
     }
 }
 
 void DrawScore()
 {
-    DrawTextCentred(glyphs, screen, RECT{600, 145, 800, 170}, std::to_string(player.Score()),
+    DrawTextCentred(glyphs, screen, Rect{600, 145, 800, 170}, std::to_string(player.Score()),
                     Spacing);
 }
 
 void DrawPlayerName()
 {
-    DrawTextCentred(glyphs, screen, RECT{605, 275, 795, 300}, playerName, Spacing);
+    DrawTextCentred(glyphs, screen, Rect{605, 275, 795, 300}, playerName, Spacing);
 }
 
 // With a pad the name field also shows the letter being picked.
@@ -238,9 +237,9 @@ std::string EnteredName()
 
 // The name sits in a recessed field with a cursor after it, so that the name offered
 // from the last game reads as one to edit, not as a label.
-constexpr RECT NameField{230, 395, 570, 426};
+constexpr Rect NameField{230, 395, 570, 426};
 
-void FillBox(const RECT& r, uint16_t colour)
+void FillBox(const Rect& r, uint16_t colour)
 {
     Surface& s = *screen.backBuffer;
     for (int32_t y = r.top; y < r.bottom; ++y) {
@@ -257,19 +256,19 @@ void DrawEnteredName()
         return;
     // Light from the top left: the field's upper and left walls lie in shadow.
     FillBox(NameField, Rgb565(200, 70, 50));
-    FillBox(RECT{NameField.left, NameField.top, NameField.right - 1, NameField.bottom - 1},
+    FillBox(Rect{NameField.left, NameField.top, NameField.right - 1, NameField.bottom - 1},
             Rgb565(16, 2, 2));
-    FillBox(RECT{NameField.left + 2, NameField.top + 2, NameField.right - 1, NameField.bottom - 1},
+    FillBox(Rect{NameField.left + 2, NameField.top + 2, NameField.right - 1, NameField.bottom - 1},
             Rgb565(52, 10, 8));
     const std::string name = EnteredName();
-    const RECT line{0, 400, 800, 420};
+    const Rect line{0, 400, 800, 420};
     DrawTextCentred(glyphs, screen, line, name, Spacing);
     const int32_t width = TextWidth(glyphs, name, Spacing);
     const int32_t left = std::max(line.left, line.left + (line.right - line.left - width) / 2);
     const int32_t cursor = std::min(left + width + 1, NameField.right - 4);
-    FillBox(RECT{cursor + 1, NameField.top + 5, cursor + 4, NameField.bottom - 4},
+    FillBox(Rect{cursor + 1, NameField.top + 5, cursor + 4, NameField.bottom - 4},
             Rgb565(40, 8, 4));
-    FillBox(RECT{cursor, NameField.top + 4, cursor + 3, NameField.bottom - 5},
+    FillBox(Rect{cursor, NameField.top + 4, cursor + 3, NameField.bottom - 5},
             Rgb565(250, 210, 70));
 }
 
@@ -287,12 +286,12 @@ void DrawSidebarNotice()
     const std::string text = SidebarNotice();
     const UiSize size =
         UiTextWidth(uiFonts, UiSize::Full, text) <= 190 ? UiSize::Full : UiSize::Small;
-    DrawUiText(uiFonts, size, screen, RECT{600, 182, 800, 206}, text);
+    DrawUiText(uiFonts, size, screen, Rect{600, 182, 800, 206}, text);
 }
 
 // Above the game-over banner, on a dark band across the view (the world board's band
 // lies below it).
-constexpr RECT RankBand{0, 114, MapViewSize, 144};
+constexpr Rect RankBand{0, 114, MapViewSize, 144};
 
 void DrawRankLine()
 {
@@ -300,13 +299,13 @@ void DrawRankLine()
         return;
     screen.DrawLayer(); // the band is filled straight into the back buffer
     FillBox(RankBand, Rgb565(24, 4, 4));
-    FillBox(RECT{RankBand.left, RankBand.bottom - 2, RankBand.right, RankBand.bottom},
+    FillBox(Rect{RankBand.left, RankBand.bottom - 2, RankBand.right, RankBand.bottom},
             Rgb565(150, 36, 20));
-    DrawUiText(uiFonts, UiSize::Full, screen, RECT{0, 118, MapViewSize, 140}, RankLine());
+    DrawUiText(uiFonts, UiSize::Full, screen, Rect{0, 118, MapViewSize, 140}, RankLine());
 }
 
 // Between the title and the list, on both screens of the backdrop.
-constexpr RECT PromptLine{0, 164, 800, 186};
+constexpr Rect PromptLine{0, 164, 800, 186};
 
 std::string BackdropPrompt()
 {
@@ -320,7 +319,7 @@ void DrawBackdropPrompt()
 
 void DrawNameHint()
 {
-    DrawUiText(uiFonts, UiSize::Small, screen, RECT{0, 430, 800, 450}, NameHint(Prompting()));
+    DrawUiText(uiFonts, UiSize::Small, screen, Rect{0, 430, 800, 450}, NameHint(Prompting()));
 }
 
 // The sidebar's prompt for the state, on one line or, when it is too wide, on two.
@@ -352,12 +351,12 @@ void DrawSidebarPrompt()
             }
         }
     }
-    DrawUiText(uiFonts, UiSize::Small, screen, RECT{600, 309, 800, 327}, first);
-    DrawUiText(uiFonts, UiSize::Small, screen, RECT{600, 330, 800, 348}, second);
+    DrawUiText(uiFonts, UiSize::Small, screen, Rect{600, 309, 800, 327}, first);
+    DrawUiText(uiFonts, UiSize::Small, screen, Rect{600, 330, 800, 348}, second);
 }
 
 // A text drawn over `background`, redrawn where it was and where it is when it changed.
-void RedrawText(bool whole, const std::string& now, std::string& before, std::vector<RECT>& rects,
+void RedrawText(bool whole, const std::string& now, std::string& before, std::vector<Rect>& rects,
                 const Sprite& background, int32_t bx, void (*draw)())
 {
     if (!whole && now == before)
@@ -375,12 +374,12 @@ void DamageOfScrolledView(const MapViewChange& view, const std::vector<Overlay>&
                           size_t mark)
 {
     screen.damage.Truncate(mark);
-    for (const RECT& r : view.redrawn)
+    for (const Rect& r : view.redrawn)
         screen.damage.Add(r);
     for (const Overlay& o : shown.overlays) {
-        const RECT b = o.Box();
+        const Rect b = o.Box();
         screen.damage.Add(Intersection(
-            RECT{b.left - view.dx, b.top - view.dy, b.right - view.dx, b.bottom - view.dy},
+            Rect{b.left - view.dx, b.top - view.dy, b.right - view.dx, b.bottom - view.dy},
             ViewRect));
     }
     for (const Overlay& o : overlays)
@@ -407,11 +406,11 @@ void DrawPlayScreen(bool whole)
         // put back; then every picture is drawn again in its order. Where nothing was put
         // back that repeats exactly what is there, so only the boxes that changed are
         // damage: the tiles the view redrew and the pictures' old and new boxes.
-        std::vector<RECT> changed = view.redrawn;
+        std::vector<Rect> changed = view.redrawn;
         for (size_t i = 0; i < overlays.size(); ++i) {
             if (overlays[i] == shown.overlays[i])
                 continue;
-            const RECT before = shown.overlays[i].Box();
+            const Rect before = shown.overlays[i].Box();
             RestoreFromCache(world, screen, backdropImage, before);
             changed.push_back(before);
             changed.push_back(overlays[i].Box());
@@ -421,21 +420,21 @@ void DrawPlayScreen(bool whole)
             for (const Overlay& o : overlays)
                 o.Draw(screen, ViewRect);
             screen.damage.Truncate(mark);
-            for (const RECT& r : changed)
+            for (const Rect& r : changed)
                 screen.damage.Add(r);
         }
     }
     shown.overlays = std::move(overlays);
 
-    std::vector<RECT> dots = CurrentDots();
+    std::vector<Rect> dots = CurrentDots();
     if (whole) {
-        sidebarImage.Draw(screen, SidebarX, 0, DDBLTFAST_NOCOLORKEY);
+        sidebarImage.Draw(screen, SidebarX, 0, Keying::Opaque);
         if (ghostPack)
             DrawDots();
     } else if (!SameRects(dots, shown.dots)) {
         // Only the dots that moved are taken away and drawn anew; every dot is drawn
         // again in its order, so that where dots overlap the right one stays on top.
-        std::vector<RECT> moved;
+        std::vector<Rect> moved;
         for (size_t i = 0; i < dots.size(); ++i) {
             if (SameRect(dots[i], shown.dots[i]))
                 continue;
@@ -444,7 +443,7 @@ void DrawPlayScreen(bool whole)
         }
         Restore(sidebarImage, SidebarX, 0, moved);
         DrawDots();
-        for (const RECT& r : moved)
+        for (const Rect& r : moved)
             screen.damage.Add(r);
     }
     shown.dots = std::move(dots);
@@ -467,7 +466,7 @@ void DrawCellScaled(int32_t cell, int32_t x, int32_t y, int32_t scale)
     if (!screen.backBuffer || tileSheet.surface == nullptr || !tileSheet.surface->surface)
         return;
     const Surface& sheet = *tileSheet.surface->surface;
-    const RECT source = CellSource(cell);
+    const Rect source = CellSource(cell);
     const uint32_t key = sheet.ColorKey();
     Surface& back = *screen.backBuffer;
     for (int32_t sy = source.top; sy < source.bottom; ++sy)
@@ -480,7 +479,7 @@ void DrawCellScaled(int32_t cell, int32_t x, int32_t y, int32_t scale)
                 for (int32_t dx = 0; dx < scale; ++dx)
                     back.Row(oy + dy)[ox + dx] = v;
         }
-    screen.damage.Add(RECT{x, y, x + TileSize * scale, y + TileSize * scale});
+    screen.damage.Add(Rect{x, y, x + TileSize * scale, y + TileSize * scale});
 }
 
 // The help page: the three figures of the game from its own art and what each does, then
@@ -488,8 +487,8 @@ void DrawCellScaled(int32_t cell, int32_t x, int32_t y, int32_t scale)
 void DrawHelpPage()
 {
     screen.DrawLayer();
-    backdropImage.Draw(screen, 0, 0, DDBLTFAST_NOCOLORKEY);
-    DrawUiText(uiFonts, UiSize::Full, screen, RECT{0, 162, 800, 188}, Text("How to play"));
+    backdropImage.Draw(screen, 0, 0, Keying::Opaque);
+    DrawUiText(uiFonts, UiSize::Full, screen, Rect{0, 162, 800, 188}, Text("How to play"));
     constexpr int32_t Scale = 3, Left = 150, TextLeft = 200;
     const struct
     {
@@ -525,7 +524,7 @@ void DrawHelpPage()
         DrawUiTextAt(uiFonts, UiSize::Small, screen, Left, y, Text(k));
         y += 17;
     }
-    DrawUiText(uiFonts, UiSize::Small, screen, RECT{0, 552, 800, 568},
+    DrawUiText(uiFonts, UiSize::Small, screen, Rect{0, 552, 800, 568},
                Text("Press any key to go back"));
 }
 
@@ -537,7 +536,7 @@ std::string HelpHint()
 
 void DrawHelpHint()
 {
-    DrawUiText(uiFonts, UiSize::Small, screen, RECT{0, 566, 240, 582}, HelpHint());
+    DrawUiText(uiFonts, UiSize::Small, screen, Rect{0, 566, 240, 582}, HelpHint());
 }
 
 // What the list says for a few seconds: that a save failed, or that F12 took a picture.
@@ -549,7 +548,7 @@ std::string ListNotice()
 
 void DrawSaveNotice()
 {
-    DrawUiText(uiFonts, UiSize::Full, screen, RECT{0, 247, 800, 267}, ListNotice());
+    DrawUiText(uiFonts, UiSize::Full, screen, Rect{0, 247, 800, 267}, ListNotice());
 }
 
 // Under the list's panel, when the level could not be read.
@@ -560,7 +559,7 @@ std::string LevelNotice()
 
 void DrawLevelNotice()
 {
-    DrawUiText(uiFonts, UiSize::Small, screen, RECT{0, 551, 800, 567}, LevelNotice());
+    DrawUiText(uiFonts, UiSize::Small, screen, Rect{0, 551, 800, 567}, LevelNotice());
 }
 
 // The local table, or the world list Tab chose.
@@ -583,7 +582,7 @@ void DrawListLabel()
 void DrawListScreen(bool whole)
 {
     if (whole)
-        backdropImage.Draw(screen, 0, 0, DDBLTFAST_NOCOLORKEY);
+        backdropImage.Draw(screen, 0, 0, Keying::Opaque);
     RedrawText(whole, ListNotice(), shown.notice, shown.noticeGlyphs, backdropImage, 0,
                DrawSaveNotice);
     RedrawText(whole, LevelNotice(), shown.levelNotice, shown.levelNoticeGlyphs, backdropImage, 0,
@@ -611,8 +610,8 @@ void DrawListScreen(bool whole)
 void DrawNameScreen(bool whole)
 {
     if (whole) {
-        backdropImage.Draw(screen, 0, 0, DDBLTFAST_NOCOLORKEY);
-        DrawTextCentred(glyphs, screen, RECT{0, 370, 800, 390}, Text("Enter Name"), Spacing);
+        backdropImage.Draw(screen, 0, 0, Keying::Opaque);
+        DrawTextCentred(glyphs, screen, Rect{0, 370, 800, 390}, Text("Enter Name"), Spacing);
     }
     RedrawText(whole, BackdropPrompt(), shown.prompt, shown.promptGlyphs, backdropImage, 0,
                DrawBackdropPrompt);
@@ -631,7 +630,7 @@ void DrawWholeFrame()
         DrawHelpPage();
         break;
     case StateHighscores:
-        backdropImage.Draw(screen, 0, 0, DDBLTFAST_NOCOLORKEY);
+        backdropImage.Draw(screen, 0, 0, Keying::Opaque);
         DrawShownList(BoardShown());
         DrawListLabel();
         DrawSaveNotice();
@@ -640,8 +639,8 @@ void DrawWholeFrame()
         DrawBackdropPrompt();
         break;
     case StateEnterName:
-        backdropImage.Draw(screen, 0, 0, DDBLTFAST_NOCOLORKEY);
-        DrawTextCentred(glyphs, screen, RECT{0, 370, 800, 390}, Text("Enter Name"), Spacing);
+        backdropImage.Draw(screen, 0, 0, Keying::Opaque);
+        DrawTextCentred(glyphs, screen, Rect{0, 370, 800, 390}, Text("Enter Name"), Spacing);
         DrawBackdropPrompt();
         DrawNameHint();
         DrawEnteredName();
@@ -649,8 +648,8 @@ void DrawWholeFrame()
     case StatePlaying:
     case StateGameOver:
         DrawWholeMapView(world, screen, tileSheet, tileAnimator);
-        player.Draw(screen, PlayerViewOffset, PlayerViewOffset, DDBLTFAST_SRCCOLORKEY);
-        sidebarImage.Draw(screen, SidebarX, 0, DDBLTFAST_NOCOLORKEY);
+        player.Draw(screen, PlayerViewOffset, PlayerViewOffset, Keying::SkipColorKey);
+        sidebarImage.Draw(screen, SidebarX, 0, Keying::Opaque);
         if (ghostPack)
             ghostPack->Draw(screen, tileSheet, tileAnimator);
         DrawScore();
@@ -660,7 +659,7 @@ void DrawWholeFrame()
         if (ViewDoubled())
             DoubleTheView(shown.scratch, screen.damage.Size());
         else if (gameState == StateGameOver)
-            gameOverImage.Draw(screen, 0, 150, DDBLTFAST_SRCCOLORKEY);
+            gameOverImage.Draw(screen, 0, 150, Keying::SkipColorKey);
         if (gameState == StateGameOver)
             DrawBoardBand(screen, glyphs, BoardLineShown());
         if (gameState == StateGameOver)

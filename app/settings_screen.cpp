@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr RECT Panel{90, 40, 710, 512};
+constexpr Rect Panel{90, 40, 710, 512};
 constexpr int32_t FirstRowTop = Panel.top + 52;
 constexpr int32_t RowPitch = 23;
 constexpr int32_t LabelLeft = Panel.left + 26;
@@ -29,15 +29,15 @@ Control ControlOfRow(int32_t row)
     return static_cast<Control>(row - static_cast<int32_t>(SettingsRow::FirstControl));
 }
 
-RECT RowBar(int32_t row)
+Rect RowBar(int32_t row)
 {
     // Reset and Back stand a little apart from the settings.
     const int32_t gap = row >= static_cast<int32_t>(SettingsRow::Reset) ? 10 : 0;
     const int32_t top = FirstRowTop + RowPitch * row + gap;
-    return RECT{Panel.left + 12, top, Panel.right - 12, top + RowPitch - 2};
+    return Rect{Panel.left + 12, top, Panel.right - 12, top + RowPitch - 2};
 }
 
-bool Inside(const RECT& r, int32_t x, int32_t y)
+bool Inside(const Rect& r, int32_t x, int32_t y)
 {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
@@ -275,7 +275,7 @@ int32_t SettingsRowAt(int32_t x, int32_t y)
     return -1;
 }
 
-RECT SettingsPanel()
+Rect SettingsPanel()
 {
     return Panel;
 }
@@ -318,7 +318,7 @@ void FillRect(Surface& s, int32_t l, int32_t t, int32_t r, int32_t b, uint16_t c
     }
 }
 
-void DrawBar(Surface& s, const RECT& r, uint16_t face, uint16_t light, uint16_t shade)
+void DrawBar(Surface& s, const Rect& r, uint16_t face, uint16_t light, uint16_t shade)
 {
     FillRect(s, r.left, r.top, r.right, r.bottom, shade);
     FillRect(s, r.left, r.top, r.right - 1, r.bottom - 1, light);
@@ -335,16 +335,16 @@ void DrawSettingsScreen(ScreenDevice& screen, const UiFonts& fonts, const Settin
         return;
     screen.DrawLayer(); // the panel is filled straight into the back buffer
     Surface& s = *screen.backBuffer;
-    const RECT p = Panel;
+    const Rect p = Panel;
     screen.damage.Add(p);
     FillRect(s, p.left, p.top, p.right, p.bottom, Rgb565(200, 60, 40));
     FillRect(s, p.left + 3, p.top + 3, p.right, p.bottom, Rgb565(40, 6, 4));
     FillRect(s, p.left + 3, p.top + 3, p.right - 3, p.bottom - 3, Rgb565(96, 18, 12));
     FillRect(s, p.left + 12, p.top + 44, p.right - 12, p.top + 46, Rgb565(200, 60, 40));
-    DrawUiText(fonts, UiSize::Full, screen, RECT{p.left, p.top + 10, p.right, p.top + 40},
+    DrawUiText(fonts, UiSize::Full, screen, Rect{p.left, p.top + 10, p.right, p.top + 40},
                Text("Settings"));
     for (int32_t row = 0; row < SettingsRowCount; ++row) {
-        const RECT bar = RowBar(row);
+        const Rect bar = RowBar(row);
         if (row == state.row)
             DrawBar(s, bar, Rgb565(150, 36, 20), Rgb565(210, 84, 46), Rgb565(50, 8, 4));
         else if (row == pointed)
@@ -366,7 +366,7 @@ void DrawSettingsScreen(ScreenDevice& screen, const UiFonts& fonts, const Settin
     const std::string notice = !state.notice.empty() ? state.notice : conflict;
     const int32_t below = RowBar(SettingsRowCount - 1).bottom + 8;
     if (!notice.empty())
-        DrawUiText(fonts, UiSize::Small, screen, RECT{p.left, below, p.right, below + 18}, notice);
-    DrawUiText(fonts, UiSize::Small, screen, RECT{p.left, below + 22, p.right, below + 40},
+        DrawUiText(fonts, UiSize::Small, screen, Rect{p.left, below, p.right, below + 18}, notice);
+    DrawUiText(fonts, UiSize::Small, screen, Rect{p.left, below + 22, p.right, below + 40},
                Text("Arrows choose and change, Enter binds a control, Escape goes back"));
 }

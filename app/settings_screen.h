@@ -58,7 +58,7 @@ SettingsOutcome SettingsClick(SettingsScreen& screen, PlayerSettings& settings, 
 // The row under a frame pixel; -1 for none.
 int32_t SettingsRowAt(int32_t x, int32_t y);
 // Where the screen lies; it covers this and nothing else.
-RECT SettingsPanel();
+Rect SettingsPanel();
 // The text a row shows for its value ("80 %", "Colour-blind", "Left, Keypad 4 / Pad Left").
 std::string SettingsValueText(const PlayerSettings& settings, int32_t row);
 

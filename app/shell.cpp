@@ -299,12 +299,12 @@ void ActivateApp(bool active)
     ResetTimers();
 }
 
-void MainWindowProc(const Event& event)
+void HandleEvent(const Event& event)
 {
-    MainWindowProc(event, event);
+    HandleEvent(event, event);
 }
 
-void MainWindowProc(const Event& event, const Event& raw)
+void HandleEvent(const Event& event, const Event& raw)
 {
     // The settings screen takes the keys, buttons and clicks as they were pressed.
     if (menuOpen && settingsScreen.open &&
@@ -330,7 +330,7 @@ void MainWindowProc(const Event& event, const Event& raw)
             if (const Surface* shown = screen.ShownFrame()) {
                 screenshots.Save(*shown, CalendarSeconds());
                 screenshotSaved = true;
-                screenshotSavedAt = GetTickCount();
+                screenshotSavedAt = ClockMs();
             }
         } else if (helpOpen) {
             CloseHelp(event.key, 0);
@@ -417,7 +417,7 @@ bool RunFrame()
         // itself has no use for; the keyboard still sees them as it always did.
         if (shellOptions.board != nullptr && !menuOpen)
             shellOptions.board->HandleEvent(message.raw, gameState);
-        MainWindowProc(message.event, message.raw);
+        HandleEvent(message.event, message.raw);
     }
     if (!menuOpen && !helpOpen)
         UpdateFrame();

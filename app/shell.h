@@ -70,8 +70,8 @@ std::string BoardLineShown();
 const BoardSession* BoardShown();
 
 // Reacts to one event: activation, the full-screen toggle, Escape, F10 and the menu.
-void MainWindowProc(const Event& event);
+void HandleEvent(const Event& event);
 // ... with the message as the player pressed it, before the controls were applied.
-void MainWindowProc(const Event& event, const Event& raw);
+void HandleEvent(const Event& event, const Event& raw);
 // The activation handling: pause or resume, and rebuild every picture on resume.
 void ActivateApp(bool active);

@@ -38,7 +38,7 @@ void FillBox(ScreenDevice& screen, int32_t l, int32_t t, int32_t r, int32_t b, u
         for (int32_t x = l; x < r; ++x)
             row[x] = colour;
     }
-    screen.damage.Add(RECT{l, t, r, b});
+    screen.damage.Add(Rect{l, t, r, b});
 }
 
 // A square mark with its shadow below right, as the font's letters have.
@@ -257,7 +257,7 @@ void DrawUiTextAt(const UiFonts& fonts, UiSize size, ScreenDevice& screen, int32
             const Sprite& g = glyphs.glyphs[static_cast<unsigned char>(p.glyph)];
             if (g.surface == nullptr)
                 continue;
-            g.Draw(screen, x, y, DDBLTFAST_SRCCOLORKEY);
+            g.Draw(screen, x, y, Keying::SkipColorKey);
             if (p.umlaut) {
                 const int32_t top = y + InkTop(g) - dot - 2;
                 Mark(screen, x + g.Width() / 2 - dot - 1, top, dot, dot);
@@ -268,7 +268,7 @@ void DrawUiTextAt(const UiFonts& fonts, UiSize size, ScreenDevice& screen, int32
     }
 }
 
-void DrawUiText(const UiFonts& fonts, UiSize size, ScreenDevice& screen, const RECT& rect,
+void DrawUiText(const UiFonts& fonts, UiSize size, ScreenDevice& screen, const Rect& rect,
                 const std::string& text)
 {
     const int32_t w = UiTextWidth(fonts, size, text);

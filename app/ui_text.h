@@ -39,7 +39,7 @@ int32_t UiTextWidth(const UiFonts& fonts, UiSize size, const std::string& text);
 // Writes the line centred across `rect` and, for the full size, as DrawTextCentred
 // places text in its height; the small size sits centred in the height by its own.
 // Every pixel written is damage.
-void DrawUiText(const UiFonts& fonts, UiSize size, ScreenDevice& screen, const RECT& rect,
+void DrawUiText(const UiFonts& fonts, UiSize size, ScreenDevice& screen, const Rect& rect,
                 const std::string& text);
 // Writes the line with its first glyph's top left at (x, y).
 void DrawUiTextAt(const UiFonts& fonts, UiSize size, ScreenDevice& screen, int32_t x, int32_t y,

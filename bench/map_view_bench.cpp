@@ -60,8 +60,8 @@ public:
         Render();
     }
 
-    HRESULT Render() { return RenderMapView(world, screen, sheet, cache, animator); }
-    HRESULT Update()
+    bool Render() { return RenderMapView(world, screen, sheet, cache, animator); }
+    bool Update()
     {
         MapViewChange change;
         return UpdateMapView(world, screen, sheet, cache, animator, change);

@@ -72,9 +72,9 @@ void PresentFrames(benchmark::State& state, Display display, Change change, bool
         }
     }
     video->Present(frames[1]); // the first frame sends everything and lays out
-    const std::vector<RECT> damage = {change == Change::Everything ? RECT{0, 0, 800, 600}
-                                      : change == Change::View     ? RECT{0, 0, 600, 600}
-                                                                   : RECT{0, 300, 800, 301}};
+    const std::vector<Rect> damage = {change == Change::Everything ? Rect{0, 0, 800, 600}
+                                      : change == Change::View     ? Rect{0, 0, 600, 600}
+                                                                   : Rect{0, 300, 800, 301}};
     int64_t n = 0;
     for (auto _ : state) {
         if (paced)

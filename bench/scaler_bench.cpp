@@ -13,7 +13,7 @@ namespace {
 
 constexpr int32_t PictureW = 1440, PictureH = 1080; // 800 x 600 fit into 1920 x 1080
 // The map view (600 x 600 frame pixels) in the picture.
-const RECT ViewInPicture{0, 0, 1080, 1080};
+const Rect ViewInPicture{0, 0, 1080, 1080};
 
 Surface Varied()
 {
@@ -24,12 +24,12 @@ Surface Varied()
     return s;
 }
 
-int64_t Pixels(const RECT& r)
+int64_t Pixels(const Rect& r)
 {
     return int64_t(r.right - r.left) * (r.bottom - r.top);
 }
 
-void ScaleView(benchmark::State& state, ScalerPath path, RECT area)
+void ScaleView(benchmark::State& state, ScalerPath path, Rect area)
 {
     if (!CanRunScalerPath(path)) {
         state.SkipWithError("this CPU does not run the path");
@@ -50,7 +50,7 @@ void ScaleView(benchmark::State& state, ScalerPath path, RECT area)
 }
 
 // The same bytes written by memset, row by row into the same window image.
-void MemsetView(benchmark::State& state, RECT area)
+void MemsetView(benchmark::State& state, Rect area)
 {
     std::vector<uint32_t> window(size_t(1920) * 1080);
     uint32_t* corner = window.data() + 240;
@@ -67,7 +67,7 @@ void MemsetView(benchmark::State& state, RECT area)
     state.SetBytesProcessed(state.iterations() * Pixels(area) * 4);
 }
 
-const RECT WholePicture{0, 0, PictureW, PictureH};
+const Rect WholePicture{0, 0, PictureW, PictureH};
 
 } // namespace
 

@@ -5,14 +5,14 @@
 
 namespace {
 
-int64_t Area(const RECT& r)
+int64_t Area(const Rect& r)
 {
     return int64_t(r.right - r.left) * (r.bottom - r.top);
 }
 
-RECT Union(const RECT& a, const RECT& b)
+Rect Union(const Rect& a, const Rect& b)
 {
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                 std::max(a.bottom, b.bottom)};
 }
 
@@ -23,17 +23,17 @@ constexpr size_t MaxRects = 32;
 
 // The rectangles, each small one joined with the others whose middle lies in the same
 // cell of a cells x cells grid over `bounds`; up to `largeKept` large ones as they are.
-std::vector<RECT> JoinedInCells(const std::vector<RECT>& rects, const RECT& bounds, int32_t cells,
+std::vector<Rect> JoinedInCells(const std::vector<Rect>& rects, const Rect& bounds, int32_t cells,
                                 size_t largeKept)
 {
     constexpr int64_t Large = 1024; // pixels, or a side this long
     constexpr int32_t Long = 64;
-    std::vector<RECT> out;
-    std::vector<RECT> joined(static_cast<size_t>(cells) * cells);
+    std::vector<Rect> out;
+    std::vector<Rect> joined(static_cast<size_t>(cells) * cells);
     std::vector<bool> used(joined.size(), false);
     const int32_t w = std::max<int32_t>(1, bounds.right - bounds.left);
     const int32_t h = std::max<int32_t>(1, bounds.bottom - bounds.top);
-    for (const RECT& r : rects) {
+    for (const Rect& r : rects) {
         const bool large = Area(r) >= Large || r.right - r.left >= Long || r.bottom - r.top >= Long;
         if (large && out.size() < largeKept) {
             out.push_back(r);
@@ -53,9 +53,9 @@ std::vector<RECT> JoinedInCells(const std::vector<RECT>& rects, const RECT& boun
 
 } // namespace
 
-void DamageList::Add(const RECT& r)
+void DamageList::Add(const Rect& r)
 {
-    const RECT cut = Intersection(r, bounds);
+    const Rect cut = Intersection(r, bounds);
     if (!IsEmpty(cut))
         rects.push_back(cut);
 }
@@ -66,17 +66,17 @@ void DamageList::Truncate(size_t count)
         rects.resize(count);
 }
 
-std::vector<RECT> DamageList::Merged() const
+std::vector<Rect> DamageList::Merged() const
 {
-    std::vector<RECT> out;
+    std::vector<Rect> out;
     out.reserve(rects.size());
-    for (const RECT& r : rects) {
-        RECT joined = r;
+    for (const Rect& r : rects) {
+        Rect joined = r;
         // Keep joining until the rectangle swallowed every neighbour worth taking in.
         for (bool grew = true; grew;) {
             grew = false;
             for (size_t i = 0; i < out.size(); ++i) {
-                const RECT u = Union(out[i], joined);
+                const Rect u = Union(out[i], joined);
                 if (Area(u) <= Area(out[i]) + Area(joined) + RectCost) {
                     joined = u;
                     out[i] = out.back();
@@ -95,7 +95,7 @@ std::vector<RECT> DamageList::Merged() const
         // few enough. Large ones (the strips a scrolled view uncovered) stay as they are,
         // up to half the rectangles sent.
         for (const int32_t cells : {8, 4, 1}) {
-            std::vector<RECT> joined = JoinedInCells(out, bounds, cells, MaxRects / 2);
+            std::vector<Rect> joined = JoinedInCells(out, bounds, cells, MaxRects / 2);
             if (joined.size() <= MaxRects || cells == 1) {
                 out = std::move(joined);
                 break;

@@ -8,18 +8,18 @@
 
 #include "platform/surface.h"
 
-inline bool IsEmpty(const RECT& r)
+inline bool IsEmpty(const Rect& r)
 {
     return r.right <= r.left || r.bottom <= r.top;
 }
 
-inline RECT Intersection(const RECT& a, const RECT& b)
+inline Rect Intersection(const Rect& a, const Rect& b)
 {
-    return RECT{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+    return Rect{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
                 a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
 }
 
-inline bool SameRect(const RECT& a, const RECT& b)
+inline bool SameRect(const Rect& a, const Rect& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -28,8 +28,8 @@ class DamageList
 {
 public:
     // Damage is cut to the frame of width x height.
-    void SetBounds(int32_t width, int32_t height) { bounds = RECT{0, 0, width, height}; }
-    void Add(const RECT& r);
+    void SetBounds(int32_t width, int32_t height) { bounds = Rect{0, 0, width, height}; }
+    void Add(const Rect& r);
     void AddAll() { Add(bounds); }
     size_t Size() const { return rects.size(); }
     // Forgets what was added after the first `count` rectangles: drawing that is known
@@ -37,12 +37,12 @@ public:
     void Truncate(size_t count);
     void Clear() { rects.clear(); }
     bool Empty() const { return rects.empty(); }
-    const std::vector<RECT>& Rects() const { return rects; }
+    const std::vector<Rect>& Rects() const { return rects; }
     // A few rectangles that cover every one added: overlapping or nearby ones are joined
     // where that sends hardly more pixels, and too many become one.
-    std::vector<RECT> Merged() const;
+    std::vector<Rect> Merged() const;
 
 private:
-    RECT bounds{0, 0, 0, 0};
-    std::vector<RECT> rects; // as added, so a caller can take back what it added last
+    Rect bounds{0, 0, 0, 0};
+    std::vector<Rect> rects; // as added, so a caller can take back what it added last
 };

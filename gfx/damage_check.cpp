@@ -13,21 +13,20 @@ constexpr int64_t MaxReports = 20;
 
 void CopyWhole(Surface& to, const Surface& from)
 {
-    to.BltFast(0, 0, &from, RECT{0, 0, from.Width(), from.Height()}, DDBLTFAST_NOCOLORKEY);
+    to.Copy(0, 0, &from, Rect{0, 0, from.Width(), from.Height()}, Keying::Opaque);
 }
 
 // Moves the picture in the scroll's area as the window moves it. What the move uncovers
 // keeps the pixels it had, which the frame's damage must replace.
 void Scroll(Surface& picture, const FrameScroll& scroll)
 {
-    const RECT& a = scroll.area;
-    const RECT from = Intersection(
-        RECT{a.left + scroll.dx, a.top + scroll.dy, a.right + scroll.dx, a.bottom + scroll.dy}, a);
+    const Rect& a = scroll.area;
+    const Rect from = Intersection(
+        Rect{a.left + scroll.dx, a.top + scroll.dy, a.right + scroll.dx, a.bottom + scroll.dy}, a);
     if (IsEmpty(from))
         return;
     // The copy within one surface takes care of the overlap of the two rectangles.
-    picture.BltFast(from.left - scroll.dx, from.top - scroll.dy, &picture, from,
-                    DDBLTFAST_NOCOLORKEY);
+    picture.Copy(from.left - scroll.dx, from.top - scroll.dy, &picture, from, Keying::Opaque);
 }
 
 } // namespace
@@ -56,12 +55,11 @@ int64_t DamageCheck::Verify(ScreenDevice& screen, const std::function<void()>& d
     // Where the frame has a layer, its pixels are composed from it as the window composes
     // them.
     const FrameLayer* layer = screen.OpenLayerOfFrame();
-    const std::vector<RECT> sent = screen.NeedsWholeFrame()
-                                       ? std::vector<RECT>{RECT{0, 0, w, h}}
-                                       : screen.damage.Merged();
-    for (const RECT& r : sent) {
-        shown->BltFast(r.left, r.top, &back, r, DDBLTFAST_NOCOLORKEY);
-        const RECT in = layer != nullptr ? Intersection(r, layer->Area()) : RECT{};
+    const std::vector<Rect> sent =
+        screen.NeedsWholeFrame() ? std::vector<Rect>{Rect{0, 0, w, h}} : screen.damage.Merged();
+    for (const Rect& r : sent) {
+        shown->Copy(r.left, r.top, &back, r, Keying::Opaque);
+        const Rect in = layer != nullptr ? Intersection(r, layer->Area()) : Rect{};
         if (!IsEmpty(in))
             layer->DrawRows(in, shown->Row(in.top) + in.left, shown->Width());
     }
@@ -74,7 +72,7 @@ int64_t DamageCheck::Verify(ScreenDevice& screen, const std::function<void()>& d
     screen.damage.Truncate(damageBefore);
 
     int64_t differ = 0;
-    RECT box{w, h, -1, -1};
+    Rect box{w, h, -1, -1};
     for (int32_t y = 0; y < h; ++y) {
         const uint16_t* a = shown->Row(y);
         const uint16_t* b = back.Row(y);
@@ -82,7 +80,7 @@ int64_t DamageCheck::Verify(ScreenDevice& screen, const std::function<void()>& d
             if (a[x] == b[x])
                 continue;
             ++differ;
-            box = RECT{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+            box = Rect{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
                        std::max(box.bottom, y + 1)};
         }
     }

@@ -91,18 +91,18 @@ void DrawText(const GlyphTable& glyphs, ScreenDevice& screen, const std::string&
 {
     // Unclipped: a glyph that would reach past the back buffer is refused whole.
     WalkText(glyphs, text, x, y, spacing,
-             [&](const Sprite& g, int32_t at) { g.Draw(screen, at, y, DDBLTFAST_SRCCOLORKEY); });
+             [&](const Sprite& g, int32_t at) { g.Draw(screen, at, y, Keying::SkipColorKey); });
 }
 
-void DrawTextClipped(const GlyphTable& glyphs, ScreenDevice& screen, const RECT& clip,
+void DrawTextClipped(const GlyphTable& glyphs, ScreenDevice& screen, const Rect& clip,
                      const std::string& text, int32_t x, int32_t y, int32_t spacing)
 {
     WalkText(glyphs, text, x, y, spacing, [&](const Sprite& g, int32_t at) {
-        g.DrawClipped(screen, clip, at, y, DDBLTFAST_SRCCOLORKEY);
+        g.DrawClipped(screen, clip, at, y, Keying::SkipColorKey);
     });
 }
 
-void DrawTextCentred(const GlyphTable& glyphs, ScreenDevice& screen, const RECT& rect,
+void DrawTextCentred(const GlyphTable& glyphs, ScreenDevice& screen, const Rect& rect,
                      const std::string& text, int32_t spacing)
 {
     // The width counts one spacing after the last glyph too, so text sits half a

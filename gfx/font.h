@@ -25,11 +25,11 @@ void BuildGlyphTable(GlyphTable& glyphs, const Sprite& sheet);
 void DrawText(const GlyphTable& glyphs, ScreenDevice& screen, const std::string& text, int32_t x,
               int32_t y, int32_t spacing);
 // As DrawText, each glyph cut to `clip` (right and bottom exclusive).
-void DrawTextClipped(const GlyphTable& glyphs, ScreenDevice& screen, const RECT& clip,
+void DrawTextClipped(const GlyphTable& glyphs, ScreenDevice& screen, const Rect& clip,
                      const std::string& text, int32_t x, int32_t y, int32_t spacing);
 // Centres the text's width in `rect` (never left of its left edge) and a fixed text
 // height of 22 in its height, both divisions truncating; nothing is clipped to `rect`.
-void DrawTextCentred(const GlyphTable& glyphs, ScreenDevice& screen, const RECT& rect,
+void DrawTextCentred(const GlyphTable& glyphs, ScreenDevice& screen, const Rect& rect,
                      const std::string& text, int32_t spacing);
 // The width DrawTextCentred centres: every glyph's width plus spacing, the last one's too.
 int32_t TextWidth(const GlyphTable& glyphs, const std::string& text, int32_t spacing);

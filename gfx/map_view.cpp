@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr RECT ViewClip{0, 0, MapViewSize, MapViewSize};
+constexpr Rect ViewClip{0, 0, MapViewSize, MapViewSize};
 
 // The tile value at (tx, ty) of the wrapping map, for any tile coordinates.
 int32_t TileValue(const World& world, int64_t tx, int64_t ty)
@@ -75,55 +75,55 @@ struct Ring
 
     // The pieces a rectangle of the view falls into, each as (view rectangle, where in
     // the cache it starts); `visit` gets them in turn.
-    template <typename Visit> void Pieces(const RECT& view, Visit visit) const
+    template <typename Visit> void Pieces(const Rect& view, Visit visit) const
     {
         const int32_t cx = (view.left + x) % MapViewSize;
         const int32_t cy = (view.top + y) % MapViewSize;
         const int32_t splitX = view.left + (MapViewSize - cx); // where the ring wraps
         const int32_t splitY = view.top + (MapViewSize - cy);
-        const RECT columns[2] = {RECT{view.left, 0, std::min(view.right, splitX), 0},
-                                 RECT{splitX, 0, view.right, 0}};
-        const RECT rows[2] = {RECT{0, view.top, 0, std::min(view.bottom, splitY)},
-                              RECT{0, splitY, 0, view.bottom}};
+        const Rect columns[2] = {Rect{view.left, 0, std::min(view.right, splitX), 0},
+                                 Rect{splitX, 0, view.right, 0}};
+        const Rect rows[2] = {Rect{0, view.top, 0, std::min(view.bottom, splitY)},
+                              Rect{0, splitY, 0, view.bottom}};
         for (int j = 0; j < 2; ++j) {
             if (rows[j].bottom <= rows[j].top)
                 continue;
             for (int i = 0; i < 2; ++i) {
                 if (columns[i].right <= columns[i].left)
                     continue;
-                const RECT part{columns[i].left, rows[j].top, columns[i].right, rows[j].bottom};
+                const Rect part{columns[i].left, rows[j].top, columns[i].right, rows[j].bottom};
                 visit(part, i == 0 ? cx : 0, j == 0 ? cy : 0);
             }
         }
     }
 
     // Copies `source` of `from` into the ring at view position (vx, vy).
-    void Put(const Surface& from, const RECT& source, int32_t vx, int32_t vy) const
+    void Put(const Surface& from, const Rect& source, int32_t vx, int32_t vy) const
     {
-        const RECT view{vx, vy, vx + source.right - source.left, vy + source.bottom - source.top};
-        Pieces(view, [&](const RECT& part, int32_t cx, int32_t cy) {
-            const RECT src{source.left + part.left - vx, source.top + part.top - vy,
+        const Rect view{vx, vy, vx + source.right - source.left, vy + source.bottom - source.top};
+        Pieces(view, [&](const Rect& part, int32_t cx, int32_t cy) {
+            const Rect src{source.left + part.left - vx, source.top + part.top - vy,
                            source.left + part.right - vx, source.top + part.bottom - vy};
-            cache->BltFast(cx, cy, &from, src, DDBLTFAST_NOCOLORKEY);
+            cache->Copy(cx, cy, &from, src, Keying::Opaque);
         });
     }
 };
 
-RECT CellRect(int32_t cell)
+Rect CellRect(int32_t cell)
 {
     const int32_t left = (cell % SheetColumns) * TileSize, top = (cell / SheetColumns) * TileSize;
-    return RECT{left, top, left + TileSize, top + TileSize};
+    return Rect{left, top, left + TileSize, top + TileSize};
 }
 
 // Copies `cell` of the sheet to view position (x, y) in the ring, cut to the view; the
 // view rectangle written, or an empty one.
-RECT PutCellClipped(const Ring& ring, const Surface& sheet, int32_t cell, int64_t x, int64_t y)
+Rect PutCellClipped(const Ring& ring, const Surface& sheet, int32_t cell, int64_t x, int64_t y)
 {
     if (x <= -TileSize || y <= -TileSize || x >= MapViewSize || y >= MapViewSize)
-        return RECT{};
+        return Rect{};
     const int32_t ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y);
-    const RECT view = Intersection(RECT{ix, iy, ix + TileSize, iy + TileSize}, ViewClip);
-    RECT src = CellRect(cell);
+    const Rect view = Intersection(Rect{ix, iy, ix + TileSize, iy + TileSize}, ViewClip);
+    Rect src = CellRect(cell);
     src.left += view.left - ix;
     src.top += view.top - iy;
     src.right = src.left + (view.right - view.left);
@@ -134,13 +134,13 @@ RECT PutCellClipped(const Ring& ring, const Surface& sheet, int32_t cell, int64_
 
 // Draws tile (tx, ty) into the ring where the view shows it, as DrawTile draws it into the
 // back buffer; the view rectangle it covers.
-RECT PutTile(const World& world, const Ring& ring, const Surface& sheet,
+Rect PutTile(const World& world, const Ring& ring, const Surface& sheet,
              const TileAnimator& animator, int32_t tx, int32_t ty)
 {
     const int64_t x = int64_t(tx) * TileSize - world.viewX;
     const int64_t y = int64_t(ty) * TileSize - world.viewY;
     if (x <= -TileSize || y <= -TileSize || x >= MapViewSize || y >= MapViewSize)
-        return RECT{};
+        return Rect{};
     return PutCellClipped(ring, sheet, TileCellShown(animator, TileValue(world, tx, ty)), x, y);
 }
 
@@ -155,20 +155,20 @@ int32_t TileStart(int32_t t, int32_t tiles, int64_t origin)
 
 // Where tile (tx, ty) lies in the view now, cut to it, for a world at least two tiles
 // wider and higher than the view (it shows each tile once at most); empty when out of it.
-RECT TileViewRect(const World& world, int32_t tx, int32_t ty)
+Rect TileViewRect(const World& world, int32_t tx, int32_t ty)
 {
     const int32_t x = TileStart(tx, world.width, world.viewX);
     const int32_t y = TileStart(ty, world.height, world.viewY);
-    return Intersection(RECT{x, y, x + TileSize, y + TileSize}, ViewClip);
+    return Intersection(Rect{x, y, x + TileSize, y + TileSize}, ViewClip);
 }
 
 // Copies a rectangle of the view from the ring into the back buffer.
-void CopyOut(ScreenDevice& screen, const Ring& ring, const BitmapSurface* cache, const RECT& view)
+void CopyOut(ScreenDevice& screen, const Ring& ring, const BitmapSurface* cache, const Rect& view)
 {
-    ring.Pieces(view, [&](const RECT& part, int32_t cx, int32_t cy) {
+    ring.Pieces(view, [&](const Rect& part, int32_t cx, int32_t cy) {
         screen.BlitToBack(part.left, part.top, cache,
-                          RECT{cx, cy, cx + part.right - part.left, cy + part.bottom - part.top},
-                          DDBLTFAST_NOCOLORKEY);
+                          Rect{cx, cy, cx + part.right - part.left, cy + part.bottom - part.top},
+                          Keying::Opaque);
     });
 }
 
@@ -195,7 +195,7 @@ void DrawTile(const World& world, ScreenDevice& screen, Sprite& sheet, const Til
         return;
     sheet.SelectCell(TileCellShown(animator, TileValue(world, tx, ty)));
     sheet.DrawClipped(screen, ViewClip, static_cast<int32_t>(x), static_cast<int32_t>(y),
-                      DDBLTFAST_NOCOLORKEY);
+                      Keying::Opaque);
 }
 
 void DrawWholeMapView(const World& world, ScreenDevice& screen, Sprite& sheet,
@@ -207,16 +207,16 @@ void DrawWholeMapView(const World& world, ScreenDevice& screen, Sprite& sheet,
                      world.viewY / TileSize);
 }
 
-HRESULT UpdateMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
-                      TileAnimator& animator, MapViewChange& change)
+bool UpdateMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
+                   TileAnimator& animator, MapViewChange& change)
 {
     change.whole = true;
     change.redrawn.clear();
     change.scrolled = false;
     if (!screen.backBuffer)
-        return E_POINTER;
+        return false;
     if (!HasMap(world))
-        return E_FAIL;
+        return false;
     const int32_t pixelWidth = world.PixelWidth();
     const int32_t pixelHeight = world.PixelHeight();
 
@@ -233,7 +233,7 @@ HRESULT UpdateMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite&
         // Nothing to keep the view in: every tile is drawn straight into the view.
         DrawAllTiles(world, screen, sheet, animator, tx0, ty0);
         world.cacheX = -1;
-        return E_POINTER;
+        return false;
     }
 
     bool drawAll = world.cacheX < 0 || world.cacheY < 0 || world.cacheX >= pixelWidth ||
@@ -289,15 +289,15 @@ HRESULT UpdateMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite&
             change.dx = dx;
             change.dy = dy;
             if (dx > 0)
-                change.redrawn.push_back(RECT{MapViewSize - dx, 0, MapViewSize, MapViewSize});
+                change.redrawn.push_back(Rect{MapViewSize - dx, 0, MapViewSize, MapViewSize});
             else if (dx < 0)
-                change.redrawn.push_back(RECT{0, 0, -dx, MapViewSize});
+                change.redrawn.push_back(Rect{0, 0, -dx, MapViewSize});
             if (dy > 0)
-                change.redrawn.push_back(RECT{0, MapViewSize - dy, MapViewSize, MapViewSize});
+                change.redrawn.push_back(Rect{0, MapViewSize - dy, MapViewSize, MapViewSize});
             else if (dy < 0)
-                change.redrawn.push_back(RECT{0, 0, MapViewSize, -dy});
+                change.redrawn.push_back(Rect{0, 0, MapViewSize, -dy});
             for (size_t i = 0; i + 1 < world.patchedTiles.size(); i += 2) {
-                const RECT r =
+                const Rect r =
                     TileViewRect(world, world.patchedTiles[i], world.patchedTiles[i + 1]);
                 if (!IsEmpty(r))
                     change.redrawn.push_back(r);
@@ -317,7 +317,7 @@ HRESULT UpdateMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite&
                     column = 0;
                 if (animator.IsDrawn(TileCellShown(animator, row[column])))
                     continue;
-                const RECT drawn = PutTile(world, ring, *tiles, animator, tx0 + i, ty);
+                const Rect drawn = PutTile(world, ring, *tiles, animator, tx0 + i, ty);
                 if ((!change.whole || change.scrolled) && !IsEmpty(drawn))
                     change.redrawn.push_back(drawn);
             }
@@ -336,27 +336,27 @@ HRESULT UpdateMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite&
         if (!screen.OpenLayer(cached, ring.x, ring.y, MapViewSize))
             CopyOut(screen, ring, cache.surface, ViewClip);
     } else {
-        for (const RECT& r : change.redrawn)
+        for (const Rect& r : change.redrawn)
             CopyOut(screen, ring, cache.surface, r);
     }
-    return S_OK;
+    return true;
 }
 
-HRESULT RenderMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
-                      TileAnimator& animator)
+bool RenderMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
+                   TileAnimator& animator)
 {
     MapViewChange change;
-    const HRESULT hr = UpdateMapView(world, screen, sheet, cache, animator, change);
-    if (hr == S_OK && !change.whole)
+    const bool drawn = UpdateMapView(world, screen, sheet, cache, animator, change);
+    if (drawn && !change.whole)
         RestoreFromCache(world, screen, cache, ViewClip);
-    return hr;
+    return drawn;
 }
 
 void RestoreFromCache(const World& world, ScreenDevice& screen, const Sprite& cache,
-                      const RECT& view)
+                      const Rect& view)
 {
     Surface* cached = CachePixels(cache);
-    const RECT cut = Intersection(view, ViewClip);
+    const Rect cut = Intersection(view, ViewClip);
     if (cached == nullptr || world.cacheX < 0 || IsEmpty(cut))
         return;
     CopyOut(screen, Ring{cached, world.cacheRingX, world.cacheRingY}, cache.surface, cut);

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/result.h"
 #include "platform/surface.h"
 
 class World;
@@ -23,16 +22,16 @@ constexpr int32_t PlainWallCell = 900;
 // Draws the view into the back buffer and brings the cache (the surface of `cache`, at
 // least 600 x 600) up to date; reduces the world's view origin into the world. Without a
 // usable cache every tile is drawn each frame. Returns the result of the copy into the
-// cache (S_OK when the view was drawn and cached).
-HRESULT RenderMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
-                      TileAnimator& animator);
+// cache (true when the view was drawn and cached).
+bool RenderMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
+                   TileAnimator& animator);
 
 // What UpdateMapView put into the back buffer: the whole view, or only the tiles whose
 // picture changed (the rest of the view's pixels are as the frame before left them).
 struct MapViewChange
 {
     bool whole = true;
-    std::vector<RECT> redrawn; // view rectangles, when not whole, or when scrolled
+    std::vector<Rect> redrawn; // view rectangles, when not whole, or when scrolled
     // Set when the view moved by (dx, dy) and the frame before showed it whole: then
     // the view is that frame's view moved by (-dx, -dy) except in `redrawn` (what the
     // move uncovered, and the tiles whose picture changed), pictures over it aside.
@@ -42,12 +41,12 @@ struct MapViewChange
 };
 // As RenderMapView, but a frame whose view did not move copies only the changed tiles
 // into the back buffer; the caller restores the rest where it drew over the view.
-HRESULT UpdateMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
-                      TileAnimator& animator, MapViewChange& change);
+bool UpdateMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
+                   TileAnimator& animator, MapViewChange& change);
 // Copies the cached tiles of a rectangle of the view into the back buffer (nothing while
 // the cache is invalid).
 void RestoreFromCache(const World& world, ScreenDevice& screen, const Sprite& cache,
-                      const RECT& view);
+                      const Rect& view);
 // Draws every tile of the view from the world as it stands, touching neither the cache
 // nor the world: the picture RenderMapView must produce.
 void DrawWholeMapView(const World& world, ScreenDevice& screen, Sprite& sheet,

@@ -11,62 +11,62 @@ ScreenDevice::~ScreenDevice()
     Destroy();
 }
 
-HRESULT ScreenDevice::CreateFullScreen(Video* win, int32_t width, int32_t height)
+bool ScreenDevice::CreateFullScreen(Video* win, int32_t width, int32_t height)
 {
     if (win == nullptr)
-        return E_FAIL;
+        return false;
     // The game sets the display up again every cycle; a live display of the same size is
     // kept, so the buffers keep their addresses and no mode switch flickers.
-    if (directDraw == win && backBuffer && backBuffer->Width() == width &&
+    if (display == win && backBuffer && backBuffer->Width() == width &&
         backBuffer->Height() == height) {
         backBuffer->Fill(0);
         damage.Clear();
         wholeFrameNeeded = true;
         scrollPending = false;
         DropLayer();
-        return S_OK;
+        return true;
     }
     Destroy();
     if (!win->Open(width, height))
-        return E_FAIL;
-    directDraw = win;
+        return false;
+    display = win;
     backBuffer = std::make_unique<Surface>(width, height);
     damage.SetBounds(width, height);
     damage.Clear();
     wholeFrameNeeded = true;
-    return S_OK;
+    return true;
 }
 
-HRESULT ScreenDevice::Present()
+bool ScreenDevice::Present()
 {
     if (!backBuffer)
-        return E_POINTER;
-    if (directDraw == nullptr)
-        return E_FAIL;
+        return false;
+    if (display == nullptr)
+        return false;
     if (wholeFrameNeeded) {
         damage.AddAll();
         scrollPending = false;
     }
-    HRESULT shown = S_OK;
+    bool shown = true;
     const FrameScroll* moved = scrollPending ? &scroll : nullptr;
     lastFrameChanged = !damage.Empty() || moved != nullptr || layerState == LayerState::Open;
     // A display that shows nothing is handed the damage unjoined.
-    const bool reads = directDraw->ReadsChanges();
+    const bool reads = display->ReadsChanges();
     const auto changed = [&] { return reads ? damage.Merged() : damage.Rects(); };
     bool done = false;
     if (layerState == LayerState::Open) {
-        done = directDraw->PresentLayered(*backBuffer, changed(), layer, moved, shown);
+        done = display->PresentLayered(*backBuffer, changed(), layer, moved, shown);
         if (done)
             layerState = LayerState::Shown;
         else
             DrawLayer();
     }
     if (!done && moved != nullptr)
-        done = directDraw->PresentScrolled(*backBuffer, changed(), *moved, shown);
+        done = display->PresentScrolled(*backBuffer, changed(), *moved, shown);
     if (!done) {
         if (moved != nullptr)
             damage.Add(moved->area);
-        shown = directDraw->Present(*backBuffer, changed());
+        shown = display->Present(*backBuffer, changed());
     }
     scrollPending = false;
     damage.Clear();
@@ -74,23 +74,23 @@ HRESULT ScreenDevice::Present()
     return shown;
 }
 
-HRESULT ScreenDevice::Destroy()
+bool ScreenDevice::Destroy()
 {
     scrollPending = false;
     DropLayer();
     backBuffer.reset();
     damage.Clear();
     wholeFrameNeeded = true;
-    if (directDraw != nullptr)
-        directDraw->Close();
-    directDraw = nullptr;
-    return S_OK;
+    if (display != nullptr)
+        display->Close();
+    display = nullptr;
+    return true;
 }
 
-HRESULT ScreenDevice::CreateSurfaceFromBitmap(std::unique_ptr<BitmapSurface>& out, int id)
+bool ScreenDevice::CreateSurfaceFromBitmap(std::unique_ptr<BitmapSurface>& out, int id)
 {
-    if (directDraw == nullptr)
-        return E_INVALIDARG;
+    if (display == nullptr)
+        return false;
     out.reset();
 
     std::unique_ptr<Surface> bitmap;
@@ -100,21 +100,21 @@ HRESULT ScreenDevice::CreateSurfaceFromBitmap(std::unique_ptr<BitmapSurface>& ou
         ReleaseResourcePages(res);
     }
     if (!bitmap)
-        return E_FAIL;
+        return false;
 
     // The surface is made at the bitmap's own size, so the decoded pixels are its
     // pixels as they stand: adopted rather than copied.
     auto made = std::make_unique<BitmapSurface>();
     made->surface = std::move(bitmap);
     out = std::move(made);
-    return S_OK;
+    return true;
 }
 
-HRESULT ScreenDevice::BlitToBack(int32_t x, int32_t y, const BitmapSurface* surface,
-                                 const RECT& source, uint32_t flags)
+bool ScreenDevice::BlitToBack(int32_t x, int32_t y, const BitmapSurface* surface,
+                              const Rect& source, Keying keying)
 {
     if (!backBuffer || surface == nullptr || !surface->surface)
-        return E_POINTER;
+        return false;
     const Surface* from = surface->surface.get();
     // A source outside its surface is refused by the copy below, and nothing is drawn.
     if (layerState != LayerState::None && !suspended && from->Holds(source)) {
@@ -124,22 +124,22 @@ HRESULT ScreenDevice::BlitToBack(int32_t x, int32_t y, const BitmapSurface* surf
         const bool inside = x >= 0 && y >= 0 && right <= size && bottom <= size;
         if (layerState == LayerState::Open && inside) {
             layer.pictures.push_back(
-                LayerPicture{from, source, x, y, (flags & DDBLTFAST_SRCCOLORKEY) != 0});
-            damage.Add(RECT{x, y, static_cast<int32_t>(right), static_cast<int32_t>(bottom)});
-            return S_OK;
+                LayerPicture{from, source, x, y, keying == Keying::SkipColorKey});
+            damage.Add(Rect{x, y, static_cast<int32_t>(right), static_cast<int32_t>(bottom)});
+            return true;
         }
         if (x < size && y < size && right > 0 && bottom > 0)
             DrawLayer(); // drawn over part of the layer: the layer first
     }
-    const HRESULT hr = backBuffer->BltFast(x, y, from, source, flags);
-    if (hr == S_OK)
-        damage.Add(RECT{x, y, x + (source.right - source.left), y + (source.bottom - source.top)});
-    return hr;
+    const bool copied = backBuffer->Copy(x, y, from, source, keying);
+    if (copied)
+        damage.Add(Rect{x, y, x + (source.right - source.left), y + (source.bottom - source.top)});
+    return copied;
 }
 
 bool ScreenDevice::OpenLayer(const Surface* ring, int32_t ringX, int32_t ringY, int32_t size)
 {
-    if (!backBuffer || directDraw == nullptr || !directDraw->TakesLayers() || ring == nullptr ||
+    if (!backBuffer || display == nullptr || !display->TakesLayers() || ring == nullptr ||
         suspended || size <= 0 || size > backBuffer->Width() || size > backBuffer->Height() ||
         ring->Width() < size || ring->Height() < size)
         return false;
@@ -163,10 +163,10 @@ void ScreenDevice::DrawLayer()
 
 bool ScreenDevice::TakesScrolls() const
 {
-    return backBuffer && directDraw != nullptr && directDraw->TakesScrolls() && !wholeFrameNeeded;
+    return backBuffer && display != nullptr && display->TakesScrolls() && !wholeFrameNeeded;
 }
 
-void ScreenDevice::ScrollArea(const RECT& area, int32_t dx, int32_t dy)
+void ScreenDevice::ScrollArea(const Rect& area, int32_t dx, int32_t dy)
 {
     scroll = FrameScroll{area, dx, dy};
     scrollPending = true;

@@ -16,7 +16,7 @@ class BitmapSurface;
 class ScreenDevice
 {
 public:
-    Video* directDraw = nullptr;         // the display (owned by the window shell)
+    Video* display = nullptr;            // the display (owned by the window shell)
     std::unique_ptr<Surface> backBuffer; // where frames are drawn; holds the one shown last
     // What the frame being drawn changed; every BlitToBack adds its target rectangle.
     DamageList damage;
@@ -28,10 +28,10 @@ public:
 
     // Opens the display at width x height with a back buffer. A second call on a live
     // device of the same size keeps its buffers (their addresses stay valid).
-    HRESULT CreateFullScreen(Video* display, int32_t width, int32_t height);
-    // Shows the frame: sends the damaged rectangles and forgets them. E_POINTER when
+    bool CreateFullScreen(Video* display, int32_t width, int32_t height);
+    // Shows the frame: sends the damaged rectangles and forgets them. false when
     // never created.
-    HRESULT Present();
+    bool Present();
     // True from the opening of the display until a frame was presented: that frame must
     // be drawn whole, for the buffer holds no picture yet.
     bool NeedsWholeFrame() const { return wholeFrameNeeded; }
@@ -44,16 +44,16 @@ public:
         DrawLayer();
         return backBuffer.get();
     }
-    HRESULT Destroy();
+    bool Destroy();
 
     // A new surface holding the bitmap resource `id`, at the bitmap's own size.
-    // E_INVALIDARG before CreateFullScreen, E_FAIL without such a bitmap.
-    HRESULT CreateSurfaceFromBitmap(std::unique_ptr<BitmapSurface>& out, int id);
+    // false before CreateFullScreen, false without such a bitmap.
+    bool CreateSurfaceFromBitmap(std::unique_ptr<BitmapSurface>& out, int id);
     // Copies `source` of `surface` into the back buffer at (x, y) and adds the rectangle
     // to the damage; refused whole when it does not fit. While a layer is open, a copy
     // that lands inside it is added to its pictures instead.
-    HRESULT BlitToBack(int32_t x, int32_t y, const BitmapSurface* surface, const RECT& source,
-                       uint32_t flags);
+    bool BlitToBack(int32_t x, int32_t y, const BitmapSurface* surface, const Rect& source,
+                    Keying keying);
 
     // The map view of a frame in which it moved: rather than being copied out of its
     // ring into the back buffer, it is handed to the display as a layer (when the display
@@ -82,7 +82,7 @@ public:
     // and that the damage already holds everything else that differs inside it. Present
     // hands the scroll to the display, or, where it cannot move the area, sends the whole
     // area as damage.
-    void ScrollArea(const RECT& area, int32_t dx, int32_t dy);
+    void ScrollArea(const Rect& area, int32_t dx, int32_t dy);
     // The scroll of the frame being drawn; null when it has none.
     const FrameScroll* PendingScroll() const { return scrollPending ? &scroll : nullptr; }
 

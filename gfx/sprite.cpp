@@ -5,23 +5,23 @@
 
 #include "gfx/screen_device.h"
 
-HRESULT BitmapSurface::SetColorKey()
+bool BitmapSurface::SetColorKey()
 {
     if (!surface)
-        return E_POINTER;
+        return false;
     surface->SetColorKeyFromTopLeft();
-    return S_OK;
+    return true;
 }
 
 void Sprite::Set(BitmapSurface* s, int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     surface = s;
-    source = RECT{left, top, right, bottom};
+    source = Rect{left, top, right, bottom};
 }
 
 void Sprite::LoadImage(ScreenDevice& screen, int id, int32_t width, int32_t height)
 {
-    source = RECT{0, 0, width, height};
+    source = Rect{0, 0, width, height};
     // The surface loaded before is released: nothing leaks per game cycle or activation.
     loaded.reset();
     surface = nullptr;
@@ -38,16 +38,16 @@ void Sprite::SelectCell(int32_t cell)
 {
     const int32_t left = (cell % SheetColumns) * 10;
     const int32_t top = (cell / SheetColumns) * 10;
-    source = RECT{left, top, left + 10, top + 10};
+    source = Rect{left, top, left + 10, top + 10};
 }
 
-HRESULT Sprite::Draw(ScreenDevice& screen, int32_t x, int32_t y, uint32_t flags) const
+bool Sprite::Draw(ScreenDevice& screen, int32_t x, int32_t y, Keying keying) const
 {
-    return screen.BlitToBack(x, y, surface, source, flags);
+    return screen.BlitToBack(x, y, surface, source, keying);
 }
 
-void DrawCut(ScreenDevice& screen, const BitmapSurface* surface, const RECT& source,
-             const RECT& clip, int32_t x, int32_t y, uint32_t flags)
+void DrawCut(ScreenDevice& screen, const BitmapSurface* surface, const Rect& source,
+             const Rect& clip, int32_t x, int32_t y, Keying keying)
 {
     int32_t l = source.left, t = source.top, r = source.right, b = source.bottom;
     if (y < clip.top) {
@@ -63,11 +63,11 @@ void DrawCut(ScreenDevice& screen, const BitmapSurface* surface, const RECT& sou
     if (x + (r - l) > clip.right)
         r = l + (clip.right - x);
     if (b > t && r > l)
-        screen.BlitToBack(x, y, surface, RECT{l, t, r, b}, flags);
+        screen.BlitToBack(x, y, surface, Rect{l, t, r, b}, keying);
 }
 
-void Sprite::DrawClipped(ScreenDevice& screen, const RECT& clip, int32_t x, int32_t y,
-                         uint32_t flags) const
+void Sprite::DrawClipped(ScreenDevice& screen, const Rect& clip, int32_t x, int32_t y,
+                         Keying keying) const
 {
-    DrawCut(screen, surface, source, clip, x, y, flags);
+    DrawCut(screen, surface, source, clip, x, y, keying);
 }

@@ -15,7 +15,7 @@ public:
     std::unique_ptr<Surface> surface;
 
     // The stored value of the top-left pixel becomes the colour key.
-    HRESULT SetColorKey();
+    bool SetColorKey();
     void Destroy() { surface.reset(); }
 };
 
@@ -25,14 +25,14 @@ constexpr int32_t CellCount = 3600;
 
 // Copies the part of `source` of `surface` that falls inside `clip` when drawn at (x, y)
 // into the back buffer; nothing when none does.
-void DrawCut(ScreenDevice& screen, const BitmapSurface* surface, const RECT& source,
-             const RECT& clip, int32_t x, int32_t y, uint32_t flags);
+void DrawCut(ScreenDevice& screen, const BitmapSurface* surface, const Rect& source,
+             const Rect& clip, int32_t x, int32_t y, Keying keying);
 
 class Sprite
 {
 public:
     BitmapSurface* surface = nullptr; // not owning; may point at another sprite's surface
-    RECT source{};
+    Rect source{};
 
     Sprite() = default;
     Sprite(const Sprite&) = delete;
@@ -44,9 +44,9 @@ public:
     void LoadImage(ScreenDevice& screen, int id, int32_t width, int32_t height);
     void SelectCell(int32_t cell);
     int32_t Width() const { return source.right - source.left; }
-    HRESULT Draw(ScreenDevice& screen, int32_t x, int32_t y, uint32_t flags) const;
-    void DrawClipped(ScreenDevice& screen, const RECT& clip, int32_t x, int32_t y,
-                     uint32_t flags) const;
+    bool Draw(ScreenDevice& screen, int32_t x, int32_t y, Keying keying) const;
+    void DrawClipped(ScreenDevice& screen, const Rect& clip, int32_t x, int32_t y,
+                     Keying keying) const;
 
 private:
     std::unique_ptr<BitmapSurface> loaded; // the surface LoadImage made, if any

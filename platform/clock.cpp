@@ -25,7 +25,7 @@ uint32_t RealTicks()
 }
 } // namespace
 
-uint32_t GetTickCount()
+uint32_t ClockMs()
 {
     if (virtualInUse)
         return virtualNow;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-uint32_t GetTickCount();
+uint32_t ClockMs();
 int64_t CalendarSeconds();
 
 // The tick loop: unsigned difference, so ticks keep running across the wrap.
@@ -23,7 +23,7 @@ inline int32_t ElapsedSigned(uint32_t now, int32_t since)
     return static_cast<int32_t>(now - static_cast<uint32_t>(since));
 }
 
-// From now on GetTickCount reads `startMs` and changes only through AdvanceVirtualClock.
+// From now on ClockMs reads `startMs` and changes only through AdvanceVirtualClock.
 void UseVirtualClock(uint32_t startMs);
 void AdvanceVirtualClock(uint32_t ms);
 // Sets the virtual clock to `ms` (a recorded reading).
@@ -32,7 +32,7 @@ void SetVirtualClock(uint32_t ms);
 // next UseVirtualClock); before that even a headless run reads the real calendar.
 void SetVirtualCalendar(int64_t seconds);
 
-// While recording: from now until the next call, the real GetTickCount and
+// While recording: from now until the next call, the real ClockMs and
 // CalendarSeconds keep what they read now, so that every reading taken in a frame is
 // the one recorded for it. (The virtual clock is not affected.)
 void HoldRealClock();

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-void FrameLayer::DrawRows(const RECT& part, uint16_t* to, int32_t pitch) const
+void FrameLayer::DrawRows(const Rect& part, uint16_t* to, int32_t pitch) const
 {
-    const RECT cut{std::max(part.left, 0), std::max(part.top, 0), std::min(part.right, size),
+    const Rect cut{std::max(part.left, 0), std::max(part.top, 0), std::min(part.right, size),
                    std::min(part.bottom, size)};
     if (ring == nullptr || cut.right <= cut.left || cut.bottom <= cut.top || ring->Width() < size ||
         ring->Height() < size)

@@ -13,7 +13,7 @@
 struct LayerPicture
 {
     const Surface* from = nullptr;
-    RECT source{};
+    Rect source{};
     int32_t x = 0; // where its top-left pixel goes in the frame
     int32_t y = 0;
     bool keyed = false; // pixels equal to `from`'s colour key are left as they are
@@ -29,7 +29,7 @@ struct FrameLayer
     int32_t size = 0;
     std::vector<LayerPicture> pictures; // each lies wholly inside the layer
 
-    RECT Area() const { return RECT{0, 0, size, size}; }
+    Rect Area() const { return Rect{0, 0, size, size}; }
     // The ring pixel that frame pixel (x, y) of the area shows under the pictures, and in
     // `run` how many pixels of the row follow it in the ring before it wraps.
     const uint16_t* RingPixels(int32_t x, int32_t y, int32_t& run) const
@@ -44,5 +44,5 @@ struct FrameLayer
     // frame pixel (part.left, part.top) goes and rows are `pitch` pixels apart: the same
     // pixels as copying the ring out and drawing each picture over it with the frame's
     // rectangle copy, for any part.
-    void DrawRows(const RECT& part, uint16_t* to, int32_t pitch) const;
+    void DrawRows(const Rect& part, uint16_t* to, int32_t pitch) const;
 };

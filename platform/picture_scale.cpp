@@ -292,17 +292,17 @@ SharpScaler::SharpScaler(int32_t fw, int32_t fh, int32_t pw, int32_t ph, ScalerP
     }
 }
 
-RECT SharpScaler::PictureRect(const RECT& r) const
+Rect SharpScaler::PictureRect(const Rect& r) const
 {
     const int32_t l = std::max(r.left, 0), t = std::max(r.top, 0);
     const int32_t rr = std::min(r.right, frameW), b = std::min(r.bottom, frameH);
     if (rr <= l || b <= t)
-        return RECT{};
+        return Rect{};
     // A frame pixel reaches a picture pixel either as its own or as the next one's.
-    return RECT{firstColumnOf[l], firstRowOf[t], lastColumnOf[rr - 1] + 1, lastRowOf[b - 1] + 1};
+    return Rect{firstColumnOf[l], firstRowOf[t], lastColumnOf[rr - 1] + 1, lastRowOf[b - 1] + 1};
 }
 
-void SharpScaler::Scale(const Surface& frame, const RECT& r, uint32_t* to, int32_t pitch,
+void SharpScaler::Scale(const Surface& frame, const Rect& r, uint32_t* to, int32_t pitch,
                         bool redLow)
 {
     if (frame.Width() != frameW || frame.Height() != frameH || r.right <= r.left ||
@@ -311,7 +311,7 @@ void SharpScaler::Scale(const Surface& frame, const RECT& r, uint32_t* to, int32
     // A new span of columns: whatever rows were scaled before do not cover it.
     if (!(r.left == stretchedSpan.left && r.right == stretchedSpan.right))
         stretchedRow[0] = stretchedRow[1] = -1;
-    stretchedSpan = RECT{r.left, 0, r.right, 0};
+    stretchedSpan = Rect{r.left, 0, r.right, 0};
     // The frame row scaled across the picture's columns, in one of the two buffers.
     auto stretchedOf = [&](int32_t row) -> const uint32_t* {
         for (int i = 0; i < 2; ++i)

@@ -64,11 +64,11 @@ public:
     ScalerPath Path() const { return path; }
 
     // The picture's pixels a changed rectangle of the frame changes.
-    RECT PictureRect(const RECT& frameRect) const;
+    Rect PictureRect(const Rect& frameRect) const;
     // Writes the picture's pixels of `pictureRect` (within the picture) from the frame
     // (RGB565) as 0xFFRRGGBB, or 0xFFBBGGRR with `redLow`, into `to`, whose row y of the
     // picture starts at to + y * pitch (in pixels).
-    void Scale(const Surface& frame, const RECT& pictureRect, uint32_t* to, int32_t pitch,
+    void Scale(const Surface& frame, const Rect& pictureRect, uint32_t* to, int32_t pitch,
                bool redLow);
 
 private:
@@ -110,5 +110,5 @@ private:
     std::vector<uint32_t> widened[2];   // two frame rows widened
     std::vector<uint32_t> stretched[2]; // those rows scaled across the picture
     int32_t stretchedRow[2] = {-1, -1}; // which frame row each holds
-    RECT stretchedSpan{};               // the picture columns they hold
+    Rect stretchedSpan{};               // the picture columns they hold
 };

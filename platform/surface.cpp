@@ -32,20 +32,19 @@ void Surface::Fill(uint16_t value)
     std::fill(pixels.begin(), pixels.end(), value);
 }
 
-HRESULT Surface::BltFast(int32_t x, int32_t y, const Surface* from, const RECT& source,
-                         uint32_t flags)
+bool Surface::Copy(int32_t x, int32_t y, const Surface* from, const Rect& source, Keying keying)
 {
     if (from == nullptr)
-        return E_POINTER;
+        return false;
     if (!from->Holds(source))
-        return DDERR_INVALIDRECT;
+        return false;
     // 64-bit arithmetic so that a hostile position cannot overflow the checks.
     const int64_t w = int64_t(source.right) - source.left;
     const int64_t h = int64_t(source.bottom) - source.top;
     if (x < 0 || y < 0 || int64_t(x) + w > width || int64_t(y) + h > height)
-        return DDERR_INVALIDRECT;
+        return false;
 
-    const uint32_t key = (flags & DDBLTFAST_SRCCOLORKEY) != 0 ? from->colorKey : NoColorKey;
+    const uint32_t key = keying == Keying::SkipColorKey ? from->colorKey : NoColorKey;
     // A copy within one surface downwards must walk the rows from the bottom.
     const bool bottomUp = from == this && y > source.top;
     for (int64_t i = 0; i < h; ++i) {
@@ -54,7 +53,7 @@ HRESULT Surface::BltFast(int32_t x, int32_t y, const Surface* from, const RECT& 
                    from->Row(static_cast<int32_t>(source.top + row)) + source.left,
                    static_cast<size_t>(w), key);
     }
-    return S_OK;
+    return true;
 }
 
 void Surface::SetColorKeyFromTopLeft()

@@ -8,9 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/result.h"
-
-struct RECT
+struct Rect
 {
     int32_t left = 0;
     int32_t top = 0;
@@ -18,8 +16,12 @@ struct RECT
     int32_t bottom = 0;
 };
 
-constexpr uint32_t DDBLTFAST_NOCOLORKEY = 0;
-constexpr uint32_t DDBLTFAST_SRCCOLORKEY = 1;
+// Whether a copy skips the source's colour key (the see-through pixels of a sprite).
+enum class Keying
+{
+    Opaque,       // every pixel is copied
+    SkipColorKey, // pixels equal to the source's colour key leave the target as it was
+};
 
 // Converts 8-bit channels to the 5-6-5 layout the game draws in.
 constexpr uint16_t Rgb565(uint8_t r, uint8_t g, uint8_t b)
@@ -62,7 +64,7 @@ public:
     const uint16_t* Row(int32_t y) const { return pixels.data() + static_cast<size_t>(y) * width; }
 
     // Whether `r` is a rectangle of at least one pixel wholly inside the surface.
-    bool Holds(const RECT& r) const
+    bool Holds(const Rect& r) const
     {
         return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom &&
                r.right <= width && r.bottom <= height;
@@ -72,10 +74,10 @@ public:
     uint16_t PixelAt(int32_t x, int32_t y) const;
     void Fill(uint16_t value);
 
-    // Copies `source` of `from` to (x, y) here. Flag DDBLTFAST_SRCCOLORKEY skips pixels
-    // equal to `from`'s colour key. Refused with DDERR_INVALIDRECT when either rectangle
-    // does not fit, with E_POINTER when `from` is null.
-    HRESULT BltFast(int32_t x, int32_t y, const Surface* from, const RECT& source, uint32_t flags);
+    // Copies `source` of `from` to (x, y) here; Keying::SkipColorKey skips pixels equal
+    // to `from`'s colour key. False, and nothing written, when either rectangle does not
+    // fit or `from` is null.
+    bool Copy(int32_t x, int32_t y, const Surface* from, const Rect& source, Keying keying);
 
     // The colour key: the stored value of the top-left pixel (NoColorKey when empty).
     void SetColorKeyFromTopLeft();

@@ -14,7 +14,7 @@
 // where that lay inside the area too. The map view scrolling.
 struct FrameScroll
 {
-    RECT area{};
+    Rect area{};
     int32_t dx = 0;
     int32_t dy = 0;
 };
@@ -29,11 +29,11 @@ public:
     // Shows the frame, paced near the display's refresh rate. Only the `changed`
     // rectangles differ from the frame presented before, and only they are sent; none
     // means the same picture again.
-    virtual HRESULT Present(const Surface& frame, const std::vector<RECT>& changed) = 0;
+    virtual bool Present(const Surface& frame, const std::vector<Rect>& changed) = 0;
     // Shows the whole frame.
-    HRESULT Present(const Surface& frame)
+    bool Present(const Surface& frame)
     {
-        return Present(frame, {RECT{0, 0, frame.Width(), frame.Height()}});
+        return Present(frame, {Rect{0, 0, frame.Width(), frame.Height()}});
     }
     // Whether Present may be handed a scroll at all: a window system that can move the
     // pixels of a window itself.
@@ -42,8 +42,8 @@ public:
     // rectangles say what else differs from the frame presented before, the moved area
     // included. False when the display cannot move the area now: then nothing was shown
     // or waited for, and the caller presents the frame with the whole area changed.
-    virtual bool PresentScrolled(const Surface& frame, const std::vector<RECT>& changed,
-                                 const FrameScroll& scroll, HRESULT& result)
+    virtual bool PresentScrolled(const Surface& frame, const std::vector<Rect>& changed,
+                                 const FrameScroll& scroll, bool& result)
     {
         (void)frame;
         (void)changed;
@@ -59,8 +59,8 @@ public:
     // of date). A scroll the display cannot carry out now it turns into damage itself.
     // False when the display cannot compose the layer now: then nothing was shown or
     // waited for, and the caller draws the layer into the frame and presents that.
-    virtual bool PresentLayered(const Surface& frame, const std::vector<RECT>& changed,
-                                const FrameLayer& layer, const FrameScroll* scroll, HRESULT& result)
+    virtual bool PresentLayered(const Surface& frame, const std::vector<Rect>& changed,
+                                const FrameLayer& layer, const FrameScroll* scroll, bool& result)
     {
         (void)frame;
         (void)changed;

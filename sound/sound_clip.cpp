@@ -10,26 +10,26 @@ SoundClip::SoundClip()
     CurrentAudio();
 }
 
-HRESULT SoundClip::LoadWave(int id)
+bool SoundClip::LoadWave(int id)
 {
     Destroy();
     const Resource wave = FindResource(id);
     if (!wave)
-        return E_FAIL;
+        return false;
     segment = CurrentAudio().LoadClip(wave.data, wave.size);
     if (segment >= 0)
         CurrentAudio().SetVolume(segment, volume);
     // The output keeps a converted copy of its own.
     ReleaseResourcePages(wave);
-    return segment >= 0 ? S_OK : E_FAIL;
+    return segment >= 0 ? true : false;
 }
 
-HRESULT SoundClip::Play()
+bool SoundClip::Play()
 {
     if (segment < 0)
-        return E_POINTER;
+        return false;
     CurrentAudio().Play(segment);
-    return S_OK;
+    return true;
 }
 
 void SoundClip::SetVolume(int percent)

@@ -1,7 +1,6 @@
 // A sound clip: one embedded WAVE resource, played fire-and-forget on its own channel.
 #pragma once
 
-#include "platform/result.h"
 #include "platform/resources.h"
 
 class SoundClip
@@ -13,9 +12,9 @@ public:
     ~SoundClip() { Destroy(); }
 
     // Loads WAVE resource `id`, replacing the clip loaded before.
-    HRESULT LoadWave(int id = ResEatSound);
+    bool LoadWave(int id = ResEatSound);
     // Starts the clip (again, from its beginning); nothing before a successful load.
-    HRESULT Play();
+    bool Play();
     // How loud the clip plays, 0 to 100 per cent; kept over later loads.
     void SetVolume(int percent);
     int Volume() const { return volume; }

@@ -297,12 +297,12 @@ void Ghost::Draw(ScreenDevice& screen, Sprite& sheetSprite, const TileAnimator& 
     int32_t sx = 0, sy = 0;
     ViewPosition(sx, sy);
     sheetSprite.SelectCell(animator.Resolve(cell));
-    sheetSprite.DrawClipped(screen, RECT{0, 0, MapViewSize, MapViewSize}, sx, sy,
-                            DDBLTFAST_SRCCOLORKEY);
+    sheetSprite.DrawClipped(screen, Rect{0, 0, MapViewSize, MapViewSize}, sx, sy,
+                            Keying::SkipColorKey);
 
     int32_t dx = 0, dy = 0;
     if (RadarDotAt(dx, dy))
-        backBuffer->BltFast(dx, dy, sheetSurface->surface.get(), RadarDot, DDBLTFAST_NOCOLORKEY);
+        backBuffer->Copy(dx, dy, sheetSurface->surface.get(), RadarDot, Keying::Opaque);
 }
 
 std::unique_ptr<GhostPack> GhostPack::Create(int32_t count, Surface* backBuffer,

@@ -31,7 +31,7 @@ enum GhostState : int32_t
 };
 
 // The tile-sheet pixels copied onto the radar for a ghost: a 2 x 2 red dot.
-constexpr RECT RadarDot{8, 590, 10, 592};
+constexpr Rect RadarDot{8, 590, 10, 592};
 
 class Ghost
 {

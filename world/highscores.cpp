@@ -31,8 +31,8 @@ void HighlightRow(ScreenDevice& screen, int32_t y)
 {
     if (!screen.backBuffer)
         return;
-    const RECT bar =
-        Intersection(RECT{ListPanel.left + 60, y - 1, ListPanel.right - 40, y + 24}, ListPanel);
+    const Rect bar =
+        Intersection(Rect{ListPanel.left + 60, y - 1, ListPanel.right - 40, y + 24}, ListPanel);
     if (IsEmpty(bar))
         return;
     Surface& s = *screen.backBuffer;

@@ -16,7 +16,7 @@ void EditName(std::string& name, InputCode code);
 // Where the list of scores scrolls: the inside of the recessed panel on the backdrop
 // picture, the rows rising into it from below, and the columns of place, score and name.
 // The world board's lists are drawn in the same place.
-constexpr RECT ListPanel{100, 287, 700, 533};
+constexpr Rect ListPanel{100, 287, 700, 533};
 constexpr int32_t ListFirstRowY = 600;
 constexpr int32_t ListRowHeight = 25;
 constexpr int32_t ListPlaceX = 200;

@@ -9,20 +9,20 @@ public:
     explicit HeadlessVideo(bool window) : asWindow(window) {}
     bool Open(int32_t, int32_t) override { return true; }
     void Close() override {}
-    HRESULT Present(const Surface&, const std::vector<RECT>&) override { return S_OK; }
+    bool Present(const Surface&, const std::vector<Rect>&) override { return true; }
     bool ReadsChanges() const override { return false; }
     bool TakesScrolls() const override { return asWindow; }
-    bool PresentScrolled(const Surface&, const std::vector<RECT>&, const FrameScroll&,
-                         HRESULT& result) override
+    bool PresentScrolled(const Surface&, const std::vector<Rect>&, const FrameScroll&,
+                         bool& result) override
     {
-        result = S_OK;
+        result = true;
         return asWindow;
     }
     bool TakesLayers() const override { return asWindow; }
-    bool PresentLayered(const Surface&, const std::vector<RECT>&, const FrameLayer&,
-                        const FrameScroll*, HRESULT& result) override
+    bool PresentLayered(const Surface&, const std::vector<Rect>&, const FrameLayer&,
+                        const FrameScroll*, bool& result) override
     {
-        result = S_OK;
+        result = true;
         return asWindow;
     }
 

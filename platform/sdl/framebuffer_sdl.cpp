@@ -77,7 +77,7 @@ public:
         return TakesScrolls() && CanCompose(frame) && !redrawAll && !resendAll && !exposed.load();
     }
 
-    bool ShowScrolled(const Surface& frame, const std::vector<RECT>& changed,
+    bool ShowScrolled(const Surface& frame, const std::vector<Rect>& changed,
                       const FrameScroll& scroll) override
     {
         return Scrolled(frame, changed, scroll, nullptr);
@@ -92,7 +92,7 @@ public:
         return Target(frame) != nullptr && PixelForPixel();
     }
 
-    bool ShowLayered(const Surface& frame, const std::vector<RECT>& changed,
+    bool ShowLayered(const Surface& frame, const std::vector<Rect>& changed,
                      const FrameLayer& layer, const FrameScroll* scroll) override
     {
         if (scroll != nullptr)
@@ -100,19 +100,19 @@ public:
         return ShowWith(frame, changed, &layer);
     }
 
-    bool Show(const Surface& frame, const std::vector<RECT>& changed) override
+    bool Show(const Surface& frame, const std::vector<Rect>& changed) override
     {
         return ShowWith(frame, changed, nullptr);
     }
 
 private:
-    bool Scrolled(const Surface& frame, const std::vector<RECT>& changed, const FrameScroll& scroll,
+    bool Scrolled(const Surface& frame, const std::vector<Rect>& changed, const FrameScroll& scroll,
                   const FrameLayer* layer)
     {
         if (windowScroll == nullptr)
             return ShowWith(frame, changed, layer);
-        const RECT& a = scroll.area;
-        const RECT from{std::max(a.left + scroll.dx, a.left), std::max(a.top + scroll.dy, a.top),
+        const Rect& a = scroll.area;
+        const Rect from{std::max(a.left + scroll.dx, a.left), std::max(a.top + scroll.dy, a.top),
                         std::min(a.right + scroll.dx, a.right),
                         std::min(a.bottom + scroll.dy, a.bottom)};
         if (from.right > from.left && from.bottom > from.top) {
@@ -157,7 +157,7 @@ private:
         return WindowPointToFrame(window, x, y, lastW, lastH, placed, shownW, shownH);
     }
 
-    bool ShowWith(const Surface& frame, const std::vector<RECT>& changed, const FrameLayer* layer)
+    bool ShowWith(const Surface& frame, const std::vector<Rect>& changed, const FrameLayer* layer)
     {
         SDL_Surface* target = Target(frame);
         if (target == nullptr)
@@ -174,17 +174,17 @@ private:
 
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
             return false;
-        const RECT whole{0, 0, frame.Width(), frame.Height()};
+        const Rect whole{0, 0, frame.Width(), frame.Height()};
         sent.clear();
         if (redrawAll) {
             Write(target, frame, whole, layer);
         } else {
-            for (const RECT& r : changed) {
-                const RECT cut{std::max(r.left, 0), std::max(r.top, 0),
+            for (const Rect& r : changed) {
+                const Rect cut{std::max(r.left, 0), std::max(r.top, 0),
                                std::min(r.right, whole.right), std::min(r.bottom, whole.bottom)};
                 if (cut.right <= cut.left || cut.bottom <= cut.top)
                     continue;
-                const RECT out = Write(target, frame, cut, layer);
+                const Rect out = Write(target, frame, cut, layer);
                 sent.push_back(SDL_Rect{placed.x + out.left, placed.y + out.top,
                                         out.right - out.left, out.bottom - out.top});
             }
@@ -291,10 +291,10 @@ private:
 
     // Writes the picture of frame rectangle `r` into the window image; the picture's
     // rectangle written, relative to the picture's corner.
-    RECT Write(SDL_Surface* target, const Surface& frame, const RECT& r, const FrameLayer* layer)
+    Rect Write(SDL_Surface* target, const Surface& frame, const Rect& r, const FrameLayer* layer)
     {
         if (scaler) {
-            const RECT out = scaler->PictureRect(r);
+            const Rect out = scaler->PictureRect(r);
             auto* corner =
                 reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
                                             static_cast<size_t>(placed.y) * target->pitch) +
@@ -302,24 +302,24 @@ private:
             scaler->Scale(frame, out, corner, target->pitch / 4, kind == Kind::Xbgr);
             return out;
         }
-        const RECT area = layer != nullptr ? layer->Area() : RECT{};
-        const RECT in{std::max(r.left, area.left), std::max(r.top, area.top),
+        const Rect area = layer != nullptr ? layer->Area() : Rect{};
+        const Rect in{std::max(r.left, area.left), std::max(r.top, area.top),
                       std::min(r.right, area.right), std::min(r.bottom, area.bottom)};
         if (in.right <= in.left || in.bottom <= in.top) {
             WriteFromFrame(target, frame, r);
         } else {
             // Around the layer from the frame: the rows above and below it, and either
             // side of it in its rows.
-            WriteFromFrame(target, frame, RECT{r.left, r.top, r.right, in.top});
-            WriteFromFrame(target, frame, RECT{r.left, in.bottom, r.right, r.bottom});
-            WriteFromFrame(target, frame, RECT{r.left, in.top, in.left, in.bottom});
-            WriteFromFrame(target, frame, RECT{in.right, in.top, r.right, in.bottom});
+            WriteFromFrame(target, frame, Rect{r.left, r.top, r.right, in.top});
+            WriteFromFrame(target, frame, Rect{r.left, in.bottom, r.right, r.bottom});
+            WriteFromFrame(target, frame, Rect{r.left, in.top, in.left, in.bottom});
+            WriteFromFrame(target, frame, Rect{in.right, in.top, r.right, in.bottom});
             WriteLayer(target, *layer, in);
         }
-        return RECT{r.left * scale, r.top * scale, r.right * scale, r.bottom * scale};
+        return Rect{r.left * scale, r.top * scale, r.right * scale, r.bottom * scale};
     }
 
-    void WriteFromFrame(SDL_Surface* target, const Surface& frame, const RECT& r)
+    void WriteFromFrame(SDL_Surface* target, const Surface& frame, const Rect& r)
     {
         if (r.right <= r.left)
             return;
@@ -330,14 +330,14 @@ private:
     // Rows of the layer no picture lies on are widened straight from its ring, the rest
     // composed a row at a time into a buffer that stays in the cache: either way each
     // pixel is read from memory once, by the loop that writes the window image.
-    void WriteLayer(SDL_Surface* target, const FrameLayer& layer, const RECT& in)
+    void WriteLayer(SDL_Surface* target, const FrameLayer& layer, const Rect& in)
     {
         const int32_t w = in.right - in.left;
         row.resize(static_cast<size_t>(w));
         layer.RowsCovered(covered);
         for (int32_t y = in.top; y < in.bottom; ++y) {
             if (covered[static_cast<size_t>(y)] != 0) {
-                layer.DrawRows(RECT{in.left, y, in.right, y + 1}, row.data(), w);
+                layer.DrawRows(Rect{in.left, y, in.right, y + 1}, row.data(), w);
                 WriteSpan(target, y, in.left, w, row.data());
                 continue;
             }

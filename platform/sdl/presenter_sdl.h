@@ -17,7 +17,7 @@ class Presenter
 public:
     virtual ~Presenter() = default;
     // `changed`: the rectangles of the frame that differ from the one shown before.
-    virtual bool Show(const Surface& frame, const std::vector<RECT>& changed) = 0;
+    virtual bool Show(const Surface& frame, const std::vector<Rect>& changed) = 0;
     virtual const char* Name() const = 0;
     // Whether this presenter can ever move a rectangle of the window itself, and whether
     // it can for `frame` now; ShowScrolled only after CanScroll said yes.
@@ -27,7 +27,7 @@ public:
         (void)frame;
         return false;
     }
-    virtual bool ShowScrolled(const Surface& frame, const std::vector<RECT>& changed,
+    virtual bool ShowScrolled(const Surface& frame, const std::vector<Rect>& changed,
                               const FrameScroll& scroll)
     {
         (void)scroll;
@@ -41,7 +41,7 @@ public:
         (void)frame;
         return false;
     }
-    virtual bool ShowLayered(const Surface& frame, const std::vector<RECT>& changed,
+    virtual bool ShowLayered(const Surface& frame, const std::vector<Rect>& changed,
                              const FrameLayer& layer, const FrameScroll* scroll)
     {
         (void)layer;

@@ -35,7 +35,7 @@ public:
         return WindowPointToFrame(window, x, y, lastW, lastH, placed, frameW, frameH);
     }
 
-    bool Show(const Surface& frame, const std::vector<RECT>& changed) override
+    bool Show(const Surface& frame, const std::vector<Rect>& changed) override
     {
         int w = 0, h = 0;
         if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 &&
@@ -44,7 +44,7 @@ public:
         // The texture keeps the frame before; only what changed is uploaded. A frame
         // that changed nothing is drawn again all the same: the window system may have
         // lost what the renderer showed.
-        for (const RECT& r : changed) {
+        for (const Rect& r : changed) {
             const SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
             const uint16_t* first = frame.Row(r.top) + r.left;
             if (SDL_UpdateTexture(texture, &area, first, frame.Width() * 2) != 0)

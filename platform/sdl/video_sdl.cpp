@@ -83,7 +83,7 @@ struct FrameStats
         if (!enabled)
             return;
         if (frames++ == 0) {
-            firstFrameMs = GetTickCount() - 1000000u; // the real clock starts at 1000000
+            firstFrameMs = ClockMs() - 1000000u; // the real clock starts at 1000000
             cpuAtFirst = CpuMicroseconds();
         }
     }
@@ -157,19 +157,19 @@ public:
         window = nullptr;
     }
 
-    HRESULT Present(const Surface& frame, const std::vector<RECT>& changed) override
+    bool Present(const Surface& frame, const std::vector<Rect>& changed) override
     {
         if (window == nullptr || presenter == nullptr)
-            return E_POINTER;
+            return false;
         if (frame.Width() != frameW || frame.Height() != frameH)
-            return E_INVALIDARG;
+            return false;
         return Shown([&] { return presenter->Show(frame, changed); });
     }
 
     bool TakesScrolls() const override { return presenter != nullptr && presenter->TakesScrolls(); }
 
-    bool PresentScrolled(const Surface& frame, const std::vector<RECT>& changed,
-                         const FrameScroll& scroll, HRESULT& result) override
+    bool PresentScrolled(const Surface& frame, const std::vector<Rect>& changed,
+                         const FrameScroll& scroll, bool& result) override
     {
         if (!Fits(frame) || !presenter->CanScroll(frame))
             return false;
@@ -179,14 +179,13 @@ public:
 
     bool TakesLayers() const override { return presenter != nullptr && presenter->TakesLayers(); }
 
-    bool PresentLayered(const Surface& frame, const std::vector<RECT>& changed,
-                        const FrameLayer& layer, const FrameScroll* scroll,
-                        HRESULT& result) override
+    bool PresentLayered(const Surface& frame, const std::vector<Rect>& changed,
+                        const FrameLayer& layer, const FrameScroll* scroll, bool& result) override
     {
         if (!Fits(frame) || !presenter->CanCompose(frame))
             return false;
         const bool scrolls = scroll != nullptr && presenter->CanScroll(frame);
-        std::vector<RECT> sent = changed;
+        std::vector<Rect> sent = changed;
         if (scroll != nullptr && !scrolls)
             sent.push_back(scroll->area);
         result = Shown(
@@ -239,14 +238,14 @@ private:
     }
 
     // Waits for the frame's turn, then shows it by `show` and counts it.
-    template <typename Show> HRESULT Shown(Show show)
+    template <typename Show> bool Shown(Show show)
     {
         if (options.paced)
             Pace();
         if (!show())
-            return E_FAIL;
+            return false;
         frameStats.Presented();
-        return S_OK;
+        return true;
     }
 
     int DisplayIndex() const

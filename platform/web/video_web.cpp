@@ -38,17 +38,17 @@ public:
 
     void Close() override { rgba.clear(); }
 
-    HRESULT Present(const Surface& frame, const std::vector<RECT>& changed) override
+    bool Present(const Surface& frame, const std::vector<Rect>& changed) override
     {
         const int32_t w = frame.Width(), h = frame.Height();
         const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
-        std::vector<RECT> parts = changed;
+        std::vector<Rect> parts = changed;
         if (rgba.size() != count) {
             rgba.assign(count, 0xFF000000u);
-            parts.assign(1, RECT{0, 0, w, h});
+            parts.assign(1, Rect{0, 0, w, h});
         }
         rects.clear();
-        for (RECT r : parts) {
+        for (Rect r : parts) {
             r.left = std::max(r.left, 0);
             r.top = std::max(r.top, 0);
             r.right = std::min(r.right, w);
@@ -64,7 +64,7 @@ public:
             rects.insert(rects.end(), {r.left, r.top, r.right, r.bottom});
         }
         vokra_page_show(rgba.data(), w, h, rects.data(), static_cast<int>(rects.size() / 4));
-        return S_OK;
+        return true;
     }
 
 private:

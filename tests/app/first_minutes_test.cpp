@@ -58,7 +58,7 @@ protected:
     }
 
     // How many pixels of `r` differ from the backdrop picture.
-    int DifferFromBackdrop(const RECT& r) const
+    int DifferFromBackdrop(const Rect& r) const
     {
         const Resource res = FindResource(ResBackdrop);
         const auto backdrop = DecodeBmp(res.data, res.size);
@@ -133,7 +133,7 @@ TEST_F(FirstMinutes, AScoreBelowTheTableSaysWhereTheTableStarts)
 
 TEST_F(FirstMinutes, TheListSaysWhenTheLevelCouldNotBeRead)
 {
-    const RECT line{0, 551, 800, 567};
+    const Rect line{0, 551, 800, 567};
     const struct
     {
         const char* what;
@@ -205,7 +205,7 @@ TEST_F(FirstMinutes, TheHelpPageShowsTheGamesOwnFigures)
 TEST_F(FirstMinutes, AFocusLossDuringPlaySaysPausedOnTheSidebar)
 {
     std::filesystem::copy_file(ShippedLevel, dir.File("SFeld.dat"));
-    const RECT notice{600, 182, 800, 206};
+    const Rect notice{600, 182, 800, 206};
     std::vector<uint16_t> before, paused, after;
     const auto snapshot = [&](std::vector<uint16_t>& into) {
         into.clear();
@@ -229,7 +229,7 @@ TEST_F(FirstMinutes, AFocusLossDuringPlaySaysPausedOnTheSidebar)
 TEST_F(FirstMinutes, TheScreenshotNoticeShowsForTwoSeconds)
 {
     screenshotSaved = true;
-    screenshotSavedAt = GetTickCount();
+    screenshotSavedAt = ClockMs();
     EXPECT_EQ(ScreenshotNotice(), "Screenshot saved");
     AdvanceVirtualClock(1999);
     EXPECT_EQ(ScreenshotNotice(), "Screenshot saved");

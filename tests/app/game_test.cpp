@@ -96,7 +96,7 @@ TEST_F(GameStates, EnterStartsPlayAndRestartsTheTickClock)
     ASSERT_EQ(gameState, StateEnterName);
     Frame(5000);
     Press(key::Enter);
-    const uint32_t now = GetTickCount();
+    const uint32_t now = ClockMs();
     Frame();
     Release(key::Enter);
     EXPECT_EQ(gameState, StatePlaying);

@@ -146,7 +146,7 @@ TEST(SettingsScreen, ThePadAndTheMouseWorkItToo)
     EXPECT_EQ(SettingsPadButton(s.screen, s.settings, PadB), SettingsOutcome::Close);
 
     // A click on a row chooses it and does what Enter does there.
-    const RECT panel = SettingsPanel();
+    const Rect panel = SettingsPanel();
     int32_t lookY = -1;
     for (int32_t y = panel.top; y < panel.bottom && lookY < 0; ++y)
         if (SettingsRowAt(panel.left + 100, y) == static_cast<int32_t>(SettingsRow::Look))

@@ -8,9 +8,9 @@
 
 namespace {
 
-bool Covered(const std::vector<RECT>& rects, int32_t x, int32_t y)
+bool Covered(const std::vector<Rect>& rects, int32_t x, int32_t y)
 {
-    for (const RECT& r : rects)
+    for (const Rect& r : rects)
         if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
             return true;
     return false;
@@ -20,17 +20,17 @@ TEST(DamageList, RectanglesAreCutToTheFrameAndEmptyOnesDropped)
 {
     DamageList damage;
     damage.SetBounds(800, 600);
-    damage.Add(RECT{-10, -10, 5, 5});
-    damage.Add(RECT{790, 590, 900, 700});
-    damage.Add(RECT{10, 10, 10, 20});  // empty
-    damage.Add(RECT{900, 0, 950, 10}); // wholly outside
+    damage.Add(Rect{-10, -10, 5, 5});
+    damage.Add(Rect{790, 590, 900, 700});
+    damage.Add(Rect{10, 10, 10, 20});  // empty
+    damage.Add(Rect{900, 0, 950, 10}); // wholly outside
     ASSERT_EQ(damage.Size(), 2u);
-    EXPECT_TRUE(SameRect(damage.Rects()[0], RECT{0, 0, 5, 5}));
-    EXPECT_TRUE(SameRect(damage.Rects()[1], RECT{790, 590, 800, 600}));
+    EXPECT_TRUE(SameRect(damage.Rects()[0], Rect{0, 0, 5, 5}));
+    EXPECT_TRUE(SameRect(damage.Rects()[1], Rect{790, 590, 800, 600}));
     damage.Truncate(1);
     EXPECT_EQ(damage.Size(), 1u);
     damage.AddAll();
-    EXPECT_TRUE(SameRect(damage.Rects()[1], RECT{0, 0, 800, 600}));
+    EXPECT_TRUE(SameRect(damage.Rects()[1], Rect{0, 0, 800, 600}));
 }
 
 TEST(DamageList, MergedRectanglesCoverEveryPixelAddedAndStayFew)
@@ -38,31 +38,31 @@ TEST(DamageList, MergedRectanglesCoverEveryPixelAddedAndStayFew)
     struct Case
     {
         const char* what;
-        std::vector<RECT> added;
+        std::vector<Rect> added;
         size_t atMost;
     };
-    std::vector<RECT> dots;
+    std::vector<Rect> dots;
     for (int i = 0; i < 200; ++i)
-        dots.push_back(RECT{600 + (i * 37) % 198, 400 + (i * 53) % 198, 0, 0});
-    for (RECT& r : dots) {
+        dots.push_back(Rect{600 + (i * 37) % 198, 400 + (i * 53) % 198, 0, 0});
+    for (Rect& r : dots) {
         r.right = r.left + 2;
         r.bottom = r.top + 2;
     }
     const Case cases[] = {
-        {"overlapping", {RECT{0, 0, 100, 100}, RECT{50, 50, 150, 150}}, 2},
-        {"one inside another", {RECT{0, 0, 100, 100}, RECT{10, 10, 20, 20}}, 1},
-        {"neighbours", {RECT{0, 0, 10, 10}, RECT{10, 0, 20, 10}}, 1},
-        {"far apart", {RECT{0, 0, 10, 10}, RECT{700, 500, 710, 510}}, 2},
+        {"overlapping", {Rect{0, 0, 100, 100}, Rect{50, 50, 150, 150}}, 2},
+        {"one inside another", {Rect{0, 0, 100, 100}, Rect{10, 10, 20, 20}}, 1},
+        {"neighbours", {Rect{0, 0, 10, 10}, Rect{10, 0, 20, 10}}, 1},
+        {"far apart", {Rect{0, 0, 10, 10}, Rect{700, 500, 710, 510}}, 2},
         {"many dots", dots, 32},
     };
     for (const Case& c : cases) {
         DamageList damage;
         damage.SetBounds(800, 600);
-        for (const RECT& r : c.added)
+        for (const Rect& r : c.added)
             damage.Add(r);
-        const std::vector<RECT> merged = damage.Merged();
+        const std::vector<Rect> merged = damage.Merged();
         EXPECT_LE(merged.size(), c.atMost) << c.what;
-        for (const RECT& r : c.added)
+        for (const Rect& r : c.added)
             for (int32_t y = r.top; y < r.bottom; ++y)
                 for (int32_t x = r.left; x < r.right; ++x)
                     ASSERT_TRUE(Covered(merged, x, y)) << c.what << " at " << x << ", " << y;

@@ -62,7 +62,7 @@ protected:
     // The top-left pixel of the glyph of `c` on the sheet.
     SheetPixel Corner(char c) const
     {
-        const RECT& r = glyphs.glyphs[static_cast<unsigned char>(c)].source;
+        const Rect& r = glyphs.glyphs[static_cast<unsigned char>(c)].source;
         return {r.left, r.top};
     }
     int32_t Width(char c) const { return glyphs.glyphs[static_cast<unsigned char>(c)].Width(); }
@@ -103,7 +103,7 @@ TEST_F(Font, GlyphRectanglesFollowTheLinesOfTheSheet)
     struct Case
     {
         char c;
-        RECT rect;
+        Rect rect;
     };
     const Case cases[] = {
         {' ', {0, 398, 6, 422}},     {'0', {243, 398, 263, 422}}, {'A', {577, 398, 599, 422}},
@@ -112,7 +112,7 @@ TEST_F(Font, GlyphRectanglesFollowTheLinesOfTheSheet)
         {'a', {4, 454, 19, 479}},    {'}', {460, 454, 471, 479}},
     };
     for (const Case& k : cases) {
-        const RECT& r = glyphs.glyphs[static_cast<unsigned char>(k.c)].source;
+        const Rect& r = glyphs.glyphs[static_cast<unsigned char>(k.c)].source;
         EXPECT_EQ(r.left, k.rect.left) << k.c;
         EXPECT_EQ(r.top, k.rect.top) << k.c;
         EXPECT_EQ(r.right, k.rect.right) << k.c;
@@ -120,7 +120,7 @@ TEST_F(Font, GlyphRectanglesFollowTheLinesOfTheSheet)
     }
     // Line heights: 24, 24, 25, and the J fitted in at 23.
     for (int code = 32; code <= 125; ++code) {
-        const RECT& r = glyphs.glyphs[code].source;
+        const Rect& r = glyphs.glyphs[code].source;
         const int32_t expected = code == 'J' ? 23 : code < 'a' ? 24 : 25;
         EXPECT_EQ(r.bottom - r.top, expected) << code;
     }
@@ -141,7 +141,7 @@ TEST_F(Font, RebuildingPointsEveryGlyphAtTheNewSheet)
     Sprite none;
     BuildGlyphTable(glyphs, none);
     EXPECT_EQ(TextWidth(glyphs, "Enter Name", 1), 0);
-    DrawTextCentred(glyphs, screen, RECT{0, 370, 800, 390}, "Enter Name", 1);
+    DrawTextCentred(glyphs, screen, Rect{0, 370, 800, 390}, "Enter Name", 1);
     EXPECT_EQ(DrawnPixels(), 0u);
 }
 
@@ -150,7 +150,7 @@ TEST_F(Font, CentringOnTheScreensOfTheGame)
     struct Case
     {
         const char* text;
-        RECT rect;
+        Rect rect;
         int32_t width, x, y;
     };
     const Case cases[] = {
@@ -204,7 +204,7 @@ TEST_F(Font, EmptyTextDrawsNothing)
 {
     EXPECT_EQ(TextWidth(glyphs, "", 1), 0);
     DrawText(glyphs, screen, "", 0, 0, 1);
-    DrawTextCentred(glyphs, screen, RECT{0, 0, 800, 600}, "", 1);
+    DrawTextCentred(glyphs, screen, Rect{0, 0, 800, 600}, "", 1);
     EXPECT_EQ(DrawnPixels(), 0u);
 }
 
@@ -236,7 +236,7 @@ TEST_F(Font, AGlyphCrossingTheBackBufferEdgeIsDroppedWhole)
 
 TEST_F(Font, ClippedTextShowsOnlyWhatFallsInsideThePanel)
 {
-    const RECT panel{100, 287, 700, 533};
+    const Rect panel{100, 287, 700, 533};
     // A row scrolling out at the top: only the lower part of its glyphs is left.
     DrawTextClipped(glyphs, screen, panel, "1.", 200, 280, 1);
     EXPECT_EQ(At(200, 286), Nothing);
@@ -265,13 +265,13 @@ TEST_F(Font, FarAwayPositionsAreHarmless)
     const std::string longText(100000, 'W');
     DrawText(glyphs, screen, longText, INT32_MAX - 10, 0, INT32_MAX);
     DrawText(glyphs, screen, longText, 0, INT32_MIN, 1);
-    DrawTextClipped(glyphs, screen, RECT{0, 0, 800, 600}, longText, INT32_MIN, INT32_MAX, 1);
-    DrawTextCentred(glyphs, screen, RECT{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, "A", 1);
+    DrawTextClipped(glyphs, screen, Rect{0, 0, 800, 600}, longText, INT32_MIN, INT32_MAX, 1);
+    DrawTextCentred(glyphs, screen, Rect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, "A", 1);
     EXPECT_EQ(DrawnPixels(), 0u);
     EXPECT_EQ(TextWidth(glyphs, longText, INT32_MAX), INT32_MAX);
 
     // Far too wide to centre: it starts at the left edge, and the next glyph is far away.
-    DrawTextCentred(glyphs, screen, RECT{0, 0, 800, 600}, longText, INT32_MAX);
+    DrawTextCentred(glyphs, screen, Rect{0, 0, 800, 600}, longText, INT32_MAX);
     EXPECT_EQ(At(0, 289), Corner('W'));
     EXPECT_EQ(DrawnPixels(), size_t(Width('W')) * 24);
 }

@@ -147,7 +147,7 @@ public:
     }
 
     // A frame as RenderFrame draws it; the back buffer holds an older frame before it.
-    HRESULT Frame(uint32_t ms = 0)
+    bool Frame(uint32_t ms = 0)
     {
         now += ms;
         if (ms != 0)
@@ -213,7 +213,7 @@ TEST_P(MapViewScroll, MatchesThePlainRendererAfterMovesEveryWay)
     for (const Walk& w : walks) {
         for (int32_t f = 0; f < w.frames; ++f, ++frame) {
             rig.Move(w.dx, w.dy);
-            ASSERT_EQ(rig.Frame(w.ms), S_OK);
+            ASSERT_TRUE(rig.Frame(w.ms));
             ASSERT_EQ(rig.ViewMismatch(), "")
                 << "frame " << frame << " walk (" << w.dx << ", " << w.dy << ") view ("
                 << rig.world.viewX << ", " << rig.world.viewY << ")";
@@ -524,7 +524,7 @@ TEST(MapView, WithoutAUsableCacheEveryFrameIsDrawnWhole)
             rig.cacheSurface.surface = std::make_unique<Surface>(side, 600);
         for (int i = 0; i < 3; ++i) {
             rig.Move(1, 1);
-            EXPECT_TRUE(Failed(rig.Frame(16)));
+            EXPECT_TRUE(!rig.Frame(16));
             EXPECT_EQ(rig.ViewMismatch(), "") << side;
             EXPECT_LT(rig.world.cacheX, 0);
         }
@@ -538,10 +538,10 @@ TEST(MapView, NothingToDrawOnOrFromIsRefused)
 {
     MapViewRig rig(200, 200);
     rig.screen.backBuffer.reset();
-    EXPECT_EQ(RenderMapView(rig.world, rig.screen, rig.sheet, rig.cache, rig.animator), E_POINTER);
+    EXPECT_FALSE(RenderMapView(rig.world, rig.screen, rig.sheet, rig.cache, rig.animator));
     World empty;
     MapViewRig other(10, 10);
-    EXPECT_EQ(RenderMapView(empty, other.screen, other.sheet, other.cache, other.animator), E_FAIL);
+    EXPECT_FALSE(RenderMapView(empty, other.screen, other.sheet, other.cache, other.animator));
     DrawTile(empty, other.screen, other.sheet, other.animator, 3, 3);
     PatchCacheTile(empty, other.cache, other.sheet, 3, 3);
 }

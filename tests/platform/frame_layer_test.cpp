@@ -24,8 +24,7 @@ Surface Reference(const FrameLayer& layer)
         for (int32_t x = 0; x < Size; ++x)
             out.Row(y)[x] = layer.ring->Row((y + layer.ringY) % Size)[(x + layer.ringX) % Size];
     for (const LayerPicture& p : layer.pictures)
-        out.BltFast(p.x, p.y, p.from, p.source,
-                    p.keyed ? DDBLTFAST_SRCCOLORKEY : DDBLTFAST_NOCOLORKEY);
+        out.Copy(p.x, p.y, p.from, p.source, p.keyed ? Keying::SkipColorKey : Keying::Opaque);
     return out;
 }
 
@@ -45,15 +44,15 @@ TEST(FrameLayer, AnyPartIsTheRingWithThePicturesDrawnOver)
     {
         const char* what;
         int32_t ringX, ringY;
-        RECT part;
+        Rect part;
     };
     const Case cases[] = {
-        {"all, ring at its start", 0, 0, RECT{0, 0, Size, Size}},
-        {"all, ring wrapping both ways", 37, 59, RECT{0, 0, Size, Size}},
-        {"a part across the wrap", 50, 10, RECT{5, 45, 15, 55}},
-        {"one row", 59, 1, RECT{0, 30, Size, 31}},
-        {"one pixel at the corner", 1, 59, RECT{Size - 1, Size - 1, Size, Size}},
-        {"a part reaching past the square", 20, 20, RECT{-5, -5, Size + 5, 7}},
+        {"all, ring at its start", 0, 0, Rect{0, 0, Size, Size}},
+        {"all, ring wrapping both ways", 37, 59, Rect{0, 0, Size, Size}},
+        {"a part across the wrap", 50, 10, Rect{5, 45, 15, 55}},
+        {"one row", 59, 1, Rect{0, 30, Size, 31}},
+        {"one pixel at the corner", 1, 59, Rect{Size - 1, Size - 1, Size, Size}},
+        {"a part reaching past the square", 20, 20, Rect{-5, -5, Size + 5, 7}},
     };
     for (const Case& c : cases) {
         FrameLayer layer;
@@ -61,18 +60,19 @@ TEST(FrameLayer, AnyPartIsTheRingWithThePicturesDrawnOver)
         layer.ringX = c.ringX;
         layer.ringY = c.ringY;
         layer.size = Size;
-        layer.pictures = {LayerPicture{&sprite, RECT{0, 0, 8, 6}, 2, 3, true},
-                          LayerPicture{&sprite, RECT{2, 1, 8, 6}, 4, 5, false}, // over the first
-                          LayerPicture{&sprite, RECT{0, 0, 8, 6}, Size - 8, Size - 6, true}};
+        layer.pictures = {LayerPicture{&sprite, Rect{0, 0, 8, 6}, 2, 3, true},
+                          LayerPicture{&sprite, Rect{2, 1, 8, 6}, 4, 5, false}, // over the first
+                          LayerPicture{&sprite, Rect{0, 0, 8, 6}, Size - 8, Size - 6, true}};
         const Surface want = Reference(layer);
         Surface got(Size, Size);
         got.Fill(0x0001);
-        const RECT cut{std::max(c.part.left, 0), std::max(c.part.top, 0),
+        const Rect cut{std::max(c.part.left, 0), std::max(c.part.top, 0),
                        std::min(c.part.right, Size), std::min(c.part.bottom, Size)};
         layer.DrawRows(cut, got.Row(cut.top) + cut.left, got.Width());
         for (int32_t y = 0; y < Size; ++y)
             for (int32_t x = 0; x < Size; ++x) {
-                const bool inside = x >= cut.left && x < cut.right && y >= cut.top && y < cut.bottom;
+                const bool inside =
+                    x >= cut.left && x < cut.right && y >= cut.top && y < cut.bottom;
                 ASSERT_EQ(got.Row(y)[x], inside ? want.Row(y)[x] : 0x0001)
                     << c.what << " at " << x << ", " << y;
             }
@@ -84,8 +84,8 @@ TEST(FrameLayer, RowsCoveredAreThoseAPictureLiesOn)
     Surface sprite(4, 4);
     FrameLayer layer;
     layer.size = 20;
-    layer.pictures = {LayerPicture{&sprite, RECT{0, 0, 4, 3}, 0, 2, true},
-                      LayerPicture{&sprite, RECT{0, 0, 4, 4}, 5, 18, false}};
+    layer.pictures = {LayerPicture{&sprite, Rect{0, 0, 4, 3}, 0, 2, true},
+                      LayerPicture{&sprite, Rect{0, 0, 4, 4}, 5, 18, false}};
     std::vector<uint8_t> covered;
     layer.RowsCovered(covered);
     ASSERT_EQ(covered.size(), 20u);

@@ -66,7 +66,7 @@ TEST(SharpScaler, AWholeMultipleIsNearestPixelExactly)
     const Surface frame = Varied(80, 60);
     SharpScaler scaler(80, 60, 240, 180);
     std::vector<uint32_t> out(240 * 180, 0);
-    scaler.Scale(frame, scaler.PictureRect(RECT{0, 0, 80, 60}), out.data(), 240, false);
+    scaler.Scale(frame, scaler.PictureRect(Rect{0, 0, 80, 60}), out.data(), 240, false);
     for (int32_t y = 0; y < 180; ++y)
         for (int32_t x = 0; x < 240; ++x)
             ASSERT_EQ(out[y * 240 + x], Expected(frame.PixelAt(x / 3, y / 3))) << x << ", " << y;
@@ -81,7 +81,7 @@ TEST(SharpScaler, AtMostOneBlendedPixelBetweenTwoFramePixels)
             frame.Row(y)[x] = x % 2 != 0 ? 0xFFFF : 0;
     SharpScaler scaler(800, 600, 1440, 1080);
     std::vector<uint32_t> out(1440 * 1080, 0);
-    scaler.Scale(frame, scaler.PictureRect(RECT{0, 0, 800, 600}), out.data(), 1440, false);
+    scaler.Scale(frame, scaler.PictureRect(Rect{0, 0, 800, 600}), out.data(), 1440, false);
     int32_t blendedRun = 0;
     for (int32_t x = 0; x < 1440; ++x) {
         const uint32_t p = out[500 * 1440 + x];
@@ -114,7 +114,7 @@ TEST(SharpScaler, PlainColoursStayPlainInEitherChannelOrder)
         frame.Fill(c.pixel);
         SharpScaler scaler(800, 600, 1441, 1081);
         std::vector<uint32_t> out(1441 * 1081, 0);
-        scaler.Scale(frame, RECT{0, 0, 1441, 1081}, out.data(), 1441, c.redLow);
+        scaler.Scale(frame, Rect{0, 0, 1441, 1081}, out.data(), 1441, c.redLow);
         for (size_t i = 0; i < out.size(); ++i)
             ASSERT_EQ(out[i], c.want) << "pixel " << i % 1441 << ", " << i / 1441;
     }
@@ -130,15 +130,15 @@ TEST(SharpScaler, AChangedRectangleIsScaledExactlyAsInTheWholeFrame)
     for (Size size : {Size{1440, 1080}, Size{1920, 1080}, Size{1000, 750}, Size{2133, 1600}}) {
         SharpScaler whole(800, 600, size.w, size.h);
         std::vector<uint32_t> want(size_t(size.w) * size.h, 0);
-        whole.Scale(frame, RECT{0, 0, size.w, size.h}, want.data(), size.w, true);
+        whole.Scale(frame, Rect{0, 0, size.w, size.h}, want.data(), size.w, true);
         SharpScaler parts(800, 600, size.w, size.h);
         std::vector<uint32_t> got(want.size(), 0);
-        const RECT rects[] = {RECT{0, 0, 800, 600},     RECT{290, 290, 300, 300},
-                              RECT{0, 0, 1, 1},         RECT{799, 599, 800, 600},
-                              RECT{600, 400, 602, 402}, RECT{13, 100, 600, 101}};
-        for (const RECT& r : rects) {
+        const Rect rects[] = {Rect{0, 0, 800, 600},     Rect{290, 290, 300, 300},
+                              Rect{0, 0, 1, 1},         Rect{799, 599, 800, 600},
+                              Rect{600, 400, 602, 402}, Rect{13, 100, 600, 101}};
+        for (const Rect& r : rects) {
             std::fill(got.begin(), got.end(), 0u);
-            const RECT out = parts.PictureRect(r);
+            const Rect out = parts.PictureRect(r);
             parts.Scale(frame, out, got.data(), size.w, true);
             // Every picture pixel of the rectangle is as in the whole picture; the frame
             // rectangle's own picture pixels are all inside it.
@@ -170,18 +170,18 @@ TEST(SharpScaler, EverySimdPathGivesThePlainPixels)
         for (bool redLow : {false, true}) {
             SharpScaler plain(800, 600, size.w, size.h, ScalerPath::Plain);
             std::vector<uint32_t> want(size_t(size.w) * size.h, 0);
-            plain.Scale(frame, RECT{0, 0, size.w, size.h}, want.data(), size.w, redLow);
+            plain.Scale(frame, Rect{0, 0, size.w, size.h}, want.data(), size.w, redLow);
             for (ScalerPath path : {ScalerPath::Sse2, ScalerPath::Avx2}) {
                 if (!CanRunScalerPath(path))
                     continue;
                 SharpScaler fast(800, 600, size.w, size.h, path);
                 ASSERT_EQ(fast.Path(), path);
                 std::vector<uint32_t> got(want.size(), 0);
-                fast.Scale(frame, RECT{0, 0, size.w, size.h}, got.data(), size.w, redLow);
+                fast.Scale(frame, Rect{0, 0, size.w, size.h}, got.data(), size.w, redLow);
                 ASSERT_EQ(got, want) << ScalerPathName(path) << " " << size.w << "x" << size.h;
-                const RECT parts[] = {RECT{3, 5, 3 + 13, 5 + 2}, RECT{size.w - 11, 0, size.w, 9},
-                                      RECT{7, 7, 7 + 8, 8}, RECT{1, 100, size.w - 1, 103}};
-                for (const RECT& r : parts) {
+                const Rect parts[] = {Rect{3, 5, 3 + 13, 5 + 2}, Rect{size.w - 11, 0, size.w, 9},
+                                      Rect{7, 7, 7 + 8, 8}, Rect{1, 100, size.w - 1, 103}};
+                for (const Rect& r : parts) {
                     std::fill(got.begin(), got.end(), 0u);
                     fast.Scale(frame, r, got.data(), size.w, redLow);
                     for (int32_t y = r.top; y < r.bottom; ++y)

@@ -15,12 +15,12 @@ Surface Numbered(int32_t w, int32_t h)
 
 } // namespace
 
-TEST(SurfaceBltFast, RefusesRectanglesThatDoNotFit)
+TEST(SurfaceCopy, RefusesRectanglesThatDoNotFit)
 {
     struct Case
     {
         int32_t x, y;
-        RECT source;
+        Rect source;
         bool accepted;
     };
     const Case cases[] = {
@@ -41,8 +41,8 @@ TEST(SurfaceBltFast, RefusesRectanglesThatDoNotFit)
     for (const Case& c : cases) {
         Surface target(10, 10);
         const Surface source = Numbered(8, 8);
-        const HRESULT hr = target.BltFast(c.x, c.y, &source, c.source, DDBLTFAST_NOCOLORKEY);
-        EXPECT_EQ(!Failed(hr), c.accepted) << "at " << c.x << "," << c.y;
+        const bool copied = target.Copy(c.x, c.y, &source, c.source, Keying::Opaque);
+        EXPECT_EQ(copied, c.accepted) << "at " << c.x << "," << c.y;
         if (!c.accepted) {
             for (int32_t i = 0; i < 100; ++i)
                 ASSERT_EQ(target.Pixels()[i], 0) << "a refused copy wrote pixel " << i;
@@ -50,7 +50,7 @@ TEST(SurfaceBltFast, RefusesRectanglesThatDoNotFit)
     }
 }
 
-TEST(SurfaceBltFast, CopiesTheRectangleAndSkipsTheKey)
+TEST(SurfaceCopy, CopiesTheRectangleAndSkipsTheKey)
 {
     Surface source = Numbered(4, 4);
     source.Pixels()[0] = 77; // top-left pixel: the key
@@ -60,23 +60,23 @@ TEST(SurfaceBltFast, CopiesTheRectangleAndSkipsTheKey)
 
     Surface target(4, 4);
     target.Fill(9);
-    ASSERT_EQ(target.BltFast(0, 0, &source, RECT{0, 0, 4, 4}, DDBLTFAST_SRCCOLORKEY), S_OK);
+    ASSERT_TRUE(target.Copy(0, 0, &source, Rect{0, 0, 4, 4}, Keying::SkipColorKey));
     EXPECT_EQ(target.PixelAt(0, 0), 9);
     EXPECT_EQ(target.PixelAt(1, 1), 9);
     EXPECT_EQ(target.PixelAt(1, 0), 2);
 
-    ASSERT_EQ(target.BltFast(0, 0, &source, RECT{0, 0, 4, 4}, DDBLTFAST_NOCOLORKEY), S_OK);
+    ASSERT_TRUE(target.Copy(0, 0, &source, Rect{0, 0, 4, 4}, Keying::Opaque));
     EXPECT_EQ(target.PixelAt(0, 0), 77);
-    ASSERT_EQ(target.BltFast(1, 2, &source, RECT{2, 1, 4, 3}, DDBLTFAST_NOCOLORKEY), S_OK);
+    ASSERT_TRUE(target.Copy(1, 2, &source, Rect{2, 1, 4, 3}, Keying::Opaque));
     EXPECT_EQ(target.PixelAt(1, 2), source.PixelAt(2, 1));
     EXPECT_EQ(target.PixelAt(2, 3), source.PixelAt(3, 2));
 }
 
-TEST(SurfaceBltFast, OverlappingCopyWithinOneSurface)
+TEST(SurfaceCopy, OverlappingCopyWithinOneSurface)
 {
     Surface s = Numbered(4, 4);
     const Surface before = Numbered(4, 4);
-    ASSERT_EQ(s.BltFast(0, 1, &s, RECT{0, 0, 4, 3}, DDBLTFAST_NOCOLORKEY), S_OK);
+    ASSERT_TRUE(s.Copy(0, 1, &s, Rect{0, 0, 4, 3}, Keying::Opaque));
     for (int32_t y = 1; y < 4; ++y)
         for (int32_t x = 0; x < 4; ++x)
             EXPECT_EQ(s.PixelAt(x, y), before.PixelAt(x, y - 1));

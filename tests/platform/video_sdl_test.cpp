@@ -51,21 +51,21 @@ TEST(SdlVideo, TheWindowShowsTheFrameAndThenOnlyTheChangedRectangles)
     Surface frame(800, 600);
     frame.Fill(Rgb565(255, 0, 0));
     frame.Row(599)[799] = Rgb565(0, 0, 255);
-    ASSERT_EQ(video->Present(frame), S_OK);
+    ASSERT_TRUE(video->Present(frame));
     EXPECT_EQ(ShownPixel(0, 0), 0xFF0000u);
     EXPECT_EQ(ShownPixel(799, 599), 0x0000FFu);
 
     // Only what the rectangles cover reaches the window.
     frame.Row(300)[400] = Rgb565(0, 255, 0);
     frame.Row(10)[10] = Rgb565(0, 255, 0);
-    ASSERT_EQ(video->Present(frame, {RECT{400, 300, 401, 301}}), S_OK);
+    ASSERT_TRUE(video->Present(frame, {Rect{400, 300, 401, 301}}));
     EXPECT_EQ(ShownPixel(400, 300), 0x00FF00u);
     EXPECT_EQ(ShownPixel(401, 300), 0xFF0000u);
     EXPECT_EQ(ShownPixel(10, 10), 0xFF0000u) << "a pixel outside the damage was sent";
-    ASSERT_EQ(video->Present(frame, {}), S_OK);
+    ASSERT_TRUE(video->Present(frame, {}));
     EXPECT_EQ(ShownPixel(10, 10), 0xFF0000u) << "no damage, nothing sent";
     // Rectangles reaching past the frame are cut to it.
-    ASSERT_EQ(video->Present(frame, {RECT{-5, -5, 11, 11}, RECT{790, 590, 900, 700}}), S_OK);
+    ASSERT_TRUE(video->Present(frame, {Rect{-5, -5, 11, 11}, Rect{790, 590, 900, 700}}));
     EXPECT_EQ(ShownPixel(10, 10), 0x00FF00u);
     EXPECT_EQ(ShownPixel(799, 599), 0x0000FFu);
     video->Close();
@@ -82,8 +82,8 @@ TEST(SdlVideo, EveryColourIsWidenedByBitReplication)
     Surface frame(800, 600);
     for (int32_t i = 0; i < 65536; ++i)
         frame.Row(i / 800)[i % 800] = static_cast<uint16_t>(i);
-    ASSERT_EQ(video->Present(frame), S_OK);
-    ASSERT_EQ(video->Present(frame, {RECT{3, 1, 610, 9}, RECT{1, 20, 6, 83}}), S_OK);
+    ASSERT_TRUE(video->Present(frame));
+    ASSERT_TRUE(video->Present(frame, {Rect{3, 1, 610, 9}, Rect{1, 20, 6, 83}}));
     int wrong = 0;
     for (int32_t i = 0; i < 65536 && wrong < 5; ++i) {
         uint8_t r = 0, g = 0, b = 0;
@@ -110,7 +110,7 @@ TEST(SdlVideo, FullScreenAtWholeMultiplesCentresTheFrameOnBlack)
         GTEST_SKIP() << "the dummy desktop is smaller than the frame";
     Surface frame(800, 600);
     frame.Fill(Rgb565(255, 255, 255));
-    ASSERT_EQ(video->Present(frame), S_OK);
+    ASSERT_TRUE(video->Present(frame));
     const int scale = std::min(w / 800, h / 600);
     const int left = (w - 800 * scale) / 2, top = (h - 600 * scale) / 2;
     EXPECT_EQ(ShownPixel(left, top), 0xFFFFFFu);
@@ -136,7 +136,7 @@ TEST(SdlVideo, FullScreenFitFillsTheHeightAndMapsTheMouseOntoTheFrame)
     Surface frame(800, 600);
     frame.Fill(Rgb565(255, 255, 255));
     frame.Row(0)[0] = 0;
-    ASSERT_EQ(video->Present(frame), S_OK);
+    ASSERT_TRUE(video->Present(frame));
     const Placement p = PlaceFrame(ScaleMode::Fit, 800, 600, w, h);
     EXPECT_TRUE(p.w == w || p.h == h) << "the picture touches two edges";
     EXPECT_EQ(ShownPixel(p.x + p.w - 1, p.y + p.h - 1), 0xFFFFFFu);
@@ -159,15 +159,15 @@ TEST(SdlVideo, PresentRefusesWrongFramesAndAClosedDisplay)
     std::unique_ptr<Video> video = OpenOn(true);
     if (!video)
         GTEST_SKIP() << "no dummy video driver here";
-    EXPECT_EQ(video->Present(Surface(640, 480)), E_INVALIDARG);
+    EXPECT_FALSE(video->Present(Surface(640, 480)));
     video->ToggleFullscreen();
     video->ToggleFullscreen();
     video->SetCursorVisible(true);
-    EXPECT_EQ(video->Present(Surface(800, 600)), S_OK);
+    EXPECT_TRUE(video->Present(Surface(800, 600)));
     video->Close();
-    EXPECT_EQ(video->Present(Surface(800, 600)), E_POINTER);
+    EXPECT_FALSE(video->Present(Surface(800, 600)));
     EXPECT_TRUE(video->Open(800, 600)) << "a closed display opens again";
-    EXPECT_EQ(video->Present(Surface(800, 600)), S_OK);
+    EXPECT_TRUE(video->Present(Surface(800, 600)));
 }
 
 TEST(SdlVideo, TheRendererPathOpensAndPresentsOrFallsBack)
@@ -189,8 +189,8 @@ TEST(SdlVideo, TheRendererPathOpensAndPresentsOrFallsBack)
         GTEST_SKIP() << "no offscreen video driver here";
     Surface frame(800, 600);
     frame.Fill(Rgb565(10, 200, 30));
-    EXPECT_EQ(video->Present(frame), S_OK);
-    EXPECT_EQ(video->Present(frame), S_OK);
+    EXPECT_TRUE(video->Present(frame));
+    EXPECT_TRUE(video->Present(frame));
     video->Close();
 }
 

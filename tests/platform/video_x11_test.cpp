@@ -24,11 +24,12 @@ namespace {
 // place too far or not at all shows.
 uint16_t Pattern(int32_t x, int32_t y)
 {
-    const uint32_t h = (static_cast<uint32_t>(x) * 2654435761u) ^ (static_cast<uint32_t>(y) * 40503u);
+    const uint32_t h =
+        (static_cast<uint32_t>(x) * 2654435761u) ^ (static_cast<uint32_t>(y) * 40503u);
     return static_cast<uint16_t>(h >> 7 | 1);
 }
 
-constexpr RECT View{0, 0, 600, 600};
+constexpr Rect View{0, 0, 600, 600};
 
 // The view at scroll position (sx, sy) with a sprite at (px, py), a plain sidebar.
 void Draw(Surface& frame, int32_t sx, int32_t sy, int32_t px, int32_t py)
@@ -49,8 +50,8 @@ int64_t PixelsOff(const Surface& frame)
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(GameWindow(), &info) != SDL_TRUE)
         return -1;
-    XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, 800, 600,
-                              AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, 800, 600, AllPlanes, ZPixmap);
     if (image == nullptr)
         return -1;
     int64_t off = 0;
@@ -89,7 +90,7 @@ std::unique_ptr<Video> OpenOnX(const Surface& first)
     for (int i = 0; i < 10; ++i) {
         SDL_PumpEvents();
         SDL_Delay(20);
-        if (video->Present(first) != S_OK)
+        if (!video->Present(first))
             return nullptr;
     }
     return video;
@@ -113,20 +114,20 @@ TEST(SdlVideoOnX, AScrolledFrameShowsAsIfItWereSentWhole)
         px += 3; // the sprite moves on its own, over the moving view
         py -= 2;
         Draw(frame, sx, sy, px, py);
-        std::vector<RECT> changed;
+        std::vector<Rect> changed;
         if (s.dx > 0)
-            changed.push_back(RECT{600 - s.dx, 0, 600, 600});
+            changed.push_back(Rect{600 - s.dx, 0, 600, 600});
         if (s.dx < 0)
-            changed.push_back(RECT{0, 0, -s.dx, 600});
+            changed.push_back(Rect{0, 0, -s.dx, 600});
         if (s.dy > 0)
-            changed.push_back(RECT{0, 600 - s.dy, 600, 600});
+            changed.push_back(Rect{0, 600 - s.dy, 600, 600});
         if (s.dy < 0)
-            changed.push_back(RECT{0, 0, 600, -s.dy});
-        changed.push_back(RECT{oldX - s.dx, oldY - s.dy, oldX - s.dx + 10, oldY - s.dy + 10});
-        changed.push_back(RECT{px, py, px + 10, py + 10});
-        HRESULT result = E_FAIL;
+            changed.push_back(Rect{0, 0, 600, -s.dy});
+        changed.push_back(Rect{oldX - s.dx, oldY - s.dy, oldX - s.dx + 10, oldY - s.dy + 10});
+        changed.push_back(Rect{px, py, px + 10, py + 10});
+        bool result = false;
         ASSERT_TRUE(video->PresentScrolled(frame, changed, FrameScroll{View, s.dx, s.dy}, result));
-        ASSERT_EQ(result, S_OK);
+        ASSERT_TRUE(result);
         EXPECT_EQ(PixelsOff(frame), 0) << "after a scroll by " << s.dx << ", " << s.dy;
     }
     video->Close();
@@ -167,26 +168,27 @@ TEST(SdlVideoOnX, ALayerShowsAsTheFrameWithItDrawnIn)
         ry = (ry + s.dy + 600) % 600;
         layer.ringX = rx;
         layer.ringY = ry;
-        layer.pictures = {LayerPicture{&sprite, RECT{0, 0, 10, 10}, 100 + rx % 7, 200, true},
-                          LayerPicture{&sprite, RECT{10, 0, 20, 10}, 590, 590, false},
-                          LayerPicture{&sprite, RECT{0, 0, 20, 10}, 5, 7 + ry % 5, true}};
-        std::vector<RECT> changed;
+        layer.pictures = {LayerPicture{&sprite, Rect{0, 0, 10, 10}, 100 + rx % 7, 200, true},
+                          LayerPicture{&sprite, Rect{10, 0, 20, 10}, 590, 590, false},
+                          LayerPicture{&sprite, Rect{0, 0, 20, 10}, 5, 7 + ry % 5, true}};
+        std::vector<Rect> changed;
         if (first) {
             changed.push_back(layer.Area());
         } else {
-            changed = {RECT{0, 0, 600, 4}, RECT{0, 596, 600, 600}, RECT{0, 0, 3, 600},
-                       RECT{597, 0, 600, 600}};
+            changed = {Rect{0, 0, 600, 4}, Rect{0, 596, 600, 600}, Rect{0, 0, 3, 600},
+                       Rect{597, 0, 600, 600}};
             for (const LayerPicture& p : before.pictures) // moved with the view
-                changed.push_back(RECT{p.x - s.dx, p.y - s.dy, p.x - s.dx + 20, p.y - s.dy + 10});
+                changed.push_back(Rect{p.x - s.dx, p.y - s.dy, p.x - s.dx + 20, p.y - s.dy + 10});
             for (const LayerPicture& p : layer.pictures)
-                changed.push_back(RECT{p.x, p.y, p.x + 20, p.y + 10});
+                changed.push_back(Rect{p.x, p.y, p.x + 20, p.y + 10});
         }
         const FrameScroll scroll{layer.Area(), s.dx, s.dy};
-        HRESULT result = E_FAIL;
-        ASSERT_TRUE(video->PresentLayered(frame, changed, layer, first ? nullptr : &scroll, result));
-        ASSERT_EQ(result, S_OK);
+        bool result = false;
+        ASSERT_TRUE(
+            video->PresentLayered(frame, changed, layer, first ? nullptr : &scroll, result));
+        ASSERT_TRUE(result);
         Surface whole(800, 600);
-        whole.BltFast(0, 0, &frame, RECT{0, 0, 800, 600}, DDBLTFAST_NOCOLORKEY);
+        whole.Copy(0, 0, &frame, Rect{0, 0, 800, 600}, Keying::Opaque);
         layer.DrawRows(layer.Area(), whole.Pixels(), whole.Width());
         EXPECT_EQ(PixelsOff(whole), 0) << "after a scroll by " << s.dx << ", " << s.dy;
         first = false;

@@ -96,7 +96,7 @@ TEST(ScriptInput, EachReadIsTheNextFrame)
 
     input.Read(frame); // frame 3: A again
     ASSERT_EQ(frame.events.size(), 1u);
-    EXPECT_EQ(GetTickCount(), 5000u) << "the runner moves the clock, not the script";
+    EXPECT_EQ(ClockMs(), 5000u) << "the runner moves the clock, not the script";
 }
 
 TEST(ScriptInput, APadScriptHasAPadFromTheStart)
@@ -350,17 +350,17 @@ TEST(ScriptInput, FocusFullscreenAndQuitReachTheGameAndTheClockIsTheRunners)
     ScriptClock clock(s.events);
     InputFrame frame;
     clock.Apply(0);
-    EXPECT_EQ(GetTickCount(), 500u) << "frame 0's reading holds before it";
+    EXPECT_EQ(ClockMs(), 500u) << "frame 0's reading holds before it";
     EXPECT_EQ(CalendarSeconds(), 1234);
     input.Read(frame); // 0
     AdvanceVirtualClock(16);
     clock.Apply(1);
     input.Read(frame); // 1
-    EXPECT_EQ(GetTickCount(), 516u) << "frames without a reading go on by the frame time";
+    EXPECT_EQ(ClockMs(), 516u) << "frames without a reading go on by the frame time";
     AdvanceVirtualClock(16);
     clock.Apply(2);
     input.Read(frame); // 2
-    EXPECT_EQ(GetTickCount(), 900u);
+    EXPECT_EQ(ClockMs(), 900u);
 
     input.Read(frame); // 3
     ASSERT_EQ(frame.events.size(), 2u);
