@@ -190,6 +190,9 @@ int main(int argc, char** argv)
     PageGame& game = Game();
     game.damagedCopy = SetDamagedTableAside(settings.dataFile);
     game.video = CreatePageVideo();
+    bool startInNameEntry = false;
+    std::string startName;
+    int32_t startSteering = 0;
     game.frameMs = options.frameMs;
     if (options.headless) {
         KeyScript script;
@@ -205,6 +208,14 @@ int main(int argc, char** argv)
         }
         if (!settings.seed)
             settings.seed = seed;
+        // A recording of one game (the world board's, watched from its page) starts in it.
+        GameOrigin origin;
+        if (ReadGameOrigin(script, origin, error)) {
+            settings.seed = origin.seed;
+            startInNameEntry = true;
+            startName = origin.name;
+            startSteering = origin.steering;
+        }
         UseVirtualClock(1000000);
         game.virtualClock = true;
         InstallAudio(CreateSilentAudio());
@@ -220,6 +231,9 @@ int main(int argc, char** argv)
     }
     ShellOptions shell;
     shell.maxFrames = options.frames;
+    shell.startInNameEntry = startInNameEntry;
+    shell.startName = startName;
+    shell.startSteering = startSteering;
     if (!StartGame(Devices{game.video.get(), game.input.get()}, shell))
         return 1;
     game.keptTable = world.highscores;

@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <set>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -170,8 +171,9 @@ struct BoardService::Impl
     std::atomic<bool> stopping{false};
     std::vector<std::thread> workers;
     std::mutex lock;
-    std::condition_variable work;     // a job was queued here
-    std::condition_variable finished; // a job was finished here
+    std::condition_variable work;       // a job was queued here
+    std::condition_variable finished;   // a job was finished here ...
+    std::set<std::string> finishedHere; // ... these, until their uploads have seen it
 
     Impl(BoardConfig c, std::unique_ptr<Store> s, std::unique_ptr<LevelBook> l)
         : config(std::move(c)), store(std::move(s)), levels(std::move(l)),
@@ -225,6 +227,10 @@ struct BoardService::Impl
                 continue;
             }
             Process(*job);
+            {
+                std::lock_guard<std::mutex> hold(lock);
+                finishedHere.insert(job->id);
+            }
             finished.notify_all();
         }
     }
@@ -436,6 +442,10 @@ struct BoardService::Impl
                 now = store->FindJob(stored.id);
             } catch (const std::exception&) {
             }
+            if (now && (now->state == "done" || now->state == "refused")) {
+                std::lock_guard<std::mutex> hold(lock);
+                finishedHere.erase(stored.id);
+            }
             if (now && now->state == "done")
                 return Accepted(res, now->runId, again ? 200 : 201);
             if (now && now->state == "refused")
@@ -446,8 +456,11 @@ struct BoardService::Impl
                              "the run is still being verified; send it again to see the "
                              "result");
             }
+            // A worker of this node says when it is done; one on another node is seen
+            // at the next look, twice a second.
             std::unique_lock<std::mutex> hold(lock);
-            finished.wait_for(hold, std::chrono::milliseconds(50));
+            finished.wait_for(hold, std::chrono::milliseconds(500),
+                              [&] { return finishedHere.count(stored.id) != 0 || stopping; });
         }
     }
 

@@ -21,6 +21,41 @@
     if (params.has('frame-ms')) args.push('--frame-ms', params.get('frame-ms'));
     Module.arguments = args;
 
+    // ?replay=URL (&level=URL): watch a game the world board keeps (its page's Watch
+    // links), fetched before the game starts and played on the virtual clock on a copy of
+    // its level (the shipped one unless `level` names another); the player's table is
+    // never touched.
+    function watchFromBoard() {
+        if (!params.has('replay')) return;
+        const watchFile = '/watch.vrec', watchLevel = '/watch.dat';
+        args.length = 0;
+        args.push('--data', watchLevel, '--headless', '--keys', watchFile, '--mute');
+        const fetched = {};
+        const take = (url, key, as) =>
+            fetch(url).then((r) => {
+                if (!r.ok) throw new Error(url + ': ' + r.status);
+                return as === 'text' ? r.text() : r.arrayBuffer();
+            }).then((v) => { fetched[key] = v; });
+        Module.preRun = Module.preRun || [];
+        Module.preRun.push(() => {
+            addRunDependency('watch');
+            const level = params.get('level');
+            Promise.all([take(params.get('replay'), 'recording', 'text'),
+                         level ? take(level, 'level', 'bytes') : Promise.resolve()])
+                .then(() => {
+                    FS.writeFile(watchFile, fetched.recording);
+                    if (fetched.level) FS.writeFile(watchLevel, new Uint8Array(fetched.level));
+                }, (error) => Module.printErr('vokra: cannot fetch the game to watch: ' + error))
+                .then(() => removeRunDependency('watch'));
+        });
+        const initialized = Module.onRuntimeInitialized;
+        Module.onRuntimeInitialized = () => {
+            if (initialized) initialized();
+            if (!FS.analyzePath(watchLevel).exists)
+                FS.writeFile(watchLevel, FS.readFile(shippedLevel));
+        };
+    }
+
     // The player's words go to the line over the picture, with a button where one helps;
     // the game's own messages (file names, sizes) go to the console for a developer.
     function say(text, actions) {
@@ -67,6 +102,8 @@
         if (!FS.analyzePath(storedFile).exists)
             FS.writeFile(storedFile, FS.readFile(shippedLevel));
     };
+
+    watchFromBoard();
 
     // Writes back to the database; a write asked for during another waits for it. `then`,
     // if given, runs once a write begun after the call has ended.

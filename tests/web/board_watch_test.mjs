@@ -1,0 +1,79 @@
+// board_watch_test.mjs BUILD_WEB NATIVE_GAME BOARD: the world board's page in Debian's
+// Chromium. A game played by the native game headless is sent to a board that serves the
+// browser build; the board's page lists it with a Watch link, and the link plays that
+// very game in the page from the start of the game to its game over.
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, copyFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { startBrowser } from './page_support.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const buildWeb = resolve(process.argv[2] || join(here, '../../build-web'));
+const nativeGame = resolve(process.argv[3] || join(here, '../../build/vokra'));
+const boardProgram = resolve(process.argv[4] || join(here, '../../build/vokra-board'));
+const level = join(here, '../../res/SFeld.dat');
+const StateGameOver = 3;
+
+const work = mkdtempSync(join(tmpdir(), 'vokra-watch-'));
+let board, browser, status = 1;
+try {
+    // A game to watch: named, steered round until a ghost catches the eater.
+    const keys = ['2 down Space', '4 up Space', '10 down W', '12 up W', '20 down Return', '22 up Return'];
+    const dirs = ['Right', 'Down', 'Left', 'Up'];
+    let f = 40;
+    for (let i = 0; i < 200; i++, f += 100) {
+        const d = dirs[i % 3 ? (i * 7) % 4 : i % 4];
+        keys.push(`${f} down ${d}`, `${f + 90} up ${d}`);
+    }
+    for (let t = 0; t < f + 200; t += 62) keys.push(`${t} time ${1798156800 + Math.floor(t * 16 / 1000)}`);
+    writeFileSync(join(work, 'play.keys'), keys.join('\n') + '\n');
+    copyFileSync(level, join(work, 'play.dat'));
+    execFileSync(nativeGame, ['--headless', '--seed', '99', '--keys', join(work, 'play.keys'), '--frames', '21000',
+        '--data', join(work, 'play.dat'), '--record-games', join(work, 'games')]);
+    const recording = readFileSync(join(work, 'games', readdirSync(join(work, 'games'))[0]), 'utf8');
+
+    board = spawn(boardProgram, ['--listen', '127.0.0.1:0', '--db', 'sqlite:' + join(work, 'board.db'),
+        '--state', join(work, 'state'), '--level', level, '--allow-unticketed', '--web', buildWeb],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+    const base = await new Promise((resolve, reject) => {
+        let out = '';
+        board.stdout.on('data', (chunk) => {
+            out += chunk;
+            const m = /listening on (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
+            if (m) resolve(m[1]);
+        });
+        board.on('exit', () => reject(new Error('the board ended: ' + out)));
+    });
+
+    const sent = await fetch(base + 'api/v1/runs', {
+        method: 'POST', body: recording,
+        headers: { 'Authorization': 'Bearer watch test player 0123456789', 'Content-Type': 'text/plain' },
+    });
+    const run = await sent.json();
+    if (sent.status !== 201) throw new Error('the run was not taken: ' + JSON.stringify(run));
+
+    const page = await (await fetch(base)).text();
+    const link = /href="(\/play\/index\.html\?replay=[^"]+)">Watch</.exec(page);
+    if (!link || !page.includes('>w<')) throw new Error('the page lists no Watch link for the run:\n' + page);
+
+    browser = await startBrowser();
+    const context = await browser.newContext({ viewport: { width: 800, height: 900 } });
+    const tab = await context.newPage();
+    const errors = [];
+    tab.on('pageerror', (e) => errors.push(String(e)));
+    await tab.goto(base + link[1].replace(/&amp;/g, '&').slice(1));
+    await tab.waitForFunction((s) => typeof Module !== 'undefined' && Module._vokra_game_state &&
+        Module._vokra_game_state() === s, StateGameOver, { timeout: 180000 });
+    if (errors.length) throw new Error(errors.join('\n'));
+    console.log(`ok   the board's Watch link plays run ${run.id} (${run.score} points) to its game over`);
+    status = 0;
+} catch (error) {
+    console.log('FAIL ' + String(error.stack || error));
+} finally {
+    if (browser) await browser.close();
+    if (board) board.kill();
+    rmSync(work, { recursive: true, force: true });
+}
+process.exit(status);
