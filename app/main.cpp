@@ -32,6 +32,9 @@
 
 namespace {
 
+// How long a plain key script plays when --frames does not say: a minute.
+constexpr int64_t DefaultScriptFrames = 3600;
+
 // The longest a still picture waits for input before it runs a frame again.
 constexpr uint32_t StillWaitMs = 500;
 
@@ -247,7 +250,7 @@ int RunHeadless(const Options& options)
 
     shell.maxFrames = options.frames >= 0  ? options.frames
                       : script.frames >= 0 ? script.frames
-                                           : 3600;
+                                           : DefaultScriptFrames;
     shell.screenshot = options.screenshotFile;
     std::vector<FinishedGame> games;
     shell.games = &games;
@@ -352,7 +355,13 @@ int RunWindowed(const Options& options)
     if (!OpenGameRecordings(options, recordings, shell, board.get()))
         return 2;
     const bool recordGames = !options.recordGamesDir.empty() || board != nullptr;
-    shell.maxFrames = options.frames >= 0 ? options.frames : script.frames;
+    // A recording ends at its quit; a plain key script (or an empty file) shown in a
+    // window ends a second after its last line, not never.
+    const int64_t lastLine = script.events.empty() ? 0 : script.events.back().frame;
+    shell.maxFrames = options.frames >= 0          ? options.frames
+                      : script.frames >= 0         ? script.frames
+                      : options.replayFile.empty() ? -1
+                                                   : lastLine + 60;
     shell.screenshot = options.screenshotFile;
 
     const bool recording = !options.recordFile.empty();
@@ -530,6 +539,13 @@ int main(int argc, char** argv)
         return 1;
     int status = options.headless ? RunHeadless(options) : RunWindowed(options);
     settings.trace = nullptr;
+    // A trace that was not written whole is no trace: said, and the run fails.
+    if (std::string why; !trace.Finish(why)) {
+        std::fprintf(stderr, "vokra: cannot write the trace %s: %s\n", options.traceFile.c_str(),
+                     why.c_str());
+        if (status == 0)
+            status = 2;
+    }
     if (const int signal = StopSignal()) {
         std::fprintf(stderr, "vokra: stopped by signal %d\n", signal);
         status = StopStatus(signal);

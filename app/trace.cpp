@@ -1,6 +1,9 @@
 // Writing the run trace.
 #include "app/trace.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "world/ghosts.h"
 #include "world/ring.h"
 #include "world/world.h"
@@ -25,6 +28,29 @@ void Trace::State(int64_t frame, int32_t state)
     // Written out at once, so that whoever drives a session can see the game change
     // state (the game over) while it runs; the state changes are few.
     std::fflush(file);
+    Check();
+}
+
+void Trace::Check()
+{
+    if (failure == 0 && std::ferror(file))
+        failure = errno != 0 ? errno : EIO;
+}
+
+bool Trace::Finish(std::string& error)
+{
+    if (file == nullptr)
+        return true;
+    std::fflush(file);
+    Check();
+    std::FILE* closing = file;
+    file = nullptr;
+    if (std::fclose(closing) != 0 && failure == 0)
+        failure = errno != 0 ? errno : EIO;
+    if (failure == 0)
+        return true;
+    error = std::strerror(failure);
+    return false;
 }
 
 void Trace::Tick(int64_t frame, int64_t tick, const World& world, const GhostPack* pack,
@@ -42,4 +68,5 @@ void Trace::Tick(int64_t frame, int64_t tick, const World& world, const GhostPac
             std::fprintf(file, " %d %d %d", ghost->x, ghost->y, ghost->state);
     }
     std::fputc('\n', file);
+    Check();
 }

@@ -24,6 +24,13 @@ public:
     void Tick(int64_t frame, int64_t tick, const World& world, const GhostPack* pack,
               int32_t score);
 
+    // Writes out the rest and closes the file; false with the reason in `error` when any
+    // part of the trace could not be written (a full disk, a file that takes no data).
+    bool Finish(std::string& error);
+
 private:
+    void Check();
+
     std::FILE* file = nullptr;
+    int failure = 0; // errno of the first write that failed
 };

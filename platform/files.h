@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,14 @@ FileRead ReadFileBounded(const std::string& path, size_t maxBytes, Oversize over
 // followed (so also a hard link or another spelling of the path). A path where nothing
 // exists yet names the file it would create: the same folder and the same name.
 bool SameFile(const std::string& a, const std::string& b);
+
+// Reads the plain file at `path` as ReadFileBounded does, but hands it to `take` a piece
+// at a time instead of keeping it whole; `take` returns false to stop. Ok when the whole
+// file was taken (or `take` stopped), else the status and the reason in `error`; more than
+// `maxBytes` is TooLarge.
+FileReadStatus ReadFileInPieces(const std::string& path, size_t maxBytes,
+                                const std::function<bool(const uint8_t*, size_t)>& take,
+                                std::string& error);
 
 // The path a symbolic link (or a chain of them) ends at, whether or not something exists
 // there; `path` itself when it is no link or the links run in a loop.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -66,6 +67,29 @@ std::string Trimmed(const std::string& text)
     return text.substr(start, end - start + 1);
 }
 
+// Text from the file as a message shows it: at most 80 characters, and every byte that is
+// no printable ASCII as \xNN, so that neither a huge line nor escape sequences or NUL
+// bytes reach the terminal.
+std::string Shown(const std::string& text)
+{
+    constexpr size_t MaxShown = 80;
+    std::string shown;
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        char escaped[8];
+        if (byte >= 0x20 && byte < 0x7f && byte != '\\')
+            escaped[0] = c, escaped[1] = '\0';
+        else
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+        if (shown.size() + std::strlen(escaped) > MaxShown) {
+            shown += "...";
+            break;
+        }
+        shown += escaped;
+    }
+    return shown;
+}
+
 // One "FRAME WORD ..." line; false with the reason in `error`.
 bool ParseLine(const std::string& line, ScriptEvent& e, std::string& error)
 {
@@ -77,14 +101,14 @@ bool ParseLine(const std::string& line, ScriptEvent& e, std::string& error)
     rest = Trimmed(rest);
 
     if (!AllDigits(frameText) || frameText.size() > 12) {
-        error = "expected a frame number, got \"" + frameText + "\"";
+        error = "expected a frame number, got \"" + Shown(frameText) + "\"";
         return false;
     }
     e.frame = std::stoll(frameText);
     auto nothingMore = [&]() {
         if (rest.empty())
             return true;
-        error = "unexpected \"" + rest + "\" after \"" + action + "\"";
+        error = "unexpected \"" + Shown(rest) + "\" after \"" + Shown(action) + "\"";
         return false;
     };
     // A clock or calendar reading: a whole number of at most `digits` digits up to `max`.
@@ -92,7 +116,7 @@ bool ParseLine(const std::string& line, ScriptEvent& e, std::string& error)
         e.action = kind;
         uint64_t n = 0;
         if (!ParseNumber(rest, digits, max, n)) {
-            error = std::string("expected ") + expected + ", got \"" + rest + "\"";
+            error = std::string("expected ") + expected + ", got \"" + Shown(rest) + "\"";
             return false;
         }
         e.value = static_cast<int64_t>(n);
@@ -103,8 +127,8 @@ bool ParseLine(const std::string& line, ScriptEvent& e, std::string& error)
         std::string x, y, extra;
         axes >> x >> y >> extra;
         if (!ParseAxis(x, e.stickX) || !ParseAxis(y, e.stickY) || !extra.empty()) {
-            error =
-                "expected a stick position X Y, each from -32768 to 32767, got \"" + rest + "\"";
+            error = "expected a stick position X Y, each from -32768 to 32767, got \"" +
+                    Shown(rest) + "\"";
             return false;
         }
         e.action = ScriptAction::Stick;
@@ -113,7 +137,7 @@ bool ParseLine(const std::string& line, ScriptEvent& e, std::string& error)
         e.key = KeyCodeFromName(rest);
         e.button = e.key == 0 ? PadButtonFromName(rest) : 0;
         if (e.key == 0 && e.button == 0) {
-            error = "unknown key \"" + rest + "\"";
+            error = "unknown key \"" + Shown(rest) + "\"";
             return false;
         }
     } else if (action == "clock") {
@@ -125,7 +149,7 @@ bool ParseLine(const std::string& line, ScriptEvent& e, std::string& error)
             return false;
     } else if (action == "focus") {
         if (rest != "out" && rest != "in") {
-            error = "expected \"focus out\" or \"focus in\", got \"focus " + rest + "\"";
+            error = "expected \"focus out\" or \"focus in\", got \"focus " + Shown(rest) + "\"";
             return false;
         }
         e.action = rest == "out" ? ScriptAction::FocusOut : ScriptAction::FocusIn;
@@ -134,13 +158,13 @@ bool ParseLine(const std::string& line, ScriptEvent& e, std::string& error)
         std::string x, y, extra;
         at >> x >> y >> extra;
         if (!ParsePixel(x, e.x) || !ParsePixel(y, e.y) || !extra.empty()) {
-            error = "expected a pointer position X Y in frame pixels, got \"" + rest + "\"";
+            error = "expected a pointer position X Y in frame pixels, got \"" + Shown(rest) + "\"";
             return false;
         }
         e.action = action == "mouse" ? ScriptAction::Mouse : ScriptAction::Click;
     } else if (action == "pad") {
         if (rest != "in" && rest != "out") {
-            error = "expected \"pad in\" or \"pad out\", got \"pad " + rest + "\"";
+            error = "expected \"pad in\" or \"pad out\", got \"pad " + Shown(rest) + "\"";
             return false;
         }
         e.action = rest == "in" ? ScriptAction::PadIn : ScriptAction::PadOut;
@@ -150,7 +174,7 @@ bool ParseLine(const std::string& line, ScriptEvent& e, std::string& error)
     } else if (action == "map") {
         // The settings line itself is read by the game, which knows the controls.
         if (rest.find('=') == std::string::npos || rest.size() > 200) {
-            error = "expected \"map KEY = VALUE\", got \"map " + rest.substr(0, 80) + "\"";
+            error = "expected \"map KEY = VALUE\", got \"map " + Shown(rest) + "\"";
             return false;
         }
         e.action = ScriptAction::Map;
@@ -161,7 +185,7 @@ bool ParseLine(const std::string& line, ScriptEvent& e, std::string& error)
     } else {
         error = "expected \"down\", \"up\", \"stick\", \"clock\", \"time\", \"focus\", "
                 "\"fullscreen\", \"mouse\", \"click\", \"pad\", \"map\" or \"quit\", got \"" +
-                action + "\"";
+                Shown(action) + "\"";
         return false;
     }
     return true;
@@ -239,84 +263,125 @@ std::string OutOfPlace(const ScriptEvent& e, const ScriptEvent* before, const Sc
 
 } // namespace
 
-bool ParseKeyScript(const std::string& text, KeyScript& script, std::string& error)
+KeyScriptReader::KeyScriptReader(KeyScript& into) : script(into)
 {
     script = KeyScript{};
-    std::vector<std::string> lines;
-    {
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines.push_back(line);
-        }
-    }
-    // The recorder ends every line; a file that ends inside one was cut off there.
-    const bool endsCut = !text.empty() && text.back() != '\n';
-    if (!lines.empty()) {
-        const std::string first = Trimmed(lines[0]);
-        if (first.rfind("vokra-recording", 0) == 0) {
-            if (first != RecordingHeader) {
-                error = "line 1: \"" + first + "\" is a recording format this game does not " +
-                        "read (it reads \"" + RecordingHeader + "\")";
-                return false;
-            }
-            script.recording = true;
-        }
-    }
-    // The last line that holds anything: damage there, and only there, leaves the rest sound.
-    size_t lastContent = 0;
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (!Trimmed(lines[i]).empty())
-            lastContent = i;
+}
 
-    int quitIndex = -1;
-    int clockIndex = -1;
-    for (size_t i = script.recording ? 1 : 0; i < lines.size(); ++i) {
-        const int lineNumber = static_cast<int>(i) + 1;
-        const std::string line = Trimmed(lines[i]);
-        if (line.empty())
+bool KeyScriptReader::Feed(const char* data, size_t size, std::string& error)
+{
+    for (size_t i = 0; i < size && !failed; ++i) {
+        if (data[i] != '\n') {
+            // A line longer than any the game writes is damage; only its start is kept.
+            if (partial.size() < MaxLineBytes)
+                partial += data[i];
+            else
+                overlong = true;
             continue;
-        if (line[0] == '#') {
-            if (script.recording)
-                ReadOriginComment(line, script);
-            continue;
         }
-        const std::string where = "line " + std::to_string(lineNumber) + ": ";
-        const bool atEnd = script.recording && i == lastContent;
-        if (atEnd && endsCut) {
-            script.warning = where + "cut off (the file ends inside it); left out";
-            break;
+        Line(error);
+    }
+    return !failed;
+}
+
+void KeyScriptReader::Line(std::string& error)
+{
+    ++lineCount;
+    std::string raw = std::move(partial);
+    partial.clear();
+    const bool tooLong = overlong;
+    overlong = false;
+    if (!raw.empty() && raw.back() == '\r')
+        raw.pop_back();
+    if (done)
+        return;
+    const std::string line = Trimmed(raw);
+    const int lineNumber = lineCount;
+    if (lineNumber == 1 && line.rfind("vokra-recording", 0) == 0) {
+        if (line != RecordingHeader) {
+            error = "line 1: \"" + Shown(line) + "\" is a recording format this game does not " +
+                    "read (it reads \"" + RecordingHeader + "\")";
+            failed = true;
+            return;
         }
-        ScriptEvent e;
-        e.line = lineNumber;
-        std::string why;
-        if (ParseLine(line, e, why) && script.recording) {
-            if (quitIndex >= 0) {
-                const ScriptEvent& quit = script.events[static_cast<size_t>(quitIndex)];
-                script.warning = where + "frame " + std::to_string(e.frame) +
-                                 " lies beyond the end of the run (the quit in frame " +
-                                 std::to_string(quit.frame) + ", line " +
-                                 std::to_string(quit.line) + "); it and what follows left out";
-                break;
-            }
-            why = OutOfPlace(e, script.events.empty() ? nullptr : &script.events.back(),
-                             clockIndex < 0 ? nullptr
-                                            : &script.events[static_cast<size_t>(clockIndex)]);
+        script.recording = true;
+        return;
+    }
+    if (line.empty())
+        return;
+    // Damage is left out only on the last line that holds anything: a line after it
+    // makes it an error after all.
+    if (!deferred.empty()) {
+        error = deferred;
+        failed = true;
+        return;
+    }
+    if (line[0] == '#') {
+        if (script.recording)
+            ReadOriginComment(line, script);
+        return;
+    }
+    const std::string where = "line " + std::to_string(lineNumber) + ": ";
+    ScriptEvent e;
+    e.line = lineNumber;
+    std::string why;
+    if (tooLong) {
+        why =
+            "longer than " + std::to_string(MaxLineBytes) + " characters: \"" + Shown(line) + "\"";
+    } else if (ParseLine(line, e, why) && script.recording) {
+        if (quitIndex >= 0) {
+            const ScriptEvent& quit = script.events[static_cast<size_t>(quitIndex)];
+            script.warning = where + "frame " + std::to_string(e.frame) +
+                             " lies beyond the end of the run (the quit in frame " +
+                             std::to_string(quit.frame) + ", line " + std::to_string(quit.line) +
+                             "); it and what follows left out";
+            done = true;
+            return;
         }
-        if (!why.empty()) {
-            if (atEnd) {
-                script.warning = where + why + "; left out";
-                break;
-            }
-            error = where + why;
-            return false;
+        why =
+            OutOfPlace(e, script.events.empty() ? nullptr : &script.events.back(),
+                       clockIndex < 0 ? nullptr : &script.events[static_cast<size_t>(clockIndex)]);
+    }
+    if (!why.empty()) {
+        if (script.recording) {
+            deferred = where + why;
+            return;
         }
-        if (e.action == ScriptAction::Clock)
-            clockIndex = static_cast<int>(script.events.size());
-        if (e.action == ScriptAction::Quit && quitIndex < 0)
-            quitIndex = static_cast<int>(script.events.size());
-        script.events.push_back(e);
+        error = where + why;
+        failed = true;
+        return;
+    }
+    if (e.action == ScriptAction::Clock)
+        clockIndex = static_cast<int>(script.events.size());
+    if (e.action == ScriptAction::Quit && quitIndex < 0)
+        quitIndex = static_cast<int>(script.events.size());
+    script.events.push_back(e);
+}
+
+bool KeyScriptReader::Finish(std::string& error)
+{
+    if (failed)
+        return false;
+    // The recorder ends every line; a file that ends inside one was cut off there.
+    if (!partial.empty() || overlong) {
+        const std::string last = Trimmed(partial);
+        const bool content = overlong || (!last.empty() && last[0] != '#');
+        if (script.recording && content && !done && deferred.empty() && lineCount >= 1) {
+            ++lineCount;
+            partial.clear();
+            overlong = false;
+            script.warning = "line " + std::to_string(lineCount) +
+                             ": cut off (the file ends inside it); left out";
+            done = true;
+        } else {
+            Line(error);
+            if (failed)
+                return false;
+        }
+    }
+    if (!deferred.empty() && !done) {
+        script.warning = deferred + "; left out";
+        done = true;
     }
 
     if (!script.recording) {
@@ -340,8 +405,7 @@ bool ParseKeyScript(const std::string& text, KeyScript& script, std::string& err
     }
 
     if (script.events.empty()) {
-        error =
-            "line " + std::to_string(lines.size()) + ": the recording ends before its first frame";
+        error = "line " + std::to_string(lineCount) + ": the recording ends before its first frame";
         return false;
     }
     if (quitIndex >= 0) {
@@ -349,11 +413,17 @@ bool ParseKeyScript(const std::string& text, KeyScript& script, std::string& err
     } else {
         script.frames = script.events.back().frame + 1;
         if (script.warning.empty())
-            script.warning = "line " + std::to_string(lines.size()) +
+            script.warning = "line " + std::to_string(lineCount) +
                              ": the recording ends without a quit line (cut off?); the " +
                              std::to_string(script.frames) + " frames it holds replay";
     }
     return true;
+}
+
+bool ParseKeyScript(const std::string& text, KeyScript& script, std::string& error)
+{
+    KeyScriptReader reader(script);
+    return reader.Feed(text.data(), text.size(), error) && reader.Finish(error);
 }
 
 std::string ScriptLine(const ScriptEvent& e)

@@ -94,6 +94,34 @@ struct KeyScript
 // (nor wrap: a recorder's clock starts near zero), and a frame more than a million past
 // the line before is damage; damage on the last line only is left out with a warning.
 bool ParseKeyScript(const std::string& text, KeyScript& script, std::string& error);
+// ParseKeyScript a piece at a time, as a file is read: what it keeps is the events, so a
+// file of comments or of one huge line costs no more memory than its events.
+class KeyScriptReader
+{
+public:
+    explicit KeyScriptReader(KeyScript& script);
+    // The next bytes of the file; false once it is unusable (`error` says why).
+    bool Feed(const char* data, size_t size, std::string& error);
+    // After the last bytes; false with the reason when the script is unusable.
+    bool Finish(std::string& error);
+
+    // Longer lines are damage; only this much of one is kept.
+    static constexpr size_t MaxLineBytes = 4096;
+
+private:
+    void Line(std::string& error);
+
+    KeyScript& script;
+    std::string partial; // the line read so far
+    bool overlong = false;
+    int lineCount = 0;
+    bool failed = false;
+    bool done = false;    // the rest of the file is left out
+    std::string deferred; // damage that is left out if no line with content follows
+    int quitIndex = -1;
+    int clockIndex = -1;
+};
+
 // The same for a plain script's lines alone.
 bool ParseKeyScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error);
 

@@ -124,14 +124,23 @@ bool ReadScriptSeed(const KeyScript& script, std::optional<uint32_t>& seed, std:
 
 bool LoadKeyScript(const std::string& path, const std::string& dataPath, KeyScript& script)
 {
-    const FileRead read = ReadFileBounded(path, MaxKeyScriptBytes, Oversize::Refuse);
-    if (read.status != FileReadStatus::Ok) {
+    // Parsed as it is read: memory follows the events, not the size of the file.
+    KeyScriptReader reader(script);
+    std::string error, readError;
+    bool parsed = true;
+    const FileReadStatus status = ReadFileInPieces(
+        path, MaxKeyScriptBytes,
+        [&](const uint8_t* data, size_t size) {
+            parsed = reader.Feed(reinterpret_cast<const char*>(data), size, error);
+            return parsed;
+        },
+        readError);
+    if (status != FileReadStatus::Ok) {
         std::fprintf(stderr, "vokra: cannot read the key script %s: %s\n", path.c_str(),
-                     read.error.c_str());
+                     readError.c_str());
         return false;
     }
-    std::string error;
-    if (!ParseKeyScript(std::string(read.bytes.begin(), read.bytes.end()), script, error)) {
+    if (!parsed || !reader.Finish(error)) {
         std::fprintf(stderr, "vokra: %s: %s\n", path.c_str(), error.c_str());
         return false;
     }

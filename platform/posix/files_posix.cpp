@@ -295,6 +295,55 @@ bool SameFile(const std::string& a, const std::string& b)
            x.inode == y.inode && x.name == y.name;
 }
 
+FileReadStatus ReadFileInPieces(const std::string& path, size_t maxBytes,
+                                const std::function<bool(const uint8_t*, size_t)>& take,
+                                std::string& error)
+{
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.Get() < 0) {
+        const int why = errno;
+        const bool missing = (why == ENOENT || why == ENOTDIR) && !IsSymbolicLink(path);
+        error = why == ENOENT && !missing ? "a symbolic link to nothing" : Reason(why);
+        return missing ? FileReadStatus::Missing : FileReadStatus::Unreadable;
+    }
+    struct stat info
+    {
+    };
+    if (::fstat(fd.Get(), &info) != 0) {
+        error = Reason(errno);
+        return FileReadStatus::Unreadable;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = KindName(info.st_mode) + ", not a plain file";
+        return FileReadStatus::NotAFile;
+    }
+    if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+        error = std::to_string(info.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
+                " allowed";
+        return FileReadStatus::TooLarge;
+    }
+    std::vector<uint8_t> piece(size_t(64) << 10);
+    size_t done = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd.Get(), piece.data(), piece.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = "read error: " + Reason(errno);
+            return FileReadStatus::Unreadable;
+        }
+        if (n == 0)
+            return FileReadStatus::Ok;
+        done += static_cast<size_t>(n);
+        if (done > maxBytes) {
+            error = "more than the " + std::to_string(maxBytes) + " bytes allowed";
+            return FileReadStatus::TooLarge;
+        }
+        if (!take(piece.data(), static_cast<size_t>(n)))
+            return FileReadStatus::Ok;
+    }
+}
+
 std::string ResolveLinks(const std::string& path)
 {
     // As many links in a row as the system itself follows; more is a loop.

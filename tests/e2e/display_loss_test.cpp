@@ -70,7 +70,8 @@ TEST(DisplayLoss, TheGameEndsSoonAfterItsDisplayOrASignalWhateverItDoes)
         PrivateXServer x(dir.File("xvfb.log"));
         ASSERT_FALSE(x.Display().empty()) << ReadText(dir.File("xvfb.log"));
         std::filesystem::copy_file(ShippedLevel, dir.File("SFeld.dat"));
-        WriteText(dir.File("play.keys"), c.keys);
+        // A last line far ahead keeps the replay going until the test ends it.
+        WriteText(dir.File("play.keys"), c.keys + "5000 up Left\n");
         const pid_t game =
             StartProcess({GameBinary(), "--windowed", "--mute", "--data", dir.File("SFeld.dat"),
                           "--replay", dir.File("play.keys"), "--trace", dir.File("trace.txt")},
@@ -129,6 +130,30 @@ TEST(WindowedRun, AShortGameInAWindowEndsCleanlyUnderTheSanitizersToo)
     if (status < 0)
         KillProcess(game);
     EXPECT_EQ(status, 0) << ReadText(dir.File("game.log"));
+}
+
+TEST(WindowedRun, AReplayOfAnEmptyFileOrAPlainKeyScriptEndsByItself)
+{
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no Xvfb";
+    for (const std::string keys : {"", "5 down A\n7 up A\n"}) {
+        SCOPED_TRACE(keys.empty() ? "empty" : "plain script");
+        TempDir dir;
+        PrivateXServer x(dir.File("xvfb.log"));
+        ASSERT_FALSE(x.Display().empty()) << ReadText(dir.File("xvfb.log"));
+        std::filesystem::copy_file(ShippedLevel, dir.File("SFeld.dat"));
+        WriteText(dir.File("play.keys"), keys);
+        const pid_t game =
+            StartProcess({GameBinary(), "--windowed", "--mute", "--replay", dir.File("play.keys"),
+                          "--data", dir.File("SFeld.dat")},
+                         {"DISPLAY=" + x.Display(), "SDL_AUDIODRIVER=dummy", LeakSuppressions()},
+                         dir.File("game.log"));
+        ASSERT_GT(game, 0);
+        const int status = WaitForExit(game, 60000);
+        if (status < 0)
+            KillProcess(game);
+        EXPECT_EQ(status, 0) << "the replay did not end: " << ReadText(dir.File("game.log"));
+    }
 }
 
 } // namespace

@@ -58,3 +58,34 @@ TEST(Outputs, AnOutputThatNamesAnInputIsRefusedBeforeAnythingIsWritten)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Outputs, ATraceThatCannotBeWrittenIsReportedAndTheRunFails)
+{
+    TempDir dir;
+    WriteText(dir.File("play.keys"), "5 down A\n7 up A\n20 down Return\n22 up Return\n"
+                                     "30 down Right\n");
+    const struct
+    {
+        std::string trace;
+        std::string before; // shell commands before the game
+    } cases[] = {
+        {"/proc/version", ""},                                 // takes no data
+        {dir.File("trace.txt"), "trap '' XFSZ; ulimit -f 8;"}, // a disk that is full
+    };
+    for (const auto& c : cases) {
+        const std::string command = c.before + " " + LeakSuppressions() + " " +
+                                    Quoted(GameBinary()) + " --headless --frames 600 --data " +
+                                    Quoted(dir.File("none.dat")) + " --keys " +
+                                    Quoted(dir.File("play.keys")) + " --trace " + Quoted(c.trace) +
+                                    " 2>" + Quoted(dir.File("err.txt"));
+        const int status = ExitStatusOf(std::system(("sh -c " + Quoted(command)).c_str()));
+        const std::string err = ReadText(dir.File("err.txt"));
+        EXPECT_EQ(status, 2) << c.trace << ": " << err;
+        EXPECT_NE(err.find("cannot write the trace " + c.trace), std::string::npos)
+            << c.trace << ": " << err;
+    }
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "platform/bitmap.h"
 #include "platform/resources.h"
 #include "tests/e2e/run_game.h"
+#include "tests/support/processes.h"
 
 namespace {
 
@@ -258,6 +259,93 @@ TEST(CommandLine, RecordingOptionsThatCannotGoTogetherAreRefused)
         const GameRun run = RunGame(dir, c.args);
         EXPECT_EQ(run.status, 2) << c.args[0];
         EXPECT_NE(run.err.find(c.expected), std::string::npos) << "stderr was: " << run.err;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Recordings, AMessageShowsAtMostEightyCharactersOfTheLineWithControlBytesEscaped)
+{
+    TempDir dir;
+    const std::string huge(size_t(10) << 20, 'x');
+    const std::string hostile = std::string("\x1b]0;owned\x07\x1b[2J") + '\0' + huge;
+    const std::string cases[] = {
+        "5 down " + hostile + "\n",          // a key
+        "5 " + hostile + "\n",               // a word
+        hostile + "\n",                      // a frame number
+        "vokra-recording 9" + hostile + "\n" // the header
+    };
+    for (const std::string& keys : cases) {
+        WriteText(dir.File("bad.keys"), keys);
+        const GameRun run = RunGame(dir, {"--headless", "--frames", "5", "--data",
+                                          dir.File("none.dat"), "--keys", dir.File("bad.keys")});
+        EXPECT_EQ(run.status, 2) << run.err.substr(0, 300);
+        EXPECT_LT(run.err.size(), 400u) << run.err.substr(0, 300);
+        for (const char c : run.err)
+            EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7f))
+                << "byte " << int(static_cast<unsigned char>(c)) << " reached the terminal";
+        EXPECT_NE(run.err.find("\\x1b"), std::string::npos) << run.err.substr(0, 300);
+    }
+}
+
+// The peak memory of a headless replay of `recording`, in kilobytes.
+long PeakKilobytes(const TempDir& dir, const std::string& recording)
+{
+    const pid_t game = StartProcess({GameBinary(), "--headless", "--frames", "50", "--data",
+                                     dir.File("none.dat"), "--keys", recording},
+                                    {LeakSuppressions()}, dir.File("peak.log"));
+    long kilobytes = -1;
+    EXPECT_EQ(WaitWithPeakMemory(game, kilobytes), 0) << ReadText(dir.File("peak.log"));
+    return kilobytes;
+}
+
+TEST(Recordings, AReplaysMemoryFollowsItsEventsNotTheSizeOfTheFile)
+{
+    TempDir dir;
+    const std::string events = "0 clock 1000\n0 time 1797000000\n" + StartAndSteer + "40 quit\n";
+    WriteText(dir.File("small.vrec"), Head + events);
+    // Just under the largest recording read: comment lines, then the same events.
+    std::string comments;
+    comments.reserve(size_t(64) << 20);
+    while (comments.size() + 8 < (size_t(64) << 20) - events.size() - Head.size())
+        comments += "# note\n";
+    WriteText(dir.File("big.vrec"), Head + comments + events);
+    const long small = PeakKilobytes(dir, dir.File("small.vrec"));
+    const long big = PeakKilobytes(dir, dir.File("big.vrec"));
+    ASSERT_GT(small, 0);
+    EXPECT_LT(big - small, 16 * 1024)
+        << "the 64 MB file took " << (big - small) / 1024 << " MB more than its events alone";
+}
+
+TEST(Recordings, ASignalDuringATimedemoOrVerificationRemovesItsCopyOfTheTable)
+{
+    for (const char* option : {"--timedemo", "--verify"}) {
+        SCOPED_TRACE(option);
+        TempDir dir;
+        std::filesystem::create_directory(dir.File("tmp"));
+        WriteText(dir.File("SFeld.dat"),
+                  ReadText(std::string(VOKRA_SOURCE_DIR) + "/res/SFeld.dat"));
+        WriteText(dir.File("rec.vrec"), Head + "0 time 1797000000\n" + StartAndSteer);
+        // Far more frames than it plays before the signal.
+        const pid_t game =
+            StartProcess({GameBinary(), option, dir.File("rec.vrec"), "--frames", "1000000000",
+                          "--data", dir.File("SFeld.dat")},
+                         {"TMPDIR=" + dir.File("tmp"), LeakSuppressions()}, dir.File("game.log"));
+        ASSERT_GT(game, 0);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::filesystem::is_empty(dir.File("tmp")) &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_FALSE(std::filesystem::is_empty(dir.File("tmp"))) << "no copy was made";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        SendSignal(game, SIGTERM);
+        const int status = WaitForExit(game, 10000);
+        if (status < 0)
+            KillProcess(game);
+        EXPECT_EQ(status, 128 + SIGTERM) << ReadText(dir.File("game.log"));
+        EXPECT_TRUE(std::filesystem::is_empty(dir.File("tmp"))) << "the copy was left behind";
     }
 }
 

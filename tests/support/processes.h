@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +58,18 @@ inline int WaitForExit(pid_t pid, int ms)
             return -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+// Waits for `pid` to end; its exit status as WaitForExit gives it, and in `kilobytes` the
+// most memory it held at once.
+inline int WaitWithPeakMemory(pid_t pid, long& kilobytes)
+{
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid)
+        return -1;
+    kilobytes = usage.ru_maxrss;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 // Ends `pid` for good (after a failed check) and reaps it.
