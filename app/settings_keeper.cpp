@@ -29,6 +29,7 @@ bool LoadSettings(SettingsKeeper& keeper, const std::string& path,
                          path.c_str(), why.c_str());
             // Never written over: the player may mend it.
             keeper.keep = false;
+            keeper.saveError = "the file could not be read, so it is left as it is";
             break;
         }
     }

@@ -12,7 +12,8 @@
 struct SettingsKeeper
 {
     std::string path;       // the settings file; empty: nothing is read or written
-    bool keep = true;       // false: changes hold for this run only (a replay)
+    bool keep = true;       // false: changes hold for this run only (a replay, a file that
+                            // could not be read and so is never written over)
     PlayerSettings stored;  // what the file holds (and gets written)
     PlayerSettings current; // what this run uses
     std::string saveError;  // why the last save failed; empty after a good one

@@ -199,3 +199,22 @@ TEST(PlayerSettings, TheFileLivesInTheConfigFolder)
     else
         unsetenv("XDG_CONFIG_HOME");
 }
+
+TEST(PlayerSettings, AFileThatCannotBeReadIsNamedAndNeverWrittenOver)
+{
+    TempDir dir;
+    // A folder where the file should be: nothing can be read from it.
+    const std::string path = dir.File("settings.ini");
+    std::filesystem::create_directory(path);
+    SettingsKeeper keeper;
+    std::string error;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(LoadSettings(keeper, path, {}, error)) << "the game starts all the same";
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("cannot read the settings"), std::string::npos) << said;
+    EXPECT_EQ(keeper.current.controls, DefaultControls());
+    ChangeSettings(keeper, [](PlayerSettings& s) { s.music = 40; });
+    EXPECT_EQ(keeper.current.music, 40);
+    EXPECT_FALSE(keeper.saveError.empty()) << "the screen says the change is not kept";
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+}
