@@ -193,7 +193,7 @@ try {
         await context.close();
     });
 
-    await check('a desktop page has no touch controls, and an 800 x 600 window shows the picture 1:1', async () => {
+    await check('a desktop page: no touch controls, the picture 1:1 at 800 x 600, favicon, manifest, full screen and sound buttons', async () => {
         const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
         const page = await context.newPage();
         await page.goto(url + 'index.html?seed=7');
@@ -212,6 +212,16 @@ try {
             expect(entry && (await fetch(url + entry.src)).ok, 'no ' + size + ' icon');
         }
         expect(readFileSync(join(buildWeb, 'index.html'), 'utf8').includes('<noscript>'), 'no <noscript>');
+        // Full screen from its button, the header folded away there, and back.
+        await page.setViewportSize({ width: 1000, height: 800 });
+        await page.waitForTimeout(100);
+        expect(await page.isVisible('#top'), 'no header in a large window');
+        await page.click('#fullscreen');
+        await page.waitForFunction(() => document.fullscreenElement === document.documentElement, null, { timeout: 5000 });
+        await page.waitForFunction(() => document.body.classList.contains('folded'), null, { timeout: 5000 });
+        await page.click('#fullscreen');
+        await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 5000 });
+        await page.waitForSelector('#top', { state: 'visible', timeout: 5000 });
         // The sound switch silences the music that plays and is remembered.
         await page.click('#mute');
         expect(await page.evaluate(() => Module.vokraAudio.muted && Module.vokraAudio.output.gain.value === 0), 'not muted');
