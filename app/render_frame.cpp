@@ -4,6 +4,7 @@
 // Present sends. The first frame of a state, and any frame after the display or a
 // picture was made anew, is drawn whole, in the game's drawing order.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "app/shell.h"
 #include "gfx/damage_check.h"
 #include "gfx/map_view.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -177,6 +179,81 @@ void Restore(const Sprite& background, int32_t bx, int32_t by, const std::vector
     }
 }
 
+// The start cue: a ring that closes in on the eater over 1.5 s at the start of every
+// game and whenever the window gets the focus back during play, so that a player finds
+// the eater at once. Only drawn: it is no part of the rules or the trace.
+class StartCue
+{
+public:
+    static constexpr uint32_t ShownMs = 1500;
+    static constexpr int32_t FirstRadius = 150, LastRadius = 11, Thickness = 3;
+
+    // Follows the state and the focus: a game that starts, or play that gets the focus
+    // back, starts the cue.
+    void Follow(GameState state, bool active, uint32_t now)
+    {
+        const bool playing = state == StatePlaying && active;
+        if (playing && !wasPlaying) {
+            startedAt = now;
+            running = true;
+        }
+        if (!playing)
+            running = false;
+        wasPlaying = playing;
+        if (running && ElapsedUnsigned(now, startedAt) >= ShownMs)
+            running = false;
+    }
+    // The ring's radius now; 0 while no cue shows.
+    int32_t Radius(uint32_t now) const
+    {
+        if (!running)
+            return 0;
+        const double t = double(ElapsedUnsigned(now, startedAt)) / ShownMs;
+        const double left = 1 - std::min(t, 1.0);
+        return LastRadius + static_cast<int32_t>((FirstRadius - LastRadius) * left * left);
+    }
+    // The ring as a picture over the view, centred on the eater; drawn anew when its
+    // radius changed.
+    Overlay Picture(int32_t radius)
+    {
+        const int32_t size = 2 * (radius + Thickness) + 1;
+        if (!surface.surface) {
+            const int32_t most = 2 * (FirstRadius + Thickness) + 1;
+            surface.surface = std::make_unique<Surface>(most, most);
+            drawnRadius = -1;
+        }
+        if (radius != drawnRadius) {
+            Surface& s = *surface.surface;
+            s.Fill(Key);
+            s.SetColorKeyFromTopLeft();
+            const int32_t c = radius + Thickness;
+            for (int32_t y = 0; y < size; ++y)
+                for (int32_t x = 0; x < size; ++x) {
+                    const double d = std::sqrt(double((x - c) * (x - c) + (y - c) * (y - c)));
+                    const double off = d - radius;
+                    if (std::fabs(off) <= 1.5)
+                        s.Row(y)[x] = Rgb565(240, 255, 240);
+                    else if (std::fabs(off) <= Thickness)
+                        s.Row(y)[x] = Rgb565(20, 24, 60);
+                }
+            drawnRadius = radius;
+        }
+        const int32_t centre = PlayerViewOffset + TileSize / 2;
+        return Overlay{&surface, RECT{0, 0, size, size}, centre - radius - Thickness,
+                       centre - radius - Thickness};
+    }
+
+private:
+    static constexpr uint16_t Key = 0x0841;
+    BitmapSurface surface;
+    int32_t drawnRadius = -1;
+    bool wasPlaying = false;
+    bool running = false;
+    uint32_t startedAt = 0;
+};
+
+StartCue startCue;
+
 std::vector<Overlay> CurrentOverlays()
 {
     std::vector<Overlay> list;
@@ -189,6 +266,8 @@ std::vector<Overlay> CurrentOverlays()
             list.push_back(o);
         }
     }
+    if (const int32_t radius = startCue.Radius(GetTickCount()))
+        list.push_back(startCue.Picture(radius));
     // Over a doubled view the sign is drawn after the doubling.
     if (gameState == StateGameOver && !ViewDoubled())
         list.push_back(Overlay{gameOverImage.surface, gameOverImage.source, 0, 150});
@@ -652,6 +731,8 @@ void DrawWholeFrame()
         sidebarImage.Draw(screen, SidebarX, 0, Keying::Opaque);
         if (ghostPack)
             ghostPack->Draw(screen, tileSheet, tileAnimator);
+        if (const int32_t radius = startCue.Radius(GetTickCount()))
+            startCue.Picture(radius).Draw(screen, ViewRect);
         DrawScore();
         DrawPlayerName();
         DrawSidebarPrompt();
@@ -694,6 +775,7 @@ void RenderFrame()
     static DamageCheck damageCheck;
 
     const bool pictures = PicturesChanged();
+    startCue.Follow(gameState, appActive, GetTickCount());
     // The frame before showed the view doubled: its drawing as it was goes back first.
     if (shown.doubled && screen.backBuffer && shown.undoubled) {
         screen.DrawLayer();

@@ -2,6 +2,8 @@
 // that the game's code relies on when it cuts cells, glyphs and clips out of them.
 #include <gtest/gtest.h>
 
+#include "tests/support/colour_distance.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -289,7 +291,7 @@ TEST(Pictures, BannerLetteringStaysInItsBox)
     EXPECT_GT(ink, 600 * 70 / 5);
 }
 
-TEST(Pictures, RadarOutlineAndPlayerPixel)
+TEST(Pictures, RadarOutlineAndThePlayersMarkInTheEatersColourAlone)
 {
     auto s = Load(ResSidebar);
     ASSERT_TRUE(s);
@@ -302,7 +304,19 @@ TEST(Pictures, RadarOutlineAndPlayerPixel)
     }
     EXPECT_NE(s->PixelAt(71, 471), grey);
     EXPECT_NE(s->PixelAt(69, 469), grey);
-    EXPECT_EQ(s->PixelAt(100, 500), Rgb565(255, 255, 0));
+    // The mark: three by three pixels of the eater's body colour; nothing else on the
+    // radar comes near that colour.
+    const uint16_t body = Rgb565(EaterBodyR, EaterBodyG, EaterBodyB);
+    for (int y = 400; y < 600; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const bool mark = x >= 99 && x <= 101 && y >= 499 && y <= 501;
+            if (mark) {
+                EXPECT_EQ(s->PixelAt(x, y), body) << x << "," << y;
+            } else {
+                EXPECT_GE(DeltaE76(s->PixelAt(x, y), EaterBody()), EaterColourDistance)
+                    << x << "," << y;
+            }
+        }
 }
 
 uint32_t U32(const uint8_t* p)

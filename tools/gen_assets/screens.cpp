@@ -113,7 +113,11 @@ Image BuildSidebar(const Lettering& font)
         image.Set(70, i + 400, grey);
         image.Set(129, i + 400, grey);
     }
-    image.Set(100, 500, Rgb{255, 255, 0});
+    // The player's mark: three by three pixels of the eater's own body colour, which
+    // nothing else on the radar (or the map view) takes.
+    for (int y = 499; y <= 501; ++y)
+        for (int x = 99; x <= 101; ++x)
+            image.Set(x, y, Rgb{255, 196, 16});
     return image;
 }
 

@@ -160,10 +160,12 @@ void DrawBricks(Image& sheet, int cell, uint32_t seed, Colour brick, Colour mort
         }
 }
 
+// Cold flames, indigo at the rim to a blue-white core: the eater owns the yellow-orange,
+// and a flame beside it must never look like it (all stay beyond a CIE76 distance of 25).
 Colour FlameRamp(double t)
 {
-    const Colour stops[6] = {{90, 20, 12},   {180, 35, 10},  {240, 90, 15},
-                             {255, 160, 30}, {255, 225, 90}, {255, 250, 200}};
+    const Colour stops[6] = {{24, 10, 64},   {64, 30, 160},   {70, 110, 235},
+                             {90, 190, 255}, {180, 235, 255}, {245, 252, 255}};
     t = Clamp01(t) * 5;
     const int i = t >= 5 ? 4 : static_cast<int>(t);
     return Mix(stops[i], stops[i + 1], t - i);
