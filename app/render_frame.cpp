@@ -239,7 +239,7 @@ public:
             drawnRadius = radius;
         }
         const int32_t centre = PlayerViewOffset + TileSize / 2;
-        return Overlay{&surface, RECT{0, 0, size, size}, centre - radius - Thickness,
+        return Overlay{&surface, Rect{0, 0, size, size}, centre - radius - Thickness,
                        centre - radius - Thickness};
     }
 
@@ -266,7 +266,7 @@ std::vector<Overlay> CurrentOverlays()
             list.push_back(o);
         }
     }
-    if (const int32_t radius = startCue.Radius(GetTickCount()))
+    if (const int32_t radius = startCue.Radius(ClockMs()))
         list.push_back(startCue.Picture(radius));
     // Over a doubled view the sign is drawn after the doubling.
     if (gameState == StateGameOver && !ViewDoubled())
@@ -731,7 +731,7 @@ void DrawWholeFrame()
         sidebarImage.Draw(screen, SidebarX, 0, Keying::Opaque);
         if (ghostPack)
             ghostPack->Draw(screen, tileSheet, tileAnimator);
-        if (const int32_t radius = startCue.Radius(GetTickCount()))
+        if (const int32_t radius = startCue.Radius(ClockMs()))
             startCue.Picture(radius).Draw(screen, ViewRect);
         DrawScore();
         DrawPlayerName();
@@ -775,7 +775,7 @@ void RenderFrame()
     static DamageCheck damageCheck;
 
     const bool pictures = PicturesChanged();
-    startCue.Follow(gameState, appActive, GetTickCount());
+    startCue.Follow(gameState, appActive, ClockMs());
     // The frame before showed the view doubled: its drawing as it was goes back first.
     if (shown.doubled && screen.backBuffer && shown.undoubled) {
         screen.DrawLayer();
