@@ -96,7 +96,7 @@ bool ScreenDevice::CreateSurfaceFromBitmap(std::unique_ptr<BitmapSurface>& out, 
     std::unique_ptr<Surface> bitmap;
     const Resource res = FindResource(id);
     if (res) {
-        bitmap = DecodeBmp(res.data, res.size);
+        bitmap = DecodePicture(res.data, res.size);
         ReleaseResourcePages(res);
     }
     if (!bitmap)

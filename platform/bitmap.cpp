@@ -1,8 +1,14 @@
-// BMP decoding and encoding with explicit little-endian field access.
+// BMP decoding and encoding with explicit little-endian field access; PNG pictures
+// through Debian's libspng.
 #include "platform/bitmap.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+
+#if defined(VOKRA_HAVE_SPNG)
+#include <spng.h>
+#endif
 
 #include "platform/files.h"
 
@@ -71,6 +77,43 @@ std::unique_ptr<Surface> DecodeBmp(const uint8_t* data, size_t size, std::string
             dst[x] = Rgb565(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
     }
     return surface;
+}
+
+std::unique_ptr<Surface> DecodePicture(const uint8_t* data, size_t size, std::string* error)
+{
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (data == nullptr || size < 8 || std::memcmp(data, signature, 8) != 0)
+        return DecodeBmp(data, size, error);
+#if defined(VOKRA_HAVE_SPNG)
+    std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(0), spng_ctx_free);
+    if (!ctx)
+        return Fail(error, "out of memory for the PNG decoder");
+    // The same bounds as a BMP's; the decoder's own chunk limits guard the rest.
+    spng_set_image_limits(ctx.get(), 8192, 8192);
+    spng_set_chunk_limits(ctx.get(), size_t(1) << 24, size_t(1) << 26);
+    spng_ihdr ihdr{};
+    size_t bytes = 0;
+    if (spng_set_png_buffer(ctx.get(), data, size) != 0 || spng_get_ihdr(ctx.get(), &ihdr) != 0 ||
+        spng_decoded_image_size(ctx.get(), SPNG_FMT_RGB8, &bytes) != 0)
+        return Fail(error, "not a PNG file the decoder takes");
+    const int32_t width = static_cast<int32_t>(ihdr.width);
+    const int32_t height = static_cast<int32_t>(ihdr.height);
+    if (width <= 0 || height <= 0 || bytes != size_t(width) * height * 3)
+        return Fail(error, "PNG size out of range");
+    std::vector<uint8_t> rgb(bytes);
+    if (spng_decode_image(ctx.get(), rgb.data(), rgb.size(), SPNG_FMT_RGB8, 0) != 0)
+        return Fail(error, "PNG pixel data is damaged");
+    auto surface = std::make_unique<Surface>(width, height);
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* src = rgb.data() + size_t(y) * width * 3;
+        uint16_t* dst = surface->Row(y);
+        for (int32_t x = 0; x < width; ++x)
+            dst[x] = Rgb565(src[3 * x], src[3 * x + 1], src[3 * x + 2]);
+    }
+    return surface;
+#else
+    return Fail(error, "this build reads no PNG pictures");
+#endif
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)

@@ -15,6 +15,12 @@
 // with the reason in `error` when it is given.
 std::unique_ptr<Surface> DecodeBmp(const uint8_t* data, size_t size, std::string* error = nullptr);
 
+// Decodes a picture: a BMP as DecodeBmp does, or, where the build has Debian's libspng, a
+// PNG of any colour type (the game's pictures are stored so, a fifth of the bytes), each
+// pixel taken as 8-bit red, green and blue exactly as from a BMP. Null on anything else.
+std::unique_ptr<Surface> DecodePicture(const uint8_t* data, size_t size,
+                                       std::string* error = nullptr);
+
 // Reads a whole plain file of up to 256 MB; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 

@@ -40,7 +40,7 @@ void SetIcon(SDL_Window* window)
     const Resource res = FindResource(ResIcon);
     if (!res)
         return;
-    const std::unique_ptr<Surface> icon = DecodeBmp(res.data, res.size);
+    const std::unique_ptr<Surface> icon = DecodePicture(res.data, res.size);
     if (!icon)
         return;
     SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormat(0, icon->Width(), icon->Height(), 32,

@@ -61,7 +61,7 @@ protected:
     int DifferFromBackdrop(const Rect& r) const
     {
         const Resource res = FindResource(ResBackdrop);
-        const auto backdrop = DecodeBmp(res.data, res.size);
+        const auto backdrop = DecodePicture(res.data, res.size);
         int differing = 0;
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)

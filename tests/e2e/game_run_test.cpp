@@ -136,7 +136,7 @@ TEST(HeadlessRun, TheFirstScreenIsTheBackdrop)
     ASSERT_EQ(shot->Width(), 800);
     ASSERT_EQ(shot->Height(), 600);
     const Resource res = FindResource(ResBackdrop);
-    const auto backdrop = DecodeBmp(res.data, res.size);
+    const auto backdrop = DecodePicture(res.data, res.size);
     ASSERT_TRUE(backdrop);
     // Above the list panel nothing is drawn over the backdrop but the prompt line under
     // the title, which says how to start.
@@ -314,7 +314,7 @@ TEST_F(GameCycle, TheScoreEntersTheTableAndTheRestOfTheFileIsUnchanged)
 std::unique_ptr<Surface> Picture(int id)
 {
     const Resource res = FindResource(id);
-    return DecodeBmp(res.data, res.size);
+    return DecodePicture(res.data, res.size);
 }
 
 TEST_F(GameCycle, ThePlayerIsShownInTheMiddleOfTheViewBesideTheSidebar)

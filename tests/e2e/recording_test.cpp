@@ -80,7 +80,7 @@ TEST(FocusInAKeyScript, TheViewIsRedrawnWholeOnReturn)
     const std::vector<uint8_t> bytes = ReadBytes(dir.File("back.bmp"));
     const auto shot = DecodeBmp(bytes.data(), bytes.size());
     const Resource res = FindResource(ResBackdrop);
-    const auto backdrop = DecodeBmp(res.data, res.size);
+    const auto backdrop = DecodePicture(res.data, res.size);
     ASSERT_TRUE(shot && backdrop);
     // Had only the uncovered strips been drawn, the view would show the backdrop.
     int same = 0;

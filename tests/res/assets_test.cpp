@@ -22,7 +22,7 @@ std::unique_ptr<Surface> Load(int id)
 {
     const Resource r = FindResource(id);
     std::string error;
-    auto s = r ? DecodeBmp(r.data, r.size, &error) : nullptr;
+    auto s = r ? DecodePicture(r.data, r.size, &error) : nullptr;
     EXPECT_TRUE(s) << "resource " << id << ": " << error;
     return s;
 }
@@ -256,19 +256,23 @@ TEST(Pictures, SizesAndTopLeftPixels)
     {
         int id, width, height;
         bool keyed;
+        const char* file;
     };
-    const Case cases[] = {{ResTileSheet, 600, 600, true},
-                          {ResGameOver, 600, 70, true},
-                          {ResSidebar, 200, 600, false},
-                          {ResBackdrop, 800, 600, false},
-                          {ResIcon, 32, 32, true}};
+    const Case cases[] = {{ResTileSheet, 600, 600, true, "tilesheet"},
+                          {ResGameOver, 600, 70, true, "gameover"},
+                          {ResSidebar, 200, 600, false, "sidebar"},
+                          {ResBackdrop, 800, 600, false, "backdrop"},
+                          {ResIcon, 32, 32, true, "icon"}};
     for (const Case& c : cases) {
         auto s = Load(c.id);
         ASSERT_TRUE(s);
         EXPECT_EQ(s->Width(), c.width) << c.id;
         EXPECT_EQ(s->Height(), c.height) << c.id;
-        // An uncompressed 24-bit file: header plus rows padded to four bytes.
-        EXPECT_EQ(FindResource(c.id).size, 54u + ((c.width * 3u + 3u) & ~3u) * c.height) << c.id;
+        // The source in res/ is an uncompressed 24-bit file: header plus rows padded to
+        // four bytes (the binary stores it as PNG, StoredPictures checks the pixels).
+        std::vector<uint8_t> bmp;
+        ASSERT_TRUE(ReadWholeFile(std::string(VOKRA_SOURCE_DIR) + "/res/" + c.file + ".bmp", bmp));
+        EXPECT_EQ(bmp.size(), 54u + ((c.width * 3u + 3u) & ~3u) * c.height) << c.id;
         if (c.keyed)
             EXPECT_EQ(s->PixelAt(0, 0), kKey) << c.id;
         else
@@ -402,3 +406,45 @@ TEST(Sounds, MusicIsLoudAndFadesOverItsLastHalfSecond)
 }
 
 } // namespace
+
+// The pictures are stored in the binary as PNG (a fifth of the bytes) but must show
+// exactly the pixels of the BMPs they were made from; a damaged or foreign PNG is refused
+// with a reason, never half decoded.
+TEST(StoredPictures, EachDecodesToThePixelsOfItsBmp)
+{
+    const struct
+    {
+        int id;
+        const char* file;
+    } pictures[] = {{ResTileSheet, "tilesheet"},
+                    {ResGameOver, "gameover"},
+                    {ResSidebar, "sidebar"},
+                    {ResBackdrop, "backdrop"},
+                    {ResIcon, "icon"}};
+    for (const auto& p : pictures) {
+        std::vector<uint8_t> bmp;
+        ASSERT_TRUE(ReadWholeFile(std::string(VOKRA_SOURCE_DIR) + "/res/" + p.file + ".bmp", bmp));
+        const auto want = DecodeBmp(bmp.data(), bmp.size());
+        const Resource r = FindResource(p.id);
+        ASSERT_TRUE(r) << p.file;
+        const auto got = DecodePicture(r.data, r.size);
+        ASSERT_TRUE(want && got) << p.file;
+        ASSERT_EQ(got->Width(), want->Width()) << p.file;
+        ASSERT_EQ(got->Height(), want->Height()) << p.file;
+        for (int32_t y = 0; y < want->Height(); ++y)
+            ASSERT_TRUE(std::equal(want->Row(y), want->Row(y) + want->Width(), got->Row(y)))
+                << p.file << " row " << y;
+        EXPECT_LT(r.size, bmp.size() / 2) << p.file << " is stored compressed";
+    }
+    const Resource sheet = FindResource(ResTileSheet);
+    std::vector<uint8_t> cut(sheet.data, sheet.data + sheet.size / 2);
+    std::string error;
+    EXPECT_FALSE(DecodePicture(cut.data(), cut.size(), &error));
+    EXPECT_FALSE(error.empty());
+    std::vector<uint8_t> damaged(sheet.data, sheet.data + sheet.size);
+    for (size_t i = 100; i < damaged.size(); i += 97)
+        damaged[i] ^= 0x5A;
+    error.clear();
+    EXPECT_FALSE(DecodePicture(damaged.data(), damaged.size(), &error));
+    EXPECT_FALSE(error.empty());
+}

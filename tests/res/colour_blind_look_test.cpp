@@ -99,7 +99,7 @@ public:
     {
         const Resource r = FindResource(id);
         if (r)
-            surface = DecodeBmp(r.data, r.size);
+            surface = DecodePicture(r.data, r.size);
     }
     Surface* operator->() { return surface.get(); }
     bool Loaded() const { return surface != nullptr; }

@@ -71,7 +71,7 @@ public:
     {
         const Resource r = FindResource(ResTileSheet);
         if (r)
-            surface = DecodeBmp(r.data, r.size);
+            surface = DecodePicture(r.data, r.size);
     }
     bool Loaded() const { return surface != nullptr; }
     uint16_t Px(int cell, int x, int y) const

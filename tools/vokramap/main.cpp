@@ -219,7 +219,7 @@ int Render(const std::vector<std::string>& args)
         bmp.assign(r.data, r.data + r.size);
     }
     std::string error;
-    const std::unique_ptr<Surface> sheet = DecodeBmp(bmp.data(), bmp.size(), &error);
+    const std::unique_ptr<Surface> sheet = DecodePicture(bmp.data(), bmp.size(), &error);
     if (!sheet) {
         std::fprintf(stderr, "vokramap: tile sheet: %s\n", error.c_str());
         return ExitBadInput;
