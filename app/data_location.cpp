@@ -54,8 +54,15 @@ DataLocation ChooseDataLocation(const std::string& dataOption, const std::string
     return where;
 }
 
-DataLocation FindDataLocation(const std::string& dataOption)
+DataLocation FindDataLocation(const std::string& dataOption, const std::string& levelOption)
 {
+    if (!dataOption.empty() && !levelOption.empty()) {
+        DataLocation where;
+        where.file = dataOption;
+        where.level = levelOption;
+        where.tableIsLevel = SameFile(where.file, where.level);
+        return where;
+    }
     return ChooseDataLocation(dataOption, ExecutableDirectory(), UserDataDirectory());
 }
 

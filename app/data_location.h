@@ -20,7 +20,9 @@ struct DataLocation
 // its directory is writable (a portable copy, the build folder). Otherwise the per-user
 // $XDG_DATA_HOME/vokra/SFeld.dat (~/.local/share/vokra/), playing the installed level
 // read-only until the first save.
-DataLocation FindDataLocation(const std::string& dataOption);
+// --level FILE names the level read in place of a damaged (or missing) --data file, as
+// the installed level is beside a per-user table.
+DataLocation FindDataLocation(const std::string& dataOption, const std::string& levelOption = "");
 
 // The same decision for a given executable folder and per-user data folder.
 DataLocation ChooseDataLocation(const std::string& dataOption, const std::string& executableDir,

@@ -61,9 +61,9 @@ constexpr int32_t ScoreBeforeTheChase = 10;
 
 void LoadWorld()
 {
-    const DataLocation where = FindDataLocation(settings.dataFile);
+    const DataLocation where = FindDataLocation(settings.dataFile, settings.levelFile);
     world.createFolderOnSave = where.perUser;
-    world.fallbackLevel = where.perUser ? where.level : "";
+    world.fallbackLevel = where.level;
     world.saveRefused = where.tableIsLevel ? where.file + " is the installed level, not a table "
                                                           "of yours; set XDG_DATA_HOME elsewhere"
                                            : "";
@@ -81,7 +81,7 @@ constexpr uint32_t SaveLockWaitMs = 5000;
 // saving into the same table meanwhile is neither overwritten nor overwrites this one.
 void SaveTheScore()
 {
-    const DataLocation where = FindDataLocation(settings.dataFile);
+    const DataLocation where = FindDataLocation(settings.dataFile, settings.levelFile);
     SaveLock lock;
     std::string lockError;
     const bool locked = lock.Take(where.file, where.perUser, SaveLockWaitMs, lockError);

@@ -46,6 +46,7 @@ struct GameSettings
 {
     std::optional<uint32_t> seed; // every game cycle seeds with this instead of the time
     std::string dataFile;         // --data; empty: FindDataLocation decides
+    std::string levelFile;        // --level: read in place of a damaged --data file
     Trace* trace = nullptr;       // --trace: state changes and every tick
     // --verify: the rules alone; no display, pictures, font or sounds are set up and
     // nothing is drawn.

@@ -53,7 +53,7 @@ bool RefuseOutputPath(const char* what, const std::string& path)
 // Checked before anything is opened for writing.
 bool RefuseOutputOntoInput(const Options& options)
 {
-    const DataLocation where = FindDataLocation(options.dataFile);
+    const DataLocation where = FindDataLocation(options.dataFile, options.levelFile);
     const struct
     {
         const char* what;
@@ -97,7 +97,7 @@ const std::string& ScriptFile(const Options& options)
 
 std::string DataFileRead()
 {
-    return FileToRead(FindDataLocation(settings.dataFile));
+    return FileToRead(FindDataLocation(settings.dataFile, settings.levelFile));
 }
 
 // A timedemo or a verification never changes the player's table, and neither does a
@@ -503,7 +503,7 @@ int main(int argc, char** argv)
         return 2;
     // However the install and XDG_DATA_HOME were laid out, the installed level is never
     // the table the scores go to.
-    const DataLocation where = FindDataLocation(options.dataFile);
+    const DataLocation where = FindDataLocation(options.dataFile, options.levelFile);
     if (where.tableIsLevel)
         std::fprintf(stderr,
                      "vokra: warning: the per-user table %s is the installed level; it is played, "
@@ -511,6 +511,7 @@ int main(int argc, char** argv)
                      where.file.c_str());
     settings.seed = options.seed;
     settings.dataFile = options.dataFile;
+    settings.levelFile = options.levelFile;
     // A headless run is the same wherever it runs: it reads no player's settings unless
     // told which.
     const std::string settingsPath = !options.settingsFile.empty() ? options.settingsFile

@@ -31,7 +31,7 @@ struct PageGame
     std::unique_ptr<ScriptClock> scriptClock; // a recording's clock and calendar readings
     HighscoreTable keptTable{};
     int64_t keptSettings = 0; // the settings saves the browser's storage has
-    std::string damagedCopy; // where a damaged stored table was kept at the start; empty: none
+    std::string damagedCopy;  // where a damaged stored table was kept at the start; empty: none
 };
 
 PageGame& Game()
@@ -177,6 +177,7 @@ int main(int argc, char** argv)
     }
     settings.seed = options.seed;
     settings.dataFile = options.dataFile;
+    settings.levelFile = options.levelFile;
     settings.onPage = true;
     if (!LoadSettings(settings.player, options.settingsFile, options.settingOverrides, error)) {
         std::fprintf(stderr, "vokra: %s\n", error.c_str());
@@ -197,7 +198,8 @@ int main(int argc, char** argv)
     if (options.headless) {
         KeyScript script;
         if (!options.keysFile.empty() &&
-            !LoadKeyScript(options.keysFile, FileToRead(FindDataLocation(settings.dataFile)),
+            !LoadKeyScript(options.keysFile,
+                           FileToRead(FindDataLocation(settings.dataFile, settings.levelFile)),
                            script))
             return 2;
         // A recording made with --seed replays on that seed, as natively.

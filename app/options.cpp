@@ -26,15 +26,11 @@ std::string Options::*FileOption(const std::string& arg)
     {
         const char* name;
         std::string Options::*file;
-    } options[] = {{"--keys", &Options::keysFile},
-                   {"--trace", &Options::traceFile},
-                   {"--screenshot", &Options::screenshotFile},
-                   {"--record", &Options::recordFile},
-                   {"--record-games", &Options::recordGamesDir},
-                   {"--replay", &Options::replayFile},
-                   {"--timedemo", &Options::timedemoFile},
-                   {"--verify", &Options::verifyFile},
-                   {"--settings", &Options::settingsFile}};
+    } options[] = {{"--keys", &Options::keysFile},     {"--level", &Options::levelFile},
+                   {"--trace", &Options::traceFile},   {"--screenshot", &Options::screenshotFile},
+                   {"--record", &Options::recordFile}, {"--record-games", &Options::recordGamesDir},
+                   {"--replay", &Options::replayFile}, {"--timedemo", &Options::timedemoFile},
+                   {"--verify", &Options::verifyFile}, {"--settings", &Options::settingsFile}};
     for (const auto& option : options)
         if (arg == option.name)
             return option.file;
@@ -53,6 +49,8 @@ const char* UsageText()
            "                      a larger window or screen\n"
            "  --data FILE         the data file with map and highscores\n"
            "                      (default: as told below)\n"
+           "  --level FILE        with --data: the level played (read only) when that file\n"
+           "                      is damaged or missing, as the installed level is\n"
            "  --print-data-path   print the file the highscores are kept in, and exit\n"
            "  --seed N            seed every game cycle with N instead of the time\n"
            "  --mute              no sound\n"

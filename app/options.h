@@ -19,6 +19,7 @@ struct Options
     std::string renderer; // "", "software" or "accelerated"
     ScaleMode scale = ScaleMode::Fit;
     std::string dataFile;
+    std::string levelFile; // --level: the level played when the --data file is damaged
     std::optional<uint32_t> seed;
     uint32_t frameMs = 16;
     int64_t frames = -1;

@@ -23,7 +23,7 @@ enum class SettingsRow : int32_t
     Look,
     View,
     Flashes,
-    FirstControl, // one row per control, in the order of Control
+    FirstControl,                        // one row per control, in the order of Control
     Share = FirstControl + ControlCount, // sharing scores on the world board: ask, yes, no
     Reset,
     Back,

@@ -104,8 +104,7 @@ bool World::Load(const std::string& path, int32_t defaultWidth, int32_t defaultH
                          "file is kept and moved to %s.damaged (or the next free "
                          ".damaged.N) before the next save.\n",
                          path.c_str(), message.c_str(),
-                         fallBack ? ("the installed level " + fallbackLevel).c_str()
-                                  : "the default map",
+                         fallBack ? ("the level " + fallbackLevel).c_str() : "the default map",
                          AsideBase(ResolveLinks(path)).c_str());
         if (fallBack) {
             Reset(level.width, level.height);

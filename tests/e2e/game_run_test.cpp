@@ -669,6 +669,28 @@ TEST_F(GameCycle, TheShippedGameHasNoCrashHook)
     EXPECT_EQ(TemporaryFiles(), 0u);
 }
 
+TEST_F(GameCycle, ADamagedTableFallsBackToTheLevelItWasMadeFrom)
+{
+    // The page's table beside its shipped level: --data with --level. (Per user beside an
+    // installed level it is the same rule, tests/world/world_test.cpp.)
+    const std::string table = dir.File("table.dat");
+    WriteText(table, "not a table");
+    const GameRun run = RunGame(dir, {"--headless", "--frames", std::to_string(gameOver + 100),
+                                      "--seed", "4242", "--data", table, "--level",
+                                      dir.File("SFeld.dat"), "--keys", dir.File("cycle.keys")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("playing the level " + dir.File("SFeld.dat")), std::string::npos)
+        << run.err;
+    DataFile saved;
+    std::string message;
+    ASSERT_EQ(DecodeDataFile(ReadBytes(table), saved, message), DataFileStatus::Ok) << message;
+    EXPECT_EQ(saved.tiles, original.tiles) << "the default map was played";
+    EXPECT_NE(EncodeDataFile(saved), EncodeDataFile(original)) << "the score was entered";
+    EXPECT_EQ(ReadText(table + ".damaged"), "not a table");
+    EXPECT_EQ(ReadBytes(dir.File("SFeld.dat")), EncodeDataFile(original))
+        << "the level is only read";
+}
+
 TEST(ShippedBinaries, HoldNoTestHook)
 {
     // The faults the tests need are preloaded (tests/support/file_faults.c); nothing of

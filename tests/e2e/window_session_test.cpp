@@ -80,8 +80,11 @@ TEST(WindowSession, ARecordingThatCannotBeWrittenStopsOnceAndPlayGoesOn)
     plan += "wait 2\nkey space\nwait 1.2\nkey p\nwait 0.5\n";
     ASSERT_EQ(PlaySession(dir, plan, "trap '' XFSZ; ulimit -f 2; "), 0);
     const std::string err = ReadText(dir.File("stderr.txt"));
-    EXPECT_EQ(ReadText(dir.File("status")), "0\n") << err;
     EXPECT_EQ(Occurrences(err, "recording stopped"), 1u) << err;
+    // The session's trace hits the same limit: the game plays to its end, then says that
+    // the trace is not whole and ends with status 2 instead of 0.
+    EXPECT_EQ(ReadText(dir.File("status")), "2\n") << err;
+    EXPECT_EQ(Occurrences(err, "cannot write the trace"), 1u) << err;
 }
 
 } // namespace
