@@ -16,7 +16,13 @@
     // The player's settings live beside the table in the browser's storage.
     const args = ['--data', storedFile, '--settings', storedDir + '/settings.ini'];
     if (params.has('seed')) args.push('--seed', params.get('seed'));
-    if (params.has('keys')) args.push('--headless', '--keys', '/page.keys');
+    // A key script plays on a scratch copy of the table: a link must not put its scores
+    // into the visitor's stored highscores.
+    const scratchFile = '/scratch/SFeld.dat';
+    if (params.has('keys')) {
+        args[1] = scratchFile;
+        args.push('--headless', '--keys', '/page.keys');
+    }
     if (params.has('frames')) args.push('--frames', params.get('frames'));
     if (params.has('frame-ms')) args.push('--frame-ms', params.get('frame-ms'));
     Module.arguments = args;
@@ -101,7 +107,13 @@
         FS.chmod(shippedLevel, 0o444);
         if (!FS.analyzePath(storedFile).exists)
             FS.writeFile(storedFile, FS.readFile(shippedLevel));
+        if (params.has('keys')) {
+            FS.mkdir('/scratch');
+            FS.writeFile(scratchFile, FS.readFile(storedFile));
+        }
     };
+
+    keepScoresOfOtherTabs();
 
     watchFromBoard();
 
@@ -131,6 +143,76 @@
             }
         });
     };
+
+    // Two tabs of the page each save into a copy of the table of their own. Before a
+    // game's save goes to the browser's storage, the table another tab stored meanwhile
+    // is read back and its entries merged in, under a lock all tabs share, so that
+    // neither tab loses the other's score.
+    function keepScoresOfOtherTabs() {
+        const TableEntries = 100, EntryBytes = 24;
+        const tableAt = (bytes) =>
+            bytes.length < 8 ? -1 : 8 + 4 * new DataView(bytes.buffer, bytes.byteOffset).getInt32(0, true)
+                * new DataView(bytes.buffer, bytes.byteOffset).getInt32(4, true);
+        const entries = (bytes, at) => {
+            const list = [];
+            const view = new DataView(bytes.buffer, bytes.byteOffset);
+            for (let i = 0; i < TableEntries; ++i) {
+                const start = at + i * EntryBytes;
+                const raw = bytes.slice(start, start + EntryBytes);
+                list.push({ score: view.getInt32(start, true), raw: raw, key: Array.from(raw).join(',') });
+            }
+            return list;
+        };
+        // The entries of both, each as often as the table that holds it more often; best
+        // first, this tab's first among equal scores.
+        function merge(own, stored) {
+            const at = tableAt(own);
+            if (at < 0 || tableAt(stored) !== at || own.length < at + TableEntries * EntryBytes
+                || stored.length < at + TableEntries * EntryBytes)
+                return null;
+            for (let i = 0; i < at; ++i)
+                if (own[i] !== stored[i]) return null; // another level: nothing to merge
+            const mine = entries(own, at), theirs = entries(stored, at);
+            const count = new Map();
+            for (const e of mine) count.set(e.key, (count.get(e.key) || 0) + 1);
+            const all = mine.slice();
+            for (const e of theirs) {
+                const left = count.get(e.key) || 0;
+                if (left > 0) count.set(e.key, left - 1);
+                else all.push(e);
+            }
+            const order = all.map((e, i) => ({ e: e, i: i }));
+            order.sort((a, b) => b.e.score - a.e.score || a.i - b.i);
+            const merged = own.slice();
+            order.slice(0, TableEntries).forEach((x, i) => merged.set(x.e.raw, at + i * EntryBytes));
+            return merged;
+        }
+        function readStored(then) {
+            IDBFS.getDB(storedDir, (error, db) => {
+                if (error) return then(null);
+                const request = db.transaction([IDBFS.DB_STORE_NAME], 'readonly')
+                    .objectStore(IDBFS.DB_STORE_NAME).get(storedFile);
+                request.onsuccess = () => then(request.result ? request.result.contents : null);
+                request.onerror = () => then(null);
+                return undefined;
+            });
+        }
+        Module.vokraKeepScore = () => {
+            if (params.has('keys')) return; // a scratch table is never kept
+            if (!navigator.locks || !IDBFS.getDB) {
+                Module.vokraKeepFiles();
+                return;
+            }
+            navigator.locks.request('vokra-table', () => new Promise((release) => {
+                readStored((stored) => {
+                    const merged = stored && FS.analyzePath(storedFile).exists
+                        ? merge(FS.readFile(storedFile), new Uint8Array(stored)) : null;
+                    if (merged) FS.writeFile(storedFile, merged);
+                    Module.vokraKeepFiles(() => release());
+                });
+            }));
+        };
+    }
 
     // The world board through fetch, for platform/board_link_web.cpp: the same bounds as
     // the native link (5 s to the first byte of an answer, 20 s in all, a reply cap), and

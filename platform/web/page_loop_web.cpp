@@ -17,7 +17,7 @@ std::function<bool()>& Frame()
 
 // clang-format off
 EM_JS(void, vokra_page_ended, (), { Module.vokraEnded(); });
-EM_JS(void, vokra_page_keep_files, (), { Module.vokraKeepFiles(); });
+EM_JS(void, vokra_page_keep_files, (), { Module.vokraKeepScore(); });
 EM_JS(char*, vokra_page_language, (), {
     var lang = (typeof navigator !== 'undefined' && navigator.language) || '';
     var size = lengthBytesUTF8(lang) + 1;

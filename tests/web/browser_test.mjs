@@ -303,6 +303,78 @@ try {
         expect(differing === 0, `${differing} of 1920000 pixels at twice the size differ`);
         await shotContext.close();
     });
+
+    // In the page, as in the page's own save: a score entered into this tab's table, which
+    // is then kept; resolves once it is in the browser's storage.
+    function enterAndKeep([name, score, low]) {
+        const bytes = FS.readFile('/save/SFeld.dat');
+        const view = new DataView(bytes.buffer);
+        const at = 8 + 4 * view.getInt32(0, true) * view.getInt32(4, true);
+        const put = (i, s, n) => {
+            view.setInt32(at + 24 * i, s, true);
+            bytes.fill(0, at + 24 * i + 4, at + 24 * i + 24);
+            for (let c = 0; c < n.length; ++c) bytes[at + 24 * i + 4 + c] = n.charCodeAt(c);
+        };
+        if (low) for (let i = 0; i < 100; ++i) put(i, 200 - 2 * i, 'Platz ' + (i + 1));
+        else {
+            bytes.copyWithin(at + 24, at, at + 99 * 24);
+            put(0, score, name);
+        }
+        FS.writeFile('/save/SFeld.dat', bytes);
+        const before = Module.vokraFilesKept || 0;
+        Module.vokraKeepScore();
+        return new Promise((done) => {
+            const poll = setInterval(() => {
+                if ((Module.vokraFilesKept || 0) > before) {
+                    clearInterval(poll);
+                    done();
+                }
+            }, 20);
+        });
+    }
+
+    await check('two tabs that save one after the other keep both scores', async () => {
+        const tabs = await browser.newContext();
+        const a = await tabs.newPage();
+        await a.goto(url + 'index.html?seed=7');
+        await waitForFirstFrame(a);
+        await a.evaluate(enterAndKeep, ['', 0, true]);
+        const b = await tabs.newPage();
+        await b.goto(url + 'index.html?seed=7');
+        await waitForFirstFrame(b);
+        // Both tabs have read the same table; each enters its own score.
+        await a.evaluate(enterAndKeep, ['Tab A', 20001, false]);
+        await b.evaluate(enterAndKeep, ['Tab B', 20002, false]);
+        const c = await tabs.newPage();
+        await c.goto(url + 'index.html?seed=7');
+        await waitForFirstFrame(c);
+        const lines = (await table(c)).split('\n');
+        expect(lines[0] === '20002 Tab B' && lines[1] === '20001 Tab A' && lines[2] === '200 Platz 1',
+               'the table kept: ' + lines.slice(0, 4).join(' | '));
+        await tabs.close();
+    });
+
+    await check('a key-script run plays on a scratch table and leaves the stored one alone', async () => {
+        const tabs = await browser.newContext();
+        const a = await tabs.newPage();
+        await a.goto(url + 'index.html?seed=7');
+        await waitForFirstFrame(a);
+        await a.evaluate(enterAndKeep, ['', 0, true]);
+        const stored = await table(a);
+        const keys = readFileSync(join(here, 'cycle.keys'), 'utf8');
+        const run = await tabs.newPage();
+        // The script's game ends in a save at frame 5200; a frame an animation frame.
+        await run.goto(url + 'index.html?' + new URLSearchParams({ seed: '7', frames: '5220', keys }).toString());
+        await run.waitForFunction(() => /ended/.test(document.getElementById('status').textContent),
+            null, { timeout: 180000 });
+        expect((await table(run)) !== stored, 'the run entered no score, so it shows nothing');
+        const after = await tabs.newPage();
+        await after.goto(url + 'index.html?seed=7');
+        await waitForFirstFrame(after);
+        expect((await table(after)) === stored, 'the stored table changed:\n'
+               + (await table(after)).split('\n').slice(0, 3).join('\n'));
+        await tabs.close();
+    });
 } finally {
     await browser.close();
     server.close();
