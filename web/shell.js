@@ -73,7 +73,12 @@ var Module = (function () {
     }
 
     // Two downloads with a shared bar: the game (vokra.wasm) and its level (vokra.data).
-    const parts = { wasm: { loaded: 0, total: 0 }, data: { loaded: 0, total: 0 } };
+    // Their sizes are written in by the build (web/page_files.cmake).
+    const parts = {
+        wasm: { loaded: 0, expected: Number('@VOKRA_WASM_BYTES@') || 0 },
+        data: { loaded: 0, expected: Number('@VOKRA_DATA_BYTES@') || 0 },
+    };
+    for (const name in parts) parts[name].total = parts[name].expected;
     function showProgress() {
         let loaded = 0, total = 0;
         for (const name in parts) {
@@ -95,9 +100,10 @@ var Module = (function () {
     function download(name, part) {
         return fetch(name, { credentials: 'same-origin' }).then((response) => {
             if (!response.ok) throw new Error(name + ' is not on the server (' + response.status + ')');
-            // A compressed transfer counts its compressed length: the bar then stops short
-            // of the end rather than beyond it.
-            part.total = Number(response.headers.get('Content-Length')) || 0;
+            // A compressed transfer's length is not that of the bytes counted here: then,
+            // as without a length, the size the build wrote in is the whole.
+            const length = Number(response.headers.get('Content-Length')) || 0;
+            part.total = response.headers.get('Content-Encoding') || !length ? part.expected : length;
             showProgress();
             if (!response.body || !window.ReadableStream) return response;
             const reader = response.body.getReader();
@@ -134,6 +140,7 @@ var Module = (function () {
             'Check the connection and try again.'], [reload]);
     }
 
+    showProgress();
     const wasm = download('vokra.wasm', parts.wasm);
     wasm.catch(() => {}); // told once, where the game asks for it
     // The game is compiled as its bytes arrive.

@@ -233,21 +233,25 @@ try {
         await context.close();
     });
 
-    await check('the loading bar moves with the bytes of the game and its level', async () => {
+    // Twice: as sent plainly, and compressed, where the lengths the server gives are not
+    // those of the bytes that arrive.
+    for (const compressed of [false, true]) await check('the loading bar moves with the bytes of the game and its level' +
+        (compressed ? ', sent compressed' : ''), async () => {
+        const served = compressed ? await servePage(buildWeb, { compressed }) : { url };
         const context = await browser.newContext({ viewport: { width: 1000, height: 800 } });
         const page = await context.newPage();
         const cdp = await context.newCDPSession(page);
         await cdp.send('Network.enable');
         await cdp.send('Network.emulateNetworkConditions',
             { offline: false, latency: 20, downloadThroughput: 1500000, uploadThroughput: -1 });
-        await page.goto(url + 'index.html?seed=7', { waitUntil: 'commit' });
+        await page.goto(served.url + 'index.html?seed=7', { waitUntil: 'commit' });
         const seen = [];
         let kept = false;
         while (!(await page.evaluate(() => window.Module && Module.vokraFramesShown > 0).catch(() => false))) {
             const at = await page.evaluate(() => window.Module && [Module.vokraLoad.loaded, Module.vokraLoad.total,
                 document.getElementById('loading-bar').value]).catch(() => null);
             if (at && (seen.length === 0 || at[0] !== seen[seen.length - 1][0])) seen.push(at);
-            if (at && !kept && at[0] > at[1] / 3) {
+            if (at && !kept && !compressed && at[0] > at[1] / 3) {
                 await keep(page, 'web-loading');
                 kept = true;
             }
@@ -260,7 +264,11 @@ try {
         const sizes = ['vokra.wasm', 'vokra.data'].map((f) => readFileSync(join(buildWeb, f)).length);
         expect(last[0] === sizes[0] + sizes[1] && last[1] === last[0], 'loaded ' + last + ', files ' + sizes);
         expect(!(await page.isVisible('#loading')), 'the bar stays after the game started');
+        // Full only once every byte is in: never full early, never past its end.
+        for (const s of seen)
+            expect(s[0] <= s[1] && (s[0] === sizes[0] + sizes[1] || s[0] < s[1]), 'the bar at ' + s + ' for ' + sizes);
         await context.close();
+        if (served.server) served.server.close();
     });
 
     await check('a page opened as a file says how to serve it', async () => {

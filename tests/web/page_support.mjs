@@ -3,7 +3,7 @@
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
-import { inflateSync } from 'node:zlib';
+import { inflateSync, gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 const types = {
@@ -17,8 +17,9 @@ const types = {
 };
 
 // Serves `root` on 127.0.0.1 (VOKRA_WEB_PORT, or any free port); resolves to the server
-// and its address.
-export async function servePage(root) {
+// and its address. With `compressed`, the game's files go gzip-compressed, as many sites
+// send them.
+export async function servePage(root, { compressed = false } = {}) {
     const server = createServer(async (request, response) => {
         const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
         const file = join(root, path === '/' ? 'index.html' : path);
@@ -27,11 +28,14 @@ export async function servePage(root) {
             return;
         }
         try {
-            const body = await readFile(file);
-            response.writeHead(200, {
-                'Content-Type': types[extname(file)] || 'application/octet-stream',
-                'Content-Length': body.length,
-            });
+            let body = await readFile(file);
+            const headers = { 'Content-Type': types[extname(file)] || 'application/octet-stream' };
+            if (compressed && ['.wasm', '.data', '.js'].includes(extname(file))) {
+                body = gzipSync(body);
+                headers['Content-Encoding'] = 'gzip';
+            }
+            headers['Content-Length'] = body.length;
+            response.writeHead(200, headers);
             response.end(body);
         } catch {
             response.writeHead(404).end();
