@@ -1,6 +1,7 @@
 // The frame function, the window procedure and the set-up and shut-down of the game.
 #include "app/shell.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <fstream>
@@ -247,6 +248,12 @@ void ReadInput()
         } else if (messages.size() < MaxQueued || e.type == EventType::Quit) {
             messages.push_back(Message{e, rawInput.events[i]});
         }
+    }
+    // Keys tapped to work the menu or the settings screen are not also kept for the game
+    // to find once the menu closes (keys held then still count).
+    if (menuOpen) {
+        std::fill(std::begin(input.keysPressed), std::end(input.keysPressed), uint8_t{0});
+        input.pad.pressed = 0;
     }
     keyboard.Feed(input);
 }

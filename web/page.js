@@ -13,8 +13,10 @@
 
     // ?seed=N, ?keys=SCRIPT (played on the virtual clock, as the headless runner does),
     // ?frames=N, ?frame-ms=N: the game's own options; ?mute starts with the sound off.
-    // The player's settings live beside the table in the browser's storage.
-    const args = ['--data', storedFile, '--settings', storedDir + '/settings.ini'];
+    const args = ['--data', storedFile];
+    // The player's settings live beside the table in the browser's storage; a key script
+    // plays as the native headless runner does, without them.
+    if (!params.has('keys')) args.push('--settings', storedDir + '/settings.ini');
     if (params.has('seed')) args.push('--seed', params.get('seed'));
     // A key script plays on a scratch copy of the table: a link must not put its scores
     // into the visitor's stored highscores.

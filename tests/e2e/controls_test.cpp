@@ -164,3 +164,30 @@ TEST(SettingsScreenInPlay, SettingsThatCannotBeKeptAreSaidAndPlayGoesOn)
     // The binding holds for the run all the same.
     EXPECT_EQ(Ticks(run.trace), Ticks(arrow.trace));
 }
+
+TEST(SettingsScreenInPlay, KeysThatWorkTheScreenDoNothingInTheGame)
+{
+    TempDir dir;
+    // On the list and in play: the menu opened, the settings screen worked with letters
+    // and arrows, both closed; against the menu opened and closed at the same frames.
+    auto session = [](bool working) {
+        std::string s = At(10, "F10");
+        s +=
+            working ? At(14, "S") + At(20, "Down") + At(26, "Right") + At(32, "Up") : std::string();
+        s += working ? At(40, "Escape") + At(46, "Escape") : At(46, "Escape");
+        s += At(60, "B") + At(70, "Return") + "80 down Right\n100 up Right\n";
+        s += At(120, "F10");
+        s += working ? At(124, "Down") + At(130, "Return") + At(136, "Down") + At(142, "Left") +
+                           At(148, "Up") + At(154, "Escape")
+                     : std::string();
+        s += At(160, "Escape");
+        return s;
+    };
+    const Played worked = Play(dir, "worked", session(true), {"--frames", "400"});
+    const Played plain = Play(dir, "plain", session(false), {"--frames", "400"});
+    ASSERT_EQ(worked.status, 0) << worked.err;
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_FALSE(Ticks(plain.trace).empty());
+    EXPECT_EQ(StateLines(worked.trace), StateLines(plain.trace));
+    EXPECT_EQ(Ticks(worked.trace), Ticks(plain.trace));
+}
