@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
-#include <fstream>
 
 #include "app/board_session.h"
 #include "app/menu.h"
@@ -13,6 +12,7 @@
 #include "platform/bitmap.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "platform/output_file.h"
 #include "platform/keys.h"
 #include "platform/screenshots.h"
 #include "platform/video.h"
@@ -47,10 +47,9 @@ bool WriteScreenshot(const std::string& path)
     if (frame == nullptr)
         return false;
     const std::vector<uint8_t> bytes = EncodeBmp(*frame);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    OutputFile out;
+    std::string error;
+    return out.Create(path, error) && out.Write(bytes.data(), bytes.size()) && out.Close();
 }
 
 // The pointer is shown while the game is in the background or the menu is open, so that

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/environment.h"
 #include "platform/resources.h"
 
 namespace {
@@ -114,10 +115,7 @@ std::string ChooseLanguage(const std::string& wanted)
 
 std::string LanguageFromEnvironment()
 {
-    const auto get = [](const char* name) -> std::string {
-        const char* v = std::getenv(name);
-        return v != nullptr ? v : "";
-    };
+    const auto get = [](const char* name) { return EnvironmentValue(name); };
     std::string locale = get("LC_ALL");
     if (locale.empty())
         locale = get("LC_MESSAGES");

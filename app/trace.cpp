@@ -1,72 +1,58 @@
 // Writing the run trace.
 #include "app/trace.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "world/ghosts.h"
 #include "world/ring.h"
 #include "world/world.h"
 
-Trace::~Trace()
-{
-    if (file != nullptr)
-        std::fclose(file);
-}
-
 bool Trace::Open(const std::string& path)
 {
-    file = std::fopen(path.c_str(), "w");
-    return file != nullptr;
+    std::string error;
+    return file.Create(path, error);
 }
 
 void Trace::State(int64_t frame, int32_t state)
 {
-    if (file == nullptr)
+    if (!file.IsOpen())
         return;
-    std::fprintf(file, "state %lld %d\n", static_cast<long long>(frame), state);
+    Check(file.Write("state " + std::to_string(frame) + " " + std::to_string(state) + "\n"));
     // Written out at once, so that whoever drives a session can see the game change
     // state (the game over) while it runs; the state changes are few.
-    std::fflush(file);
-    Check();
+    Check(file.Flush());
 }
 
-void Trace::Check()
+void Trace::Check(bool written)
 {
-    if (failure == 0 && std::ferror(file))
-        failure = errno != 0 ? errno : EIO;
+    if (!written && failure.empty())
+        failure = file.LastError();
 }
 
 bool Trace::Finish(std::string& error)
 {
-    if (file == nullptr)
+    if (!file.IsOpen())
         return true;
-    std::fflush(file);
-    Check();
-    std::FILE* closing = file;
-    file = nullptr;
-    if (std::fclose(closing) != 0 && failure == 0)
-        failure = errno != 0 ? errno : EIO;
-    if (failure == 0)
+    Check(file.Close());
+    if (failure.empty())
         return true;
-    error = std::strerror(failure);
+    error = failure;
     return false;
 }
 
 void Trace::Tick(int64_t frame, int64_t tick, const World& world, const GhostPack* pack,
                  int32_t score)
 {
-    if (file == nullptr)
+    if (!file.IsOpen())
         return;
     // The view origin runs freely past the world's edge; the trace shows where it stands.
     const int32_t vx = world.width > 0 ? WrapInto(world.viewX, world.PixelWidth()) : world.viewX;
     const int32_t vy = world.height > 0 ? WrapInto(world.viewY, world.PixelHeight()) : world.viewY;
-    std::fprintf(file, "tick %lld %lld %d %d %d", static_cast<long long>(frame),
-                 static_cast<long long>(tick), vx, vy, score);
+    std::string line = "tick " + std::to_string(frame) + " " + std::to_string(tick) + " " +
+                       std::to_string(vx) + " " + std::to_string(vy) + " " + std::to_string(score);
     if (pack != nullptr) {
         for (const auto& ghost : pack->ghosts)
-            std::fprintf(file, " %d %d %d", ghost->x, ghost->y, ghost->state);
+            line += " " + std::to_string(ghost->x) + " " + std::to_string(ghost->y) + " " +
+                    std::to_string(ghost->state);
     }
-    std::fputc('\n', file);
-    Check();
+    line += '\n';
+    Check(file.Write(line));
 }

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
+
+#include "platform/output_file.h"
 
 class World;
 class GhostPack;
@@ -15,7 +16,7 @@ public:
     Trace() = default;
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
-    ~Trace();
+    ~Trace() = default;
 
     bool Open(const std::string& path);
     // "state FRAME STATE"
@@ -29,8 +30,8 @@ public:
     bool Finish(std::string& error);
 
 private:
-    void Check();
+    void Check(bool written);
 
-    std::FILE* file = nullptr;
-    int failure = 0; // errno of the first write that failed
+    OutputFile file;
+    std::string failure; // the reason of the first write that failed
 };

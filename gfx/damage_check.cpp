@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "gfx/screen_device.h"
+#include "platform/environment.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ void Scroll(Surface& picture, const FrameScroll& scroll)
 
 bool DamageCheck::Wanted()
 {
-    const char* value = std::getenv("VOKRA_DAMAGE_CHECK");
-    return value != nullptr && value[0] != '\0' && value[0] != '0';
+    return DebugSwitch("VOKRA_DAMAGE_CHECK");
 }
 
 int64_t DamageCheck::Verify(ScreenDevice& screen, const std::function<void()>& drawWhole,

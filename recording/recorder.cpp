@@ -19,18 +19,14 @@ constexpr size_t FlushAtBytes = size_t(1) << 20;
 
 } // namespace
 
-Recorder::~Recorder()
-{
-    if (file != nullptr)
-        std::fclose(file);
-}
+Recorder::~Recorder() = default;
 
 bool Recorder::Open(const std::string& to, const std::string& dataPath, int64_t calendar,
                     std::string& error, std::optional<uint32_t> seed)
 {
-    file = std::fopen(to.c_str(), "w");
-    if (file == nullptr) {
-        error = "cannot write the recording " + to + ": " + std::strerror(errno);
+    std::string reason;
+    if (!file.Create(to, reason)) {
+        error = "cannot write the recording " + to + ": " + reason;
         return false;
     }
     path = to;
@@ -219,13 +215,12 @@ void Recorder::Input(int64_t frame, const InputFrame& in)
 
 void Recorder::Flush()
 {
-    if (file == nullptr || stopped || pending.empty())
+    if (!file.IsOpen() || stopped || pending.empty())
         return;
-    const bool written = std::fwrite(pending.data(), 1, pending.size(), file) == pending.size();
-    if (!written || std::fflush(file) != 0) {
+    if (!file.Write(pending) || !file.Flush()) {
         // A full disk must not end the game: it plays on, unrecorded from here.
         std::fprintf(stderr, "vokra: recording stopped: cannot write %s: %s; play goes on\n",
-                     path.c_str(), std::strerror(errno));
+                     path.c_str(), file.LastError().c_str());
         stopped = true;
     }
     pending.clear();
@@ -235,10 +230,9 @@ void Recorder::Finish(int64_t frames)
 {
     Line(frames, ScriptAction::Quit);
     Flush();
-    if (file != nullptr && std::fclose(file) != 0 && !stopped)
+    if (file.IsOpen() && !file.Close() && !stopped)
         std::fprintf(stderr, "vokra: recording stopped: cannot write %s: %s\n", path.c_str(),
-                     std::strerror(errno));
-    file = nullptr;
+                     file.LastError().c_str());
 }
 
 void RecordingInput::Read(InputFrame& in)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/output_file.h"
 #include "recording/keys_script.h"
 
 class Recorder
@@ -53,7 +54,7 @@ private:
     void Key(int64_t frame, uint8_t code, bool down);
     void Button(int64_t frame, uint16_t button, bool down);
 
-    std::FILE* file = nullptr;
+    OutputFile file;
     bool inMemory = false;
     std::string path;
     std::string pending;

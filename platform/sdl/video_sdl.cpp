@@ -25,6 +25,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/clock.h"
+#include "platform/environment.h"
 #include "platform/sdl/presenter_sdl.h"
 #include "platform/resources.h"
 #include "platform/sdl/subsystem_sdl.h"
@@ -109,8 +110,7 @@ class SdlVideo final : public Video
 public:
     explicit SdlVideo(const VideoOptions& o) : options(o)
     {
-        const char* stats = std::getenv("VOKRA_FRAME_STATS");
-        frameStats.enabled = stats != nullptr && stats[0] != '\0' && stats[0] != '0';
+        frameStats.enabled = DebugSwitch("VOKRA_FRAME_STATS");
     }
 
     ~SdlVideo() override

@@ -50,7 +50,8 @@ ChildResult RunChild(const std::vector<std::string>& argv, const std::string& in
         close(in[1]);
         return result;
     }
-    struct rlimit memory = {limits.memoryBytes, limits.memoryBytes};
+    [[maybe_unused]] struct rlimit memory = {limits.memoryBytes,
+                                             limits.memoryBytes}; // not under ASan
     struct rlimit cpu = {limits.cpuSeconds, limits.cpuSeconds + 1};
     struct rlimit noCore = {0, 0};
     struct rlimit files = {1024, 1024};

@@ -8,7 +8,7 @@
 
 #include "platform/surface.h"
 #include "platform/video.h"
-#include "tests/support/game_window.h"
+#include "tests/platform/sdl/game_window.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "platform/surface.h"
 #include "platform/video.h"
-#include "tests/support/game_window.h"
+#include "tests/platform/sdl/game_window.h"
 
 // After the rest: Xlib's macros (None, Bool, ...) would rename what those declare.
 #include <SDL.h>
