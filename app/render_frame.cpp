@@ -92,6 +92,7 @@ struct ShownFrame
     std::string hint;
     std::vector<Rect> hintGlyphs;
     std::string boardLine;    // the world board's band on the game-over screen
+    std::string rankLine;     // the game-over rank line shown, empty when none
     int32_t listView = 0;     // the list shown (ListView), and the board's
     uint64_t listChanges = 0; // changes drawn
     std::string listLabel;
@@ -822,9 +823,13 @@ void RenderFrame()
             DrawBoardBand(screen, glyphs, line);
         shown.boardLine = line;
         // Over the view, which a window may be handed as a layer of its own: drawn again
-        // in every frame of the (still) game-over screen.
-        if (gameState == StateGameOver)
+        // whenever anything was drawn this frame (it may lie under it) or its words
+        // changed, so that a still game-over picture sends nothing and lets the loop wait.
+        const bool over = gameState == StateGameOver;
+        const std::string rank = over ? RankLine() : "";
+        if (over && (whole || rank != shown.rankLine || screen.damage.Size() != mark))
             DrawRankLine();
+        shown.rankLine = rank;
         break;
     }
     default:

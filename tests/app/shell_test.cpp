@@ -260,28 +260,33 @@ TEST_F(FrameFunction, OnlyAStillPictureLetsTheLoopWaitForInput)
     std::vector<ScriptEvent> events;
     std::string error;
     ASSERT_TRUE(ParseKeyScript("5 down Q\n6 up Q\n10 down Return\n11 up Return\n"
-                               "20 down Right\n60 focus out\n",
+                               "20 down Right\n60 focus out\n90 focus in\n",
                                events, error))
         << error;
     ScriptInput input(std::move(events));
     ShellOptions options;
-    options.maxFrames = 80;
+    options.maxFrames = 140;
     ASSERT_TRUE(StartGame(Devices{video.get(), &input}, options));
     std::vector<bool> still;
     while (RunFrame()) {
         still.push_back(FrameStandsStill());
+        // The game-over picture, reached as a ghost reaches the eater.
+        if (frameNumber == 110)
+            gameState = StateGameOver;
         AdvanceVirtualClock(16);
     }
-    ASSERT_EQ(still.size(), 79u);
+    ASSERT_EQ(still.size(), 139u);
     for (int f = 0; f < 60; ++f)
         EXPECT_FALSE(still[f]) << "frame " << f << ": the list or the play moves";
-    for (int f = 63; f < 79; ++f)
+    for (int f = 63; f < 90; ++f)
         EXPECT_TRUE(still[f]) << "frame " << f << ": paused in the background";
+    // The game-over picture is drawn (and its rank line over the view) in its first
+    // frames; from then on it sends nothing.
+    for (int f = 120; f < 139; ++f)
+        EXPECT_TRUE(still[f]) << "frame " << f << ": the game-over picture";
 
-    gameState = StateGameOver;
-    keyboard.currentCode = 0;
-    EXPECT_TRUE(FrameStandsStill());
     keyboard.currentCode = CharSpace;
     EXPECT_FALSE(FrameStandsStill()) << "a held Space leaves the game-over picture by itself";
+    keyboard.currentCode = 0;
     EXPECT_EQ(EndGame(), 0);
 }
