@@ -732,7 +732,9 @@
 
     function pageControls() {
         const full = document.getElementById('fullscreen');
-        if (full) full.addEventListener('click', toggleFullscreen);
+        // A browser without full screen for pages (an iPhone's) shows no button for it.
+        if (full && !document.fullscreenEnabled) full.hidden = true;
+        else if (full) full.addEventListener('click', toggleFullscreen);
         const mute = document.getElementById('mute');
         if (mute) {
             const show = () => {
