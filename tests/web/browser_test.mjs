@@ -379,7 +379,11 @@ try {
         await a.goto(url + 'index.html?seed=7');
         await waitForFirstFrame(a);
         await a.evaluate(enterAndKeep, ['', 0, true]);
-        const stored = await table(a);
+        const before = await tabs.newPage();
+        await before.goto(url + 'index.html?seed=7');
+        await waitForFirstFrame(before);
+        const stored = await table(before);
+        expect(stored.split('\n')[0] === '200 Platz 1', 'the low table was not kept: ' + stored.split('\n')[0]);
         const keys = readFileSync(join(here, 'cycle.keys'), 'utf8');
         const run = await tabs.newPage();
         // The script's game ends in a save at frame 5200; a frame an animation frame.
@@ -387,6 +391,7 @@ try {
         await run.waitForFunction(() => /ended/.test(document.getElementById('status').textContent),
             null, { timeout: 180000 });
         expect((await table(run)) !== stored, 'the run entered no score, so it shows nothing');
+        expect(await run.evaluate(() => FS.analyzePath('/scratch/SFeld.dat').exists), 'no scratch table');
         const after = await tabs.newPage();
         await after.goto(url + 'index.html?seed=7');
         await waitForFirstFrame(after);
