@@ -31,6 +31,7 @@ protected:
         frameNumber = 0;
         menuOpen = false;
         playerName.clear();
+        keyboard = Keyboard{}; // no key of an earlier case is held or repeated here
         player.score = 0;
         video = CreateHeadlessVideo();
     }

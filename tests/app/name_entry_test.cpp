@@ -70,6 +70,7 @@ TEST_P(NameEntry, TheSavedNameIsExactlyWhatWasTyped)
     frameNumber = 0;
     menuOpen = false;
     playerName = c.previous;
+    keyboard = Keyboard{}; // no key of an earlier case is held or repeated here
     player.score = 0;
     std::unique_ptr<Video> video = CreateHeadlessVideo();
 

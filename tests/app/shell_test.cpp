@@ -26,6 +26,7 @@ protected:
         frameNumber = 0;
         menuOpen = false;
         playerName.clear();
+        keyboard = Keyboard{}; // no key of an earlier case is held or repeated here
         video = CreateHeadlessVideo();
     }
 

@@ -64,6 +64,7 @@ TEST_P(FindTheEater, TheCueShowsAtTheStartAndNothingButTheEaterHasItsColour)
     frameNumber = 0;
     menuOpen = false;
     playerName.clear();
+    keyboard = Keyboard{}; // no key of an earlier case is held or repeated here
     player.score = 0;
     std::unique_ptr<Video> video = CreateHeadlessVideo();
     // Play starts in frame 5; the view moves from frame 60 on; the focus goes and comes
