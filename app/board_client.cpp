@@ -348,6 +348,8 @@ void BoardClient::TicketAnswered(const BoardReply& reply)
         parsed["seed"].get<uint64_t>() <= 0xFFFFFFFFull) {
         ticket.ticket = parsed["ticket"].get<std::string>();
         ticket.seed = static_cast<uint32_t>(parsed["seed"].get<uint64_t>());
+        if (parsed.contains("period") && parsed["period"].is_string())
+            ticket.period = Printable(parsed["period"].get<std::string>(), 16);
         ticket.state =
             ticket.ticket.size() <= 4096 ? BoardTicket::State::Ready : BoardTicket::State::Failed;
         if (ticket.state == BoardTicket::State::Failed)

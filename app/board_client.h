@@ -74,6 +74,7 @@ struct BoardTicket
     BoardKind kind = BoardKind::Daily;
     std::string ticket;
     uint32_t seed = 0;
+    std::string period; // the day or week it is for, as the board names it
     std::string error;
 };
 

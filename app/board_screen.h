@@ -16,7 +16,10 @@ constexpr Rect BoardBand{0, 224, 800, 276};
 void DrawBoardBand(ScreenDevice& screen, const GlyphTable& glyphs, const std::string& text);
 
 // The line under the list's panel naming the list shown ("World   Tab: Today").
-constexpr Rect BoardListLabel{100, 551, 620, 575};
+constexpr Rect BoardListLabel{240, 550, 640, 566};
+
+// The line about the daily and weekly mazes, under the list's label.
+constexpr Rect BoardMazeLine{240, 566, 640, 582};
 
 // A world list where the local one scrolls, in the same rows and font, at the same
 // scroll offset; the player's own entries (by run id, or by name) on a bar. While it

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "app/text.h"
+#include "platform/files.h"
+#include "platform/private_files.h"
 #include "platform/keys.h"
 #include "platform/pad.h"
 
@@ -18,7 +20,9 @@ BoardSession::BoardSession(std::unique_ptr<BoardLink> link, BoardSessionOptions 
     : client(std::move(link), std::move(options.config)),
       share(options.settings != nullptr ? ShareChoiceOf(options.settings->current.share)
                                         : ShareChoice::Unasked),
-      shareThisRun(options.shareThisRun), settings(options.settings)
+      shareThisRun(options.shareThisRun), settings(options.settings),
+      makeMaze(std::move(options.makeMaze)), mazeFolder(std::move(options.mazeFolder)),
+      playLevel(std::move(options.playLevel))
 {
     // What waited from an earlier session goes now, unless the player has said no since.
     if (Share() == ShareChoice::Yes)
@@ -34,12 +38,13 @@ void BoardSession::GameRecorded(const std::string& recording, int64_t calendar)
         return;
     switch (Share()) {
     case ShareChoice::Yes:
-        client.Share(recording, "", calendar);
+        client.Share(recording, mazeTicket, calendar);
         sharedThisGame = true;
         break;
     case ShareChoice::Unasked:
         // Nothing is sent before the player says yes.
         heldRun = recording;
+        heldTicket = mazeTicket;
         heldCalendar = calendar;
         asking = true;
         break;
@@ -50,6 +55,11 @@ void BoardSession::GameRecorded(const std::string& recording, int64_t calendar)
 
 bool BoardSession::HandleEvent(const Event& event, GameState state)
 {
+    if (state == StateHighscores && event.type == EventType::KeyDown &&
+        (event.key == key::F2 || event.key == key::F3)) {
+        StartMaze(event.key == key::F2 ? BoardKind::Daily : BoardKind::Weekly);
+        return true;
+    }
     if (state == StateHighscores && Active() && event.type == EventType::KeyDown &&
         event.key == key::Tab) {
         NextList();
@@ -83,7 +93,7 @@ void BoardSession::Answer(ShareChoice choice)
     asking = false;
     SetShare(choice);
     if (choice == ShareChoice::Yes && !heldRun.empty()) {
-        client.Share(heldRun, "", heldCalendar);
+        client.Share(heldRun, heldTicket, heldCalendar);
         sharedThisGame = true;
     }
     heldRun.clear();
@@ -169,4 +179,104 @@ std::string BoardSession::ListLabel() const
 const BoardList& BoardSession::ShownList() const
 {
     return client.List(KindOf(view));
+}
+
+namespace {
+
+std::string MazeName(BoardKind kind)
+{
+    return kind == BoardKind::Weekly ? Text("This week's maze") : Text("Today's maze");
+}
+
+} // namespace
+
+void BoardSession::StartMaze(BoardKind kind)
+{
+    if (askingMaze || OnMaze())
+        return;
+    mazeKind = kind;
+    if (!Active() || !makeMaze || !playLevel) {
+        mazeNote = Text("The daily and weekly mazes need a world board");
+        return;
+    }
+    client.AskTicket(kind);
+    askingMaze = true;
+    mazeNote = MazeName(kind) + ": " + Text("asking the world board...");
+}
+
+void BoardSession::Pump(GameState state)
+{
+    client.Pump();
+    if (!askingMaze)
+        return;
+    const BoardTicket t = client.Ticket();
+    if (t.state == BoardTicket::State::Asking)
+        return;
+    askingMaze = false;
+    // The maze is only ever set up on the list: a game begun meanwhile goes on untouched.
+    if (state != StateHighscores) {
+        client.ForgetTicket();
+        mazeNote = MazeName(mazeKind) + ": " + Text("it came after the game began");
+        return;
+    }
+    if (t.state != BoardTicket::State::Ready) {
+        // One short line under the list: the reason in a word when there is no answer.
+        mazeNote = MazeName(mazeKind) + ": " +
+                   (t.error.rfind("offline", 0) == 0 ? std::string(Text("offline, try later"))
+                                                     : t.error.substr(0, 40));
+        return;
+    }
+    // The maze's own file keeps its own table: made once per day or week, never the
+    // player's table of the shipped level.
+    const std::string period = t.period.empty() ? std::to_string(t.seed) : t.period;
+    const std::string file = mazeFolder + "/" + BoardKindName(mazeKind) + "-" + period + ".dat";
+    std::string error;
+    if (KindOfPath(file) == PathKind::Missing && (!CreateDirectories(mazeFolder, 0700, error) ||
+                                                  !ReplaceFile(file, makeMaze(t.seed), error))) {
+        mazeNote = MazeName(mazeKind) + ": " + Text("cannot be kept") + " (" + error + ")";
+        return;
+    }
+    const std::string played =
+        mazeFolder + "/" + BoardKindName(mazeKind) + "-" + period + ".played";
+    const bool triedToday =
+        mazeKind == BoardKind::Daily && KindOfPath(played) == PathKind::PlainFile;
+    mazeTicket = t.ticket;
+    mazePeriod = period;
+    mazeGameStarted = false;
+    client.ForgetTicket();
+    mazeNote = MazeName(mazeKind) + " " + period +
+               (mazeKind == BoardKind::Daily
+                    ? (triedToday ? std::string(": ") + Text("played; this try is not ranked")
+                                  : std::string(": ") + Text("one ranked try"))
+                    : std::string(": ") + Text("your best try counts"));
+    playLevel(file, t.seed);
+}
+
+void BoardSession::StateChanged(GameState from, GameState to)
+{
+    if (!OnMaze())
+        return;
+    if (to == StatePlaying)
+        mazeGameStarted = true;
+    if (to == StateGameOver && mazeKind == BoardKind::Daily) {
+        std::string error;
+        const std::string played = mazeFolder + "/daily-" + mazePeriod + ".played";
+        bool exists = false;
+        if (KindOfPath(played) == PathKind::Missing)
+            CreatePrivateFile(played, "", exists, error);
+    }
+    // One game on the maze; its score went into the maze's own table. Then back.
+    if (from == StateGameOver && to == StateHighscores && mazeGameStarted) {
+        mazeNote = mazeKind == BoardKind::Daily
+                       ? std::string(Text("Daily: one ranked try")) + " - " + Text("played")
+                       : MazeName(mazeKind) + ": " + Text("played");
+        mazeTicket.clear();
+        mazeGameStarted = false;
+        playLevel("", std::nullopt);
+    }
+}
+
+std::string BoardSession::MazeLine() const
+{
+    return mazeNote;
 }

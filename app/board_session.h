@@ -6,8 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/board_client.h"
 #include "app/game.h"
@@ -38,6 +41,12 @@ struct BoardSessionOptions
     BoardConfig config;                 // the board's address (empty: none), outbox, secret
     bool shareThisRun = false;          // --share: yes for this run, nothing written
     SettingsKeeper* settings = nullptr; // the answer is read and kept here; not owned
+    // The daily and weekly mazes: the level's bytes the generator builds from a seed (the
+    // same the board builds), the folder their own tables are kept in, and what plays a
+    // level with a seed (an empty file: back to the player's own level and seed).
+    std::function<std::vector<uint8_t>(uint32_t seed)> makeMaze;
+    std::string mazeFolder;
+    std::function<void(const std::string& dataFile, std::optional<uint32_t> seed)> playLevel;
 };
 
 class BoardSession
@@ -63,12 +72,25 @@ public:
     bool HandleEvent(const Event& event, GameState state);
     // Changes the answer (the menu); kept in the settings file.
     void SetShare(ShareChoice choice);
-    // Once a frame.
-    void Pump() { client.Pump(); }
+    // Once a frame, in game state `state`.
+    void Pump(GameState state = StateHighscores);
     // The line shown on screen in state `state`; empty for none.
     std::string Line(GameState state) const;
     // The question is on screen.
     bool Asking() const { return asking; }
+
+    // F2 (today's maze) or F3 (this week's) on the list: asks the board for a ticket,
+    // then builds the maze from its seed and plays it; one game, then back to the
+    // player's own level.
+    void StartMaze(BoardKind kind);
+    // After the rules of a frame changed the state.
+    void StateChanged(GameState from, GameState to);
+    // The line the list shows about the daily and weekly mazes; empty for none.
+    std::string MazeLine() const;
+    // A ticket for a maze is asked for and has not come.
+    bool AwaitingMaze() const { return askingMaze; }
+    // A daily or weekly maze is being played (or about to be).
+    bool OnMaze() const { return !mazeTicket.empty(); }
 
     // The list shown on the highscore screen, and the line naming it.
     ListView View() const { return view; }
@@ -93,10 +115,20 @@ private:
     bool shareThisRun;
     SettingsKeeper* settings;
     bool asking = false;
+    std::function<std::vector<uint8_t>(uint32_t)> makeMaze;
+    std::string mazeFolder;
+    std::function<void(const std::string&, std::optional<uint32_t>)> playLevel;
+    bool askingMaze = false;
+    std::string mazeTicket; // the ticket of the maze being played
+    std::string mazePeriod; // its day or week
+    BoardKind mazeKind = BoardKind::Daily;
+    bool mazeGameStarted = false;
+    std::string mazeNote; // what the list says about it
     ListView view = ListView::Local;
     uint64_t viewChanges = 0;
     std::string playerName;
     bool sharedThisGame = false;
     std::string heldRun; // the run waiting for the answer; dropped on a no
+    std::string heldTicket;
     int64_t heldCalendar = 0;
 };

@@ -31,6 +31,14 @@ public:
     void BeginFrame(int64_t frame, uint32_t clock, int64_t calendar);
     // What the game is handed in frame `frame` (read before the keyboard takes it).
     void Input(int64_t frame, const InputFrame& in);
+    // The games from now on are played on `dataPath`, the cycle set up anew with `seed`
+    // (a daily maze, and back).
+    void SetLevel(const std::string& dataPath, uint32_t seed)
+    {
+        this->dataPath = dataPath;
+        cycleSeed = seed;
+        haveSeed = true;
+    }
     // After the rules of frame `frame` changed the state: a new cycle, a game that
     // starts, a game over (whose file is written now; a failure is said on stderr once
     // per game, and play goes on).

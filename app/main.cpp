@@ -28,6 +28,7 @@
 #include "platform/stop_signals.h"
 #include "platform/settings_file.h"
 #include "platform/video.h"
+#include "tools/vokramap/level_generator.h"
 #include "world/data_file.h"
 
 namespace {
@@ -177,31 +178,52 @@ bool StartFromScript(const KeyScript& script, ShellOptions& shell)
 
 // The world board when one is set (--board, or `board =` in the settings), for play by
 // the player or a key script; never for replays of recorded games.
-std::unique_ptr<BoardSession> OpenBoard(const Options& options)
+std::unique_ptr<BoardSession> OpenBoard(const Options& options, GameRecordings& recordings)
 {
+    if (!options.timedemoFile.empty() || !options.verifyFile.empty() || !options.replayFile.empty())
+        return nullptr;
     BoardSessionOptions board;
     board.config.url = !options.board.empty() ? options.board : settings.player.current.board;
-    if (board.config.url.empty() || !options.timedemoFile.empty() || !options.verifyFile.empty() ||
-        !options.replayFile.empty())
-        return nullptr;
     board.shareThisRun = options.share;
     board.settings = &settings.player;
     const std::string data = UserDataDirectory();
     board.config.outbox = data.empty() ? "" : data + "/vokra/outbox";
+    board.mazeFolder = data.empty() ? "" : data + "/vokra/mazes";
     // Beside the settings file in use, or where the player's own would be.
     const std::string beside =
         !settings.player.path.empty() ? settings.player.path : DefaultSettingsPath();
     const size_t slash = beside.find_last_of('/');
     board.config.secretFile =
         slash == std::string::npos ? "" : beside.substr(0, slash) + "/board-secret";
-    return std::make_unique<BoardSession>(CreateCurlBoardLink(), std::move(board));
+    // The maze the board builds from the same seed, with a fresh table.
+    board.makeMaze = [](uint32_t seed) {
+        DataFile maze = vokramap::GenerateLevel(seed);
+        maze.highscores = DefaultHighscores();
+        return EncodeDataFile(maze);
+    };
+    board.playLevel = [&recordings,
+                       own = std::optional<std::pair<std::string, std::optional<uint32_t>>>()](
+                          const std::string& file, std::optional<uint32_t> seed) mutable {
+        if (!own)
+            own.emplace(settings.dataFile, settings.seed);
+        settings.dataFile = file.empty() ? own->first : file;
+        settings.seed = file.empty() ? own->second : seed;
+        recordings.SetLevel(DataFileRead(), settings.seed
+                                                ? *settings.seed
+                                                : static_cast<uint32_t>(CalendarSeconds()));
+        InitGame(devices);
+    };
+    auto link = board.config.url.empty() ? CreateNullBoardLink() : CreateCurlBoardLink();
+    return std::make_unique<BoardSession>(std::move(link), std::move(board));
 }
 
 // Games are recorded one by one for --record-games and for the world board.
 bool OpenGameRecordings(const Options& options, GameRecordings& recordings, ShellOptions& shell,
                         BoardSession* board)
 {
-    if (options.recordGamesDir.empty() && board == nullptr)
+    if (board != nullptr)
+        shell.board = board; // F2 and F3 say so even without a board
+    if (options.recordGamesDir.empty() && (board == nullptr || !board->Active()))
         return true;
     std::string error;
     if (!recordings.Open(options.recordGamesDir, DataFileRead(), error)) {
@@ -213,10 +235,11 @@ bool OpenGameRecordings(const Options& options, GameRecordings& recordings, Shel
             board->SetPlayerName(playerName);
             board->GameRecorded(recording, calendar);
         });
-        shell.board = board;
     }
-    shell.onStateChange = [&recordings](GameState from, GameState to) {
+    shell.onStateChange = [&recordings, board](GameState from, GameState to) {
         recordings.StateChanged(frameNumber, from, to);
+        if (board != nullptr)
+            board->StateChanged(from, to);
     };
     shell.onControls = [&recordings](int64_t frame, const ControlMap& controls) {
         recordings.ControlsChanged(frame, controls);
@@ -234,10 +257,10 @@ int RunHeadless(const Options& options)
     if (!StartFromScript(script, shell))
         return 2;
     GameRecordings recordings;
-    const std::unique_ptr<BoardSession> board = OpenBoard(options);
+    const std::unique_ptr<BoardSession> board = OpenBoard(options, recordings);
     if (!OpenGameRecordings(options, recordings, shell, board.get()))
         return 2;
-    const bool recordGames = !options.recordGamesDir.empty() || board != nullptr;
+    const bool recordGames = !options.recordGamesDir.empty() || (board && board->Active());
     UseVirtualClock(1000000);
     InstallAudio(CreateSilentAudio());
     // Under the damage check the frames take the way they take in an X window, scrolls
@@ -273,8 +296,14 @@ int RunHeadless(const Options& options)
             // On the virtual clock a run is over before a real board could answer: while
             // it is asked something, each frame lends it a little real time (the trace
             // stays the same; only what the screen shows of the board can change).
-            if (board != nullptr && board->Client().Busy())
+            if (board != nullptr && board->Active() && board->Client().Busy())
                 SleepRealMilliseconds(2);
+            // A key script's next keys are meant for the maze it asked for (F2, F3): its
+            // ticket is waited for (at most the link's timeouts), as a player would.
+            while (board != nullptr && board->AwaitingMaze()) {
+                SleepRealMilliseconds(5);
+                board->Pump(gameState);
+            }
             AdvanceVirtualClock(options.frameMs);
             clock.Apply(frameNumber);
             if (recordGames) {
@@ -351,10 +380,10 @@ int RunWindowed(const Options& options)
     if (!StartFromScript(script, shell))
         return 2;
     GameRecordings recordings;
-    const std::unique_ptr<BoardSession> board = OpenBoard(options);
+    const std::unique_ptr<BoardSession> board = OpenBoard(options, recordings);
     if (!OpenGameRecordings(options, recordings, shell, board.get()))
         return 2;
-    const bool recordGames = !options.recordGamesDir.empty() || board != nullptr;
+    const bool recordGames = !options.recordGamesDir.empty() || (board && board->Active());
     // A recording ends at its quit; a plain key script (or an empty file) shown in a
     // window ends a second after its last line, not never.
     const int64_t lastLine = script.events.empty() ? 0 : script.events.back().frame;

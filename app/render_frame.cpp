@@ -97,6 +97,8 @@ struct ShownFrame
     uint64_t listChanges = 0; // changes drawn
     std::string listLabel;
     std::vector<Rect> listLabelGlyphs;
+    std::string mazeLine;
+    std::vector<Rect> mazeLineGlyphs;
     std::string helpHint;
     std::vector<Rect> helpHintGlyphs;
     std::string levelNotice;
@@ -656,7 +658,14 @@ void DrawListLabel()
 {
     const BoardSession* board = BoardShown();
     if (board != nullptr)
-        DrawTextCentred(glyphs, screen, BoardListLabel, board->ListLabel(), Spacing);
+        DrawUiText(uiFonts, UiSize::Small, screen, BoardListLabel, board->ListLabel());
+}
+
+void DrawMazeLine()
+{
+    const BoardSession* board = BoardShown();
+    if (board != nullptr)
+        DrawUiText(uiFonts, UiSize::Small, screen, BoardMazeLine, board->MazeLine());
 }
 
 void DrawListScreen(bool whole)
@@ -674,6 +683,8 @@ void DrawListScreen(bool whole)
     const BoardSession* board = BoardShown();
     RedrawText(whole, board != nullptr ? board->ListLabel() : "", shown.listLabel,
                shown.listLabelGlyphs, backdropImage, 0, DrawListLabel);
+    RedrawText(whole, board != nullptr ? board->MazeLine() : "", shown.mazeLine,
+               shown.mazeLineGlyphs, backdropImage, 0, DrawMazeLine);
     const int32_t view = board != nullptr ? static_cast<int32_t>(board->View()) : 0;
     const uint64_t changes = board != nullptr ? board->ListChanges() : 0;
     if (!whole && world.scrollOffset == shown.scrollOffset && view == shown.listView &&
@@ -713,6 +724,7 @@ void DrawWholeFrame()
         backdropImage.Draw(screen, 0, 0, Keying::Opaque);
         DrawShownList(BoardShown());
         DrawListLabel();
+        DrawMazeLine();
         DrawSaveNotice();
         DrawLevelNotice();
         DrawHelpHint();

@@ -437,7 +437,7 @@ bool RunFrame()
             shellOptions.onStateChange(before, gameState);
     }
     if (shellOptions.board != nullptr)
-        shellOptions.board->Pump();
+        shellOptions.board->Pump(gameState);
     if (settings.rulesOnly)
         KeepViewInWorld();
     else

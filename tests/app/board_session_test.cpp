@@ -7,6 +7,18 @@
 #include "platform/keys.h"
 #include "support/temp_dir.h"
 
+namespace {
+
+BoardSessionOptions WithBoard(const std::string& url, const TempDir& dir, SettingsKeeper& keeper)
+{
+    BoardSessionOptions options;
+    options.config = BoardConfig{url, dir.File("outbox"), dir.File("secret")};
+    options.settings = &keeper;
+    return options;
+}
+
+} // namespace
+
 TEST(BoardSession, TheSettingsScreenChangesTheAnswerRoundAndTheSessionFollows)
 {
     SettingsScreen screen;
@@ -14,10 +26,7 @@ TEST(BoardSession, TheSettingsScreenChangesTheAnswerRoundAndTheSessionFollows)
     screen.row = static_cast<int32_t>(SettingsRow::Share);
     SettingsKeeper keeper;
     TempDir dir;
-    BoardSession session(CreateNullBoardLink(),
-                         BoardSessionOptions{BoardConfig{"http://127.0.0.1:9", dir.File("outbox"),
-                                                         dir.File("secret")},
-                                             false, &keeper});
+    BoardSession session(CreateNullBoardLink(), WithBoard("http://127.0.0.1:9", dir, keeper));
     const struct
     {
         uint8_t key;
@@ -41,19 +50,14 @@ TEST(BoardSession, TabGoesThroughTheListsOnlyOnTheListAndOnlyWithABoard)
 {
     TempDir dir;
     SettingsKeeper keeper;
-    BoardSession none(
-        CreateNullBoardLink(),
-        BoardSessionOptions{BoardConfig{"", dir.File("o"), dir.File("s")}, false, &keeper});
+    BoardSession none(CreateNullBoardLink(), WithBoard("", dir, keeper));
     Event tab;
     tab.type = EventType::KeyDown;
     tab.key = key::Tab;
     EXPECT_FALSE(none.HandleEvent(tab, StateHighscores));
     EXPECT_EQ(none.ListLabel(), "");
 
-    BoardSession board(
-        CreateNullBoardLink(),
-        BoardSessionOptions{BoardConfig{"http://127.0.0.1:9", dir.File("o"), dir.File("s")}, false,
-                            &keeper});
+    BoardSession board(CreateNullBoardLink(), WithBoard("http://127.0.0.1:9", dir, keeper));
     EXPECT_FALSE(board.HandleEvent(tab, StatePlaying));
     EXPECT_EQ(board.View(), ListView::Local);
     const ListView order[] = {ListView::World, ListView::Today, ListView::Week, ListView::Local};

@@ -6,6 +6,7 @@
 
 #include "app/outbox.h"
 #include "platform/files.h"
+#include "world/data_file.h"
 #include "support/board_process.h"
 #include "tests/e2e/run_game.h"
 
@@ -111,4 +112,71 @@ TEST(BoardWorld, ARunWaitsForTheBoardAndIsSentOnceItIsBack)
     board.Stop();
     ASSERT_TRUE(board.Start());
     EXPECT_EQ(Entries(board).size(), 1u);
+}
+
+// F2 on the list: a daily ticket, today's maze built from its seed as the board builds
+// it, one game on it with the ticket's seed, the run on the daily board with the score
+// --verify gives on that maze, its score in the maze's own table, the player's own
+// table untouched.
+TEST(BoardWorld, TheDailyMazeIsPlayedOnATicketAndRankedOnTheDailyBoard)
+{
+    TempDir boardDir, player;
+    BoardProcess board(VOKRA_BOARD_BINARY, boardDir.Path(), Level, FreeLoopbackPort());
+    ASSERT_TRUE(board.Start()) << ReadText(boardDir.File("board.log"));
+    // The example game 300 frames later, after F2 and the ticket.
+    std::string script = "2 down F2\n4 up F2\n";
+    for (const std::string& line : Lines(ReadText(ExampleKeys))) {
+        long frame = 0;
+        char rest[64] = {};
+        if (std::sscanf(line.c_str(), "%ld %63[^\n]", &frame, rest) == 2)
+            script += std::to_string(frame + 300) + " " + rest + "\n";
+    }
+    for (int f = 0; f < 2700; f += 62)
+        script += std::to_string(f) + " time " + std::to_string(1798156800 + f * 16 / 1000) + "\n";
+    WriteText(player.File("daily.keys"), script);
+    WriteBytes(player.File("SFeld.dat"), ReadBytes(Level));
+    const GameRun run = RunGame(player,
+                                {"--headless", "--keys", player.File("daily.keys"), "--frames",
+                                 "2500", "--data", player.File("SFeld.dat"), "--board", board.Url(),
+                                 "--share", "--record-games", player.File("games")},
+                                "XDG_CONFIG_HOME=" + Quoted(player.File("config")) +
+                                    " XDG_DATA_HOME=" + Quoted(player.File("data")));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Waiting(player), 0u) << run.err;
+    EXPECT_EQ(ReadBytes(player.File("SFeld.dat")), ReadBytes(Level));
+
+    std::system(
+        ("ls " + Quoted(player.File("data/vokra/mazes")) + " > " + Quoted(player.File("mazes")))
+            .c_str());
+    std::string maze;
+    for (const std::string& name : Lines(ReadText(player.File("mazes"))))
+        if (name.rfind("daily-", 0) == 0 && name.size() > 4 &&
+            name.compare(name.size() - 4, 4, ".dat") == 0)
+            maze = player.File("data/vokra/mazes/" + name);
+    ASSERT_FALSE(maze.empty()) << ReadText(player.File("mazes"));
+    DataFile table;
+    std::string message;
+    ASSERT_EQ(ReadDataFile(maze, table, message), DataFileStatus::Ok) << message;
+
+    std::system(
+        ("ls " + Quoted(player.File("games")) + " > " + Quoted(player.File("list"))).c_str());
+    const std::vector<std::string> games = Lines(ReadText(player.File("list")));
+    ASSERT_EQ(games.size(), 1u) << run.err << ReadText(player.File("list"));
+    const GameRun verify =
+        RunGame(player, {"--verify", player.File("games/" + games[0]), "--data", maze});
+    int verified = -1;
+    std::sscanf(verify.out.c_str(), "game 1: %d points", &verified);
+    ASSERT_GT(verified, 0) << verify.out << verify.err;
+
+    const nlohmann::json daily =
+        nlohmann::json::parse(board.Get("/api/v1/boards/daily?limit=10"), nullptr, false);
+    ASSERT_TRUE(daily.is_object()) << board.Get("/api/v1/boards/daily?limit=10");
+    ASSERT_EQ(daily["entries"].size(), 1u) << daily.dump() << run.err;
+    EXPECT_EQ(daily["entries"][0]["score"], verified);
+    EXPECT_TRUE(Entries(board).empty()); // not on the all-time board
+    // The maze keeps a table of its own, begun fresh (the example's score is too low to
+    // enter it), apart from the player's table of the shipped level.
+    const HighscoreTable fresh = DefaultHighscores();
+    for (size_t i = 0; i < fresh.size(); ++i)
+        EXPECT_EQ(table.highscores[i].score, fresh[i].score);
 }
