@@ -123,22 +123,24 @@ TEST(BoardWorld, TheDailyMazeIsPlayedOnATicketAndRankedOnTheDailyBoard)
     TempDir boardDir, player;
     BoardProcess board(VOKRA_BOARD_BINARY, boardDir.Path(), Level, FreeLoopbackPort());
     ASSERT_TRUE(board.Start()) << ReadText(boardDir.File("board.log"));
-    // The example game 300 frames later, after F2 and the ticket.
-    std::string script = "2 down F2\n4 up F2\n";
-    for (const std::string& line : Lines(ReadText(ExampleKeys))) {
-        long frame = 0;
-        char rest[64] = {};
-        if (std::sscanf(line.c_str(), "%ld %63[^\n]", &frame, rest) == 2)
-            script += std::to_string(frame + 300) + " " + rest + "\n";
-    }
-    for (int f = 0; f < 2700; f += 62)
+    // F2, then (once the ticket came) a game named "emo" that steers round until the
+    // ghosts of whichever maze the day has catch the eater, with calendar lines that
+    // keep pace with the 16 ms frames.
+    std::string script = "2 down F2\n4 up F2\n10 down E\n12 up E\n20 down M\n22 up M\n"
+                         "30 down O\n32 up O\n40 down Return\n42 up Return\n";
+    const char* turns[] = {"Right", "Down", "Left", "Up"};
+    int frame = 60;
+    for (int i = 0; i < 200; ++i, frame += 100)
+        script += std::to_string(frame) + " down " + turns[i % 3 ? (i * 7) % 4 : i % 4] + "\n" +
+                  std::to_string(frame + 90) + " up " + turns[i % 3 ? (i * 7) % 4 : i % 4] + "\n";
+    for (int f = 0; f < frame + 200; f += 62)
         script += std::to_string(f) + " time " + std::to_string(1798156800 + f * 16 / 1000) + "\n";
     WriteText(player.File("daily.keys"), script);
     WriteBytes(player.File("SFeld.dat"), ReadBytes(Level));
     const GameRun run = RunGame(player,
                                 {"--headless", "--keys", player.File("daily.keys"), "--frames",
-                                 "2500", "--data", player.File("SFeld.dat"), "--board", board.Url(),
-                                 "--share", "--record-games", player.File("games")},
+                                 "21000", "--data", player.File("SFeld.dat"), "--board",
+                                 board.Url(), "--share", "--record-games", player.File("games")},
                                 "XDG_CONFIG_HOME=" + Quoted(player.File("config")) +
                                     " XDG_DATA_HOME=" + Quoted(player.File("data")));
     ASSERT_EQ(run.status, 0) << run.err;
@@ -161,7 +163,8 @@ TEST(BoardWorld, TheDailyMazeIsPlayedOnATicketAndRankedOnTheDailyBoard)
     std::system(
         ("ls " + Quoted(player.File("games")) + " > " + Quoted(player.File("list"))).c_str());
     const std::vector<std::string> games = Lines(ReadText(player.File("list")));
-    ASSERT_EQ(games.size(), 1u) << run.err << ReadText(player.File("list"));
+    ASSERT_EQ(games.size(), 1u) << run.err << ReadText(boardDir.File("board.log"))
+                                << ReadText(player.File("data/vokra/mazes/../../../mazes"));
     const GameRun verify =
         RunGame(player, {"--verify", player.File("games/" + games[0]), "--data", maze});
     int verified = -1;
@@ -174,8 +177,8 @@ TEST(BoardWorld, TheDailyMazeIsPlayedOnATicketAndRankedOnTheDailyBoard)
     ASSERT_EQ(daily["entries"].size(), 1u) << daily.dump() << run.err;
     EXPECT_EQ(daily["entries"][0]["score"], verified);
     EXPECT_TRUE(Entries(board).empty()); // not on the all-time board
-    // The maze keeps a table of its own, begun fresh (the example's score is too low to
-    // enter it), apart from the player's table of the shipped level.
+    // The maze keeps a table of its own, begun fresh, apart from the player's table of
+    // the shipped level (checked above to be unchanged).
     const HighscoreTable fresh = DefaultHighscores();
     for (size_t i = 0; i < fresh.size(); ++i)
         EXPECT_EQ(table.highscores[i].score, fresh[i].score);
