@@ -154,6 +154,7 @@ try {
                 await page.waitForTimeout(300);
                 await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
             } else {
+                if (i === 4) await keep(page, 'web-phone-play');
                 await swipe(cdp, box, ...moves[i % moves.length]);
                 await page.waitForTimeout(250 + 60 * (i % 5));
             }
@@ -189,6 +190,7 @@ try {
         await page.setViewportSize({ width: 600, height: 560 });
         await page.waitForTimeout(200);
         expect((await page.evaluate(() => Module.vokraLayout)) === 'over', 'no translucent controls');
+        await keep(page, 'web-square-over');
         expect(errors.length === 0, errors.join('\n'));
         await context.close();
     });
