@@ -27,11 +27,14 @@ class Video;
 class InputSource;
 class Trace;
 
-using GameState = int32_t;
-constexpr GameState StateHighscores = 0;
-constexpr GameState StateEnterName = 1;
-constexpr GameState StatePlaying = 2;
-constexpr GameState StateGameOver = 3;
+// The numbers are the trace's and the page's (vokra_game_state).
+enum GameState : int32_t
+{
+    StateHighscores = 0,
+    StateEnterName = 1,
+    StatePlaying = 2,
+    StateGameOver = 3,
+};
 
 // The devices the game and its shell run on: the display, and the source of the keys,
 // the pad and the window's messages. Not owned.

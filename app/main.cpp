@@ -119,7 +119,7 @@ bool PlayOnACopy(ScratchDir& scratch)
         return false;
     }
     const std::string copy = scratch.File("SFeld.dat");
-    const size_t limit = 8 + 4 * size_t(MaxMapSide) * MaxMapSide + 24 * HighscoreCount;
+    const size_t limit = MaxDataFileBytes;
     const FileRead read = ReadFileBounded(DataFileRead(), limit, Oversize::KeepFirst);
     if ((read.status == FileReadStatus::Ok || read.status == FileReadStatus::TooLarge) &&
         !ReplaceFile(copy, read.bytes, error)) {

@@ -3,6 +3,7 @@
 // that moved, the pictures over the map view. What it redraws is the damage that
 // Present sends. The first frame of a state, and any frame after the display or a
 // picture was made anew, is drawn whole, in the game's drawing order.
+#include <optional>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -72,7 +73,7 @@ bool SameRects(const std::vector<Rect>& a, const std::vector<Rect>& b)
 // What the frame shown last drew, as far as the next frame needs to know it.
 struct ShownFrame
 {
-    GameState state = -1;
+    std::optional<GameState> state; // none before the first frame
     bool menu = false;
     bool help = false;
     const BitmapSurface* pictures[4] = {};

@@ -118,7 +118,7 @@ RunVerdict VerifyRun(const std::string& recording, const std::string& levelPath,
     if (!scratch.Create(error))
         return Refused("the board cannot replay now: " + error);
     const std::string copy = scratch.File("SFeld.dat");
-    const size_t limit = 8 + 4 * size_t(MaxMapSide) * MaxMapSide + 24 * HighscoreCount;
+    const size_t limit = MaxDataFileBytes;
     const FileRead read = ReadFileBounded(levelPath, limit, Oversize::Refuse);
     if (read.status != FileReadStatus::Ok || !ReplaceFile(copy, read.bytes, error))
         return Refused("the board cannot read its level " + levelPath);

@@ -1,5 +1,6 @@
 # Embeds asset files in the executable with the assembler's .incbin and generates the
-# table that FindResource looks them up in. WebAssembly objects want every section and
+# table that FindResource looks them up in. Each file is given with the name of its id
+# in platform/resources.h (ResTileSheet), which the table is compiled against. WebAssembly objects want every section and
 # symbol typed and sized, and know no stack note.
 function(vokra_embed_resources target)
   set(asm "${CMAKE_CURRENT_BINARY_DIR}/${target}.S")

@@ -7,11 +7,13 @@
 #include <cstdint>
 
 #include "platform/surface.h"
+#include "world/data_file.h"
 
 // The sheet's cells the look changes.
 constexpr int32_t EaterFirstCell = 0, EaterCells = 28;
 constexpr int32_t GhostFirstCell = 60, GhostCells = 35;
-constexpr int32_t FirstFloorCell = 600, EndFloorCell = 900; // pellet floor v, eaten v | 1
+constexpr int32_t FirstFloorCell = FirstFloorValue,
+                  EndFloorCell = EndFloorValue; // pellet v, eaten v | 1
 
 // The colours of the look (8-bit sRGB): the ghosts go from a deep blue in their shadows
 // to a light sky blue, the eater keeps its yellow and gets a white outline, the pellets

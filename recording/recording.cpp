@@ -14,7 +14,7 @@
 std::string DataFileCrc32(const std::string& path)
 {
     // The data file is read with the bound the game reads it with.
-    const size_t limit = 8 + 4 * size_t(MaxMapSide) * MaxMapSide + 24 * HighscoreCount;
+    const size_t limit = MaxDataFileBytes;
     const FileRead read = ReadFileBounded(path, limit, Oversize::KeepFirst);
     if (read.status != FileReadStatus::Ok && read.status != FileReadStatus::TooLarge)
         return "none";

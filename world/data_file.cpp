@@ -47,7 +47,7 @@ HighscoreTable DefaultHighscores()
 
 bool HasFloor(const std::vector<int32_t>& tiles)
 {
-    return std::any_of(tiles.begin(), tiles.end(), [](int32_t v) { return v >= 600 && v < 900; });
+    return std::any_of(tiles.begin(), tiles.end(), [](int32_t v) { return IsFloorValue(v); });
 }
 
 DataFileStatus DecodeDataFile(const std::vector<uint8_t>& bytes, DataFile& out,
@@ -104,7 +104,7 @@ DataFileStatus ReadDataFile(const std::string& path, DataFile& out, std::string&
 {
     // Read at most what the largest valid file can hold, so a huge file cannot exhaust
     // memory; anything past that is ignored as the format ignores trailing bytes.
-    const size_t limit = 8 + 4 * size_t(MaxMapSide) * MaxMapSide + 24 * HighscoreCount;
+    const size_t limit = MaxDataFileBytes;
     FileRead read = ReadFileBounded(path, limit, Oversize::KeepFirst);
     switch (read.status) {
     case FileReadStatus::Ok:

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,18 @@ constexpr int HighscoreNameLength = 20;
 constexpr int HighscoreRecordSize = 4 + HighscoreNameLength;
 // The largest map side we accept; far beyond any level and small enough to allocate.
 constexpr int32_t MaxMapSide = 4096;
+// The largest data file the game reads: the header, the widest map and the table; a
+// larger one is damaged or no data file, and is read no further than this.
+constexpr size_t MaxDataFileBytes =
+    8 + 4 * size_t(MaxMapSide) * MaxMapSide + size_t(HighscoreRecordSize) * HighscoreCount;
+// The tile values of floor the player walks on: 600 up to (not with) 900, a pellet's
+// value even, an eaten one's odd.
+constexpr int32_t FirstFloorValue = 600;
+constexpr int32_t EndFloorValue = 900;
+constexpr bool IsFloorValue(int32_t value)
+{
+    return value >= FirstFloorValue && value < EndFloorValue;
+}
 constexpr int32_t DefaultTile = 660;
 
 struct HighscoreEntry

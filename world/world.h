@@ -79,7 +79,7 @@ public:
 
     int32_t TileAt(int32_t x, int32_t y) const;
     void SetTile(int32_t x, int32_t y, int32_t value);
-    static bool IsPassable(int32_t value) { return value >= 600 && value < 900; }
+    static bool IsPassable(int32_t value) { return IsFloorValue(value); }
     // Tile (x, y) by its linear index, wrapped into the map; a hot path of the ghosts.
     bool IsPassableAt(int32_t x, int32_t y) const
     {
