@@ -179,7 +179,7 @@ protected:
         if (GetParam() && std::getenv("VOKRA_BOARD_TEST_POSTGRES") == nullptr)
             GTEST_SKIP() << "no PostgreSQL server (VOKRA_BOARD_TEST_POSTGRES; scripts/board-tests)";
     }
-    void Start(bool allowUnticketed, int64_t slackMs = 60000)
+    void Start(bool allowUnticketed, int64_t slackMs = 60000, uint32_t verifyMs = 20000)
     {
         db = std::make_unique<TestDatabase>(GetParam(), dir);
         BoardConfig c;
@@ -191,6 +191,7 @@ protected:
         c.stateDir = dir.Path();
         c.workerProgram = VOKRA_BOARD_BINARY;
         c.ticketSlackMs = slackMs;
+        c.child.wallMs = verifyMs;
         c.nodeName = "test";
         auto database = OpenDatabase(c.db, 8);
         database->Migrate();
@@ -436,6 +437,18 @@ TEST_P(Board, TheDailyMazeRanksTheFirstGameOfTheDay)
     EXPECT_NE(weekly.body["seed"], Ticket("daily").body["seed"]);
     EXPECT_EQ(Get("/api/v1/boards/weekly?date=2026-01-01").status, 200);
     EXPECT_EQ(Get("/api/v1/boards/weekly?date=2026-02-30").status, 422);
+}
+
+// A verification that runs past its time is stopped and the run refused; the service
+// goes on serving.
+TEST_P(Board, AReplayBeyondItsTimeIsRefusedAndTheServiceGoesOn)
+{
+    Start(true, 60000, 1); // a millisecond: no replay fits
+    const Answer a = Post("/api/v1/runs", PlayGame(dir, Shipped, 6));
+    EXPECT_EQ(a.status, 422) << a.text;
+    EXPECT_NE(a.text.find("longer than the board allows"), std::string::npos) << a.text;
+    EXPECT_EQ(Get("/healthz").status, 200);
+    EXPECT_EQ(Get("/api/v1/boards/all").body["entries"].size(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Board, ::testing::Values(false, true),

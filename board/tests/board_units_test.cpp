@@ -123,6 +123,15 @@ TEST(BoardChildProcess, TimeAndMemoryLimitsEndTheChild)
 
     r = RunChild({"/nonexistent/program"}, "", limits);
     EXPECT_EQ(r.exitStatus, 127);
+
+#ifndef __SANITIZE_ADDRESS__ // (where the address-space limit is left out)
+    // A child that wants more memory than its limit fails instead of growing.
+    limits.memoryBytes = size_t(64) << 20;
+    r = RunChild({"/bin/sh", "-c", "v=$(head -c 300000000 /dev/zero | tr '\\0' x); echo ${#v}"}, "",
+                 limits);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.output.find("300000000"), std::string::npos) << r.output;
+#endif
 }
 
 // The mazes of the days and weeks must be the same bytes wherever they are built: the
