@@ -25,6 +25,26 @@ namespace {
 
 constexpr int32_t Spacing = 1;
 constexpr Rect ViewRect{0, 0, MapViewSize, MapViewSize};
+
+// Where the texts of the screens stand (frame pixels). The sidebar: the score, a notice
+// under it, the player's name and two lines under that.
+constexpr Rect ScoreBox{600, 145, 800, 170};
+constexpr Rect NameBox{605, 275, 795, 300};
+constexpr Rect SidebarNoticeBox{600, 182, 800, 206};
+constexpr Rect SidebarFirstLineBox{600, 309, 800, 327};
+constexpr Rect SidebarSecondLineBox{600, 330, 800, 348};
+// Over the view: the game over's rank line. The name entry: its title and the hint
+// under the field.
+constexpr Rect RankLineBox{0, 118, MapViewSize, 140};
+constexpr Rect NameHintBox{0, 430, 800, 450};
+constexpr Rect EnterNameBox{0, 370, 800, 390};
+// The help page's title and last line, and on the list the hint that leads there, a
+// failed save and the level played.
+constexpr Rect HelpTitleBox{0, 162, 800, 188};
+constexpr Rect HelpFootBox{0, 552, 800, 568};
+constexpr Rect HelpHintBox{0, 566, 240, 582};
+constexpr Rect SaveNoticeBox{0, 247, 800, 267};
+constexpr Rect LevelNoticeBox{0, 551, 800, 567};
 constexpr int32_t SidebarX = 600;
 
 // A picture drawn over the map view, with its colour key, cut to the view.
@@ -303,13 +323,12 @@ void DrawDots()
 
 void DrawScore()
 {
-    DrawTextCentred(glyphs, screen, Rect{600, 145, 800, 170}, std::to_string(player.Score()),
-                    Spacing);
+    DrawTextCentred(glyphs, screen, ScoreBox, std::to_string(player.Score()), Spacing);
 }
 
 void DrawPlayerName()
 {
-    DrawTextCentred(glyphs, screen, Rect{605, 275, 795, 300}, playerName, Spacing);
+    DrawTextCentred(glyphs, screen, NameBox, playerName, Spacing);
 }
 
 // With a pad the name field also shows the letter being picked.
@@ -369,7 +388,7 @@ void DrawSidebarNotice()
     const std::string text = SidebarNotice();
     const UiSize size =
         UiTextWidth(uiFonts, UiSize::Full, text) <= 190 ? UiSize::Full : UiSize::Small;
-    DrawUiText(uiFonts, size, screen, Rect{600, 182, 800, 206}, text);
+    DrawUiText(uiFonts, size, screen, SidebarNoticeBox, text);
 }
 
 // Above the game-over banner, on a dark band across the view (the world board's band
@@ -384,7 +403,7 @@ void DrawRankLine()
     FillBox(RankBand, Rgb565(24, 4, 4));
     FillBox(Rect{RankBand.left, RankBand.bottom - 2, RankBand.right, RankBand.bottom},
             Rgb565(150, 36, 20));
-    DrawUiText(uiFonts, UiSize::Full, screen, Rect{0, 118, MapViewSize, 140}, RankLine());
+    DrawUiText(uiFonts, UiSize::Full, screen, RankLineBox, RankLine());
 }
 
 // Between the title and the list, on both screens of the backdrop.
@@ -402,7 +421,7 @@ void DrawBackdropPrompt()
 
 void DrawNameHint()
 {
-    DrawUiText(uiFonts, UiSize::Small, screen, Rect{0, 430, 800, 450}, NameHint(Prompting()));
+    DrawUiText(uiFonts, UiSize::Small, screen, NameHintBox, NameHint(Prompting()));
 }
 
 // The sidebar's prompt for the state, on one line or, when it is too wide, on two.
@@ -434,8 +453,8 @@ void DrawSidebarPrompt()
             }
         }
     }
-    DrawUiText(uiFonts, UiSize::Small, screen, Rect{600, 309, 800, 327}, first);
-    DrawUiText(uiFonts, UiSize::Small, screen, Rect{600, 330, 800, 348}, second);
+    DrawUiText(uiFonts, UiSize::Small, screen, SidebarFirstLineBox, first);
+    DrawUiText(uiFonts, UiSize::Small, screen, SidebarSecondLineBox, second);
 }
 
 // A text drawn over `background`, redrawn where it was and where it is when it changed.
@@ -571,7 +590,7 @@ void DrawHelpPage()
 {
     screen.DrawLayer();
     backdropImage.Draw(screen, 0, 0, Keying::Opaque);
-    DrawUiText(uiFonts, UiSize::Full, screen, Rect{0, 162, 800, 188}, Text("How to play"));
+    DrawUiText(uiFonts, UiSize::Full, screen, HelpTitleBox, Text("How to play"));
     constexpr int32_t Scale = 3, Left = 150, TextLeft = 200;
     const struct
     {
@@ -607,8 +626,7 @@ void DrawHelpPage()
         DrawUiTextAt(uiFonts, UiSize::Small, screen, Left, y, Text(k));
         y += 17;
     }
-    DrawUiText(uiFonts, UiSize::Small, screen, Rect{0, 552, 800, 568},
-               Text("Press any key to go back"));
+    DrawUiText(uiFonts, UiSize::Small, screen, HelpFootBox, Text("Press any key to go back"));
 }
 
 // On the list, bottom left: how to open the help page.
@@ -619,7 +637,7 @@ std::string HelpHint()
 
 void DrawHelpHint()
 {
-    DrawUiText(uiFonts, UiSize::Small, screen, Rect{0, 566, 240, 582}, HelpHint());
+    DrawUiText(uiFonts, UiSize::Small, screen, HelpHintBox, HelpHint());
 }
 
 // What the list says for a few seconds: that a save failed, or that F12 took a picture.
@@ -631,7 +649,7 @@ std::string ListNotice()
 
 void DrawSaveNotice()
 {
-    DrawUiText(uiFonts, UiSize::Full, screen, Rect{0, 247, 800, 267}, ListNotice());
+    DrawUiText(uiFonts, UiSize::Full, screen, SaveNoticeBox, ListNotice());
 }
 
 // Under the list's panel, when the level could not be read.
@@ -642,7 +660,7 @@ std::string LevelNotice()
 
 void DrawLevelNotice()
 {
-    DrawUiText(uiFonts, UiSize::Small, screen, Rect{0, 551, 800, 567}, LevelNotice());
+    DrawUiText(uiFonts, UiSize::Small, screen, LevelNoticeBox, LevelNotice());
 }
 
 // The local table, or the world list Tab chose.
@@ -703,7 +721,7 @@ void DrawNameScreen(bool whole)
 {
     if (whole) {
         backdropImage.Draw(screen, 0, 0, Keying::Opaque);
-        DrawTextCentred(glyphs, screen, Rect{0, 370, 800, 390}, Text("Enter Name"), Spacing);
+        DrawTextCentred(glyphs, screen, EnterNameBox, Text("Enter Name"), Spacing);
     }
     RedrawText(whole, BackdropPrompt(), shown.prompt, shown.promptGlyphs, backdropImage, 0,
                DrawBackdropPrompt);
@@ -733,7 +751,7 @@ void DrawWholeFrame()
         break;
     case StateEnterName:
         backdropImage.Draw(screen, 0, 0, Keying::Opaque);
-        DrawTextCentred(glyphs, screen, Rect{0, 370, 800, 390}, Text("Enter Name"), Spacing);
+        DrawTextCentred(glyphs, screen, EnterNameBox, Text("Enter Name"), Spacing);
         DrawBackdropPrompt();
         DrawNameHint();
         DrawEnteredName();
