@@ -93,28 +93,31 @@ struct Replay
     }
 };
 
-TEST(RecordedGames, ThereAreEnoughOfThem)
+TEST(RecordedGameFiles, ThereAreEnoughOfThem)
 {
     EXPECT_GE(RecordingNames().size(), 5u);
 }
 
-TEST(RecordedGames, EachReplaysToItsTraceAndDataFile)
+// One case per recording and check, so that the long recording does not keep the others
+// waiting: they run side by side.
+class RecordedGames : public ::testing::TestWithParam<std::string>
 {
-    for (const std::string& name : RecordingNames()) {
-        SCOPED_TRACE(name);
-        const Replay replay(name, {"--headless", "--keys"});
-        ASSERT_EQ(replay.run.status, 0) << replay.run.err;
-        EXPECT_EQ(replay.run.err, "") << "a recording of this version and level replays silently";
-        const std::string difference =
-            FirstDifference(Expected(name, "trace"), ReadText(replay.dir.File("trace.txt")));
-        EXPECT_EQ(difference, "") << name << " replays differently from";
-        const std::vector<uint8_t> want = Bytes(Expected(name, "dat"));
-        const std::vector<uint8_t> got = ReadBytes(replay.Data());
-        EXPECT_TRUE(want == got)
-            << name << ": the data file differs at byte "
-            << (std::mismatch(want.begin(), want.end(), got.begin(), got.end()).first -
-                want.begin());
-    }
+};
+
+TEST_P(RecordedGames, ReplaysToItsTraceAndDataFile)
+{
+    const std::string& name = GetParam();
+    const Replay replay(name, {"--headless", "--keys"});
+    ASSERT_EQ(replay.run.status, 0) << replay.run.err;
+    EXPECT_EQ(replay.run.err, "") << "a recording of this version and level replays silently";
+    const std::string difference =
+        FirstDifference(Expected(name, "trace"), ReadText(replay.dir.File("trace.txt")));
+    EXPECT_EQ(difference, "") << name << " replays differently from";
+    const std::vector<uint8_t> want = Bytes(Expected(name, "dat"));
+    const std::vector<uint8_t> got = ReadBytes(replay.Data());
+    EXPECT_TRUE(want == got)
+        << name << ": the data file differs at byte "
+        << (std::mismatch(want.begin(), want.end(), got.begin(), got.end()).first - want.begin());
 }
 
 // The score at each game over, from a trace: the last tick's score before "state F 3".
@@ -133,66 +136,65 @@ std::vector<int> GameOverScores(const std::string& trace)
     return scores;
 }
 
-TEST(RecordedGames, VerifyingAgreesWithTheFullReplay)
+TEST_P(RecordedGames, VerifyingAgreesWithTheFullReplay)
 {
-    for (const std::string& name : RecordingNames()) {
-        SCOPED_TRACE(name);
-        const Replay verify(name, {"--verify"});
-        ASSERT_EQ(verify.run.status, 0) << verify.run.err;
-        const std::vector<uint8_t> level = ReadBytes(Recordings + "/level.dat");
-        EXPECT_TRUE(ReadBytes(verify.Data()) == level) << "--verify changed the data file";
+    const std::string& name = GetParam();
+    const Replay verify(name, {"--verify"});
+    ASSERT_EQ(verify.run.status, 0) << verify.run.err;
+    const std::vector<uint8_t> level = ReadBytes(Recordings + "/level.dat");
+    EXPECT_TRUE(ReadBytes(verify.Data()) == level) << "--verify changed the data file";
 
-        // Every game, in order, with the score the replay's trace shows at its game over.
-        std::vector<int> games;
-        std::istringstream out(verify.run.out);
-        std::vector<std::string> table;
-        for (std::string line; std::getline(out, line);) {
-            size_t n = 0;
-            int score = 0;
-            if (std::sscanf(line.c_str(), "game %zu: %d points", &n, &score) == 2) {
-                EXPECT_EQ(n, games.size() + 1) << line;
-                games.push_back(score);
-            } else if (int place = 0, points = 0;
-                       std::sscanf(line.c_str(), "%d %d", &place, &points) == 2) {
-                table.push_back(line);
-            }
+    // Every game, in order, with the score the replay's trace shows at its game over.
+    std::vector<int> games;
+    std::istringstream out(verify.run.out);
+    std::vector<std::string> table;
+    for (std::string line; std::getline(out, line);) {
+        size_t n = 0;
+        int score = 0;
+        if (std::sscanf(line.c_str(), "game %zu: %d points", &n, &score) == 2) {
+            EXPECT_EQ(n, games.size() + 1) << line;
+            games.push_back(score);
+        } else if (int place = 0, points = 0;
+                   std::sscanf(line.c_str(), "%d %d", &place, &points) == 2) {
+            table.push_back(line);
         }
-        EXPECT_EQ(games, GameOverScores(Expected(name, "trace")));
+    }
+    EXPECT_EQ(games, GameOverScores(Expected(name, "trace")));
 
-        // The table it prints is the one the full replay saved.
-        DataFile saved;
-        std::string message;
-        ASSERT_EQ(DecodeDataFile(Bytes(Expected(name, "dat")), saved, message), DataFileStatus::Ok)
-            << message;
-        ASSERT_EQ(table.size(), size_t(HighscoreCount)) << verify.run.out;
-        for (int i = 0; i < HighscoreCount; ++i) {
-            char want[64];
-            std::snprintf(want, sizeof want, "%3d %6d %s", i + 1, saved.highscores[i].score,
-                          saved.highscores[i].Name().c_str());
-            EXPECT_EQ(table[static_cast<size_t>(i)], want);
-        }
+    // The table it prints is the one the full replay saved.
+    DataFile saved;
+    std::string message;
+    ASSERT_EQ(DecodeDataFile(Bytes(Expected(name, "dat")), saved, message), DataFileStatus::Ok)
+        << message;
+    ASSERT_EQ(table.size(), size_t(HighscoreCount)) << verify.run.out;
+    for (int i = 0; i < HighscoreCount; ++i) {
+        char want[64];
+        std::snprintf(want, sizeof want, "%3d %6d %s", i + 1, saved.highscores[i].score,
+                      saved.highscores[i].Name().c_str());
+        EXPECT_EQ(table[static_cast<size_t>(i)], want);
     }
 }
 
-TEST(RecordedGames, TheTimedemoCountsTheReplaysFramesAndTicks)
+TEST_P(RecordedGames, TheTimedemoCountsTheReplaysFramesAndTicks)
 {
-    for (const std::string& name : RecordingNames()) {
-        SCOPED_TRACE(name);
-        const Replay demo(name, {"--timedemo"});
-        ASSERT_EQ(demo.run.status, 0) << demo.run.err;
-        const std::string trace = Expected(name, "trace");
-        long frames = 0, ticks = 0;
-        ASSERT_EQ(std::sscanf(demo.run.out.c_str(), "timedemo: %ld frames, %ld game ticks", &frames,
-                              &ticks),
-                  2)
-            << demo.run.out;
-        EXPECT_EQ(static_cast<size_t>(ticks), TickLines(trace).size());
-        std::string rec = ReadText(Recordings + "/" + name + ".vrec");
-        const size_t quit = rec.rfind(" quit\n");
-        ASSERT_NE(quit, std::string::npos);
-        const size_t start = rec.rfind('\n', quit) + 1;
-        EXPECT_EQ(frames, std::stol(rec.substr(start, quit - start)));
-    }
+    const std::string& name = GetParam();
+    const Replay demo(name, {"--timedemo"});
+    ASSERT_EQ(demo.run.status, 0) << demo.run.err;
+    const std::string trace = Expected(name, "trace");
+    long frames = 0, ticks = 0;
+    ASSERT_EQ(
+        std::sscanf(demo.run.out.c_str(), "timedemo: %ld frames, %ld game ticks", &frames, &ticks),
+        2)
+        << demo.run.out;
+    EXPECT_EQ(static_cast<size_t>(ticks), TickLines(trace).size());
+    std::string rec = ReadText(Recordings + "/" + name + ".vrec");
+    const size_t quit = rec.rfind(" quit\n");
+    ASSERT_NE(quit, std::string::npos);
+    const size_t start = rec.rfind('\n', quit) + 1;
+    EXPECT_EQ(frames, std::stol(rec.substr(start, quit - start)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, RecordedGames, ::testing::ValuesIn(RecordingNames()),
+                         [](const auto& info) { return info.param; });
 
 } // namespace
