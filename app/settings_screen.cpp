@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr Rect Panel{90, 40, 710, 512};
+// Tall enough for the rows, the notice and the help line below them.
+constexpr Rect Panel{90, 30, 710, 540};
 constexpr int32_t FirstRowTop = Panel.top + 52;
 constexpr int32_t RowPitch = 23;
 constexpr int32_t LabelLeft = Panel.left + 26;
@@ -368,5 +369,5 @@ void DrawSettingsScreen(ScreenDevice& screen, const UiFonts& fonts, const Settin
     if (!notice.empty())
         DrawUiText(fonts, UiSize::Small, screen, Rect{p.left, below, p.right, below + 18}, notice);
     DrawUiText(fonts, UiSize::Small, screen, Rect{p.left, below + 22, p.right, below + 40},
-               Text("Arrows choose and change, Enter binds a control, Escape goes back"));
+               Text("Arrows: choose, change · Enter: bind · Esc or F10: back"));
 }

@@ -189,9 +189,10 @@ try {
     await check('the settings screen\'s changes are kept in the browser and read again after a reload', async () => {
         const settingsText = () => page.evaluate(() =>
             FS.analyzePath('/save/settings.ini').exists ? FS.readFile('/save/settings.ini', { encoding: 'utf8' }) : '');
-        // The menu's Settings (its shortcut S), two rows down to the look, Enter changes it.
+        // The menu's Settings (its shortcut S), two rows down to the look, Enter changes it;
+        // F10 goes back to the menu and closes it (a page has no Escape).
         const kept = await filesKept(page);
-        for (const key of ['F10', 'KeyS', 'ArrowDown', 'ArrowDown', 'Enter', 'Escape', 'Escape']) await tap(page, key);
+        for (const key of ['F10', 'KeyS', 'ArrowDown', 'ArrowDown', 'Enter', 'F10', 'F10']) await tap(page, key);
         expect((await page.evaluate(() => Module._vokra_menu_open())) === 0, 'the menu stayed open');
         await page.waitForFunction((n) => (Module.vokraFilesKept || 0) > n, kept);
         expect(/\nlook = colour-blind\n/.test(await settingsText()), 'not kept:\n' + (await settingsText()));
@@ -200,7 +201,7 @@ try {
         expect(/\nlook = colour-blind\n/.test(await settingsText()), 'gone after the reload');
         // And back to the standard look, which the rest of the checks expect.
         const again = await filesKept(page);
-        for (const key of ['F10', 'KeyS', 'ArrowDown', 'ArrowDown', 'Enter', 'Escape', 'Escape']) await tap(page, key);
+        for (const key of ['F10', 'KeyS', 'ArrowDown', 'ArrowDown', 'Enter', 'F10', 'F10']) await tap(page, key);
         await page.waitForFunction((n) => (Module.vokraFilesKept || 0) > n, again);
         expect(/\nlook = standard\n/.test(await settingsText()), 'not set back:\n' + (await settingsText()));
     });
