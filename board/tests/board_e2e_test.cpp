@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -349,6 +350,26 @@ TEST_P(Board, BadRunsAreRefusedWithAReason)
         }
     }
     const std::string truncated = good.substr(0, good.size() / 2);
+    // Every clock line of the recording rewritten by `change` (its frame, its reading).
+    auto clocks = [&good](const std::function<int64_t(int64_t, int64_t)>& change) {
+        std::string out;
+        std::istringstream in(good);
+        static const std::regex clock(R"((\d+) clock (\d+))");
+        for (std::string line; std::getline(in, line);) {
+            std::smatch m;
+            if (std::regex_match(line, m, clock))
+                line = m[1].str() + " clock " +
+                       std::to_string(change(std::stoll(m[1]), std::stoll(m[2])));
+            out += line + "\n";
+        }
+        return out;
+    };
+    const int64_t lastFrame = std::stoll(good.substr(good.rfind("\n", good.size() - 2) + 1));
+    const std::string backwards =
+        clocks([](int64_t frame, int64_t ms) { return frame == 100 ? ms - 1000 : ms; });
+    const std::string tooLong = clocks([lastFrame](int64_t frame, int64_t ms) {
+        return frame + 1 >= lastFrame ? ms + int64_t(3) * 3600 * 1000 : ms;
+    });
     std::string beyond = good;
     beyond.insert(beyond.find("\n1 clock"), "\n0 down Space");
     const std::string bomb = Gzip(std::string(size_t(64) << 20, '0'));
@@ -371,6 +392,8 @@ TEST_P(Board, BadRunsAreRefusedWithAReason)
         {"another level", otherLevel, {}, 422, "level"},
         {"truncated", truncated, {}, 422, ""},
         {"clock stretched", stretched, {}, 422, "pace"},
+        {"clock going backwards", backwards, {}, 422, "backwards"},
+        {"longer than two hours", tooLong, {}, 422, "longer than the board takes"},
         {"slow motion on a ticket", slow, {{"X-Vokra-Ticket", t}}, 422, "slow motion"},
         {"another seed than the ticket's", good, {{"X-Vokra-Ticket", t}}, 422, "seed"},
         {"a forged ticket", good, {{"X-Vokra-Ticket", t + "0"}}, 422, "ticket"},

@@ -100,6 +100,21 @@ TEST(BoardNames, TheGamesCharactersUpToTwenty)
         EXPECT_FALSE(IsPlayableName(bad)) << bad;
 }
 
+// Frames without time between them (work for the verifier, no play) are refused before
+// any replay.
+TEST(BoardVerification, MoreFramesThanTheClockAllowsAreRefused)
+{
+    const std::string level = VOKRA_SOURCE_DIR "/res/SFeld.dat";
+    std::string text = "vokra-recording 1\n# level crc32 " + LevelFileCrc32(level) +
+                       "\n# seed 1\n# name \"a\"\n0 clock 1000000\n0 time 1798156800\n";
+    for (int f = 1; f < 2000; ++f)
+        text += std::to_string(f) + " clock 1000000\n";
+    text += "2000 quit\n";
+    const RunVerdict v = VerifyRun(text, level, RunLimits{});
+    EXPECT_FALSE(v.accepted);
+    EXPECT_NE(v.error.find("more frames than its clock allows"), std::string::npos) << v.error;
+}
+
 // A verification that would run away is stopped by its limits, never waited for.
 TEST(BoardChildProcess, TimeAndMemoryLimitsEndTheChild)
 {
