@@ -53,7 +53,7 @@ std::string Quoted(const std::string& s)
 
 // A key script that names the player, starts, and steers round until a ghost catches
 // the eater, with calendar lines that keep pace with the 16 ms frames.
-std::string SteeringScript(const std::string& name, int64_t calendar)
+std::string SteeringScript(const std::string& name, int64_t calendar, int variant)
 {
     // A key on the list starts the game; then the name is typed.
     std::string s = "2 down Space\n4 up Space\n";
@@ -68,7 +68,7 @@ std::string SteeringScript(const std::string& name, int64_t calendar)
     frame += 20;
     const char* dirs[] = {"Right", "Down", "Left", "Up"};
     for (int i = 0; i < 200; ++i, frame += 100) {
-        const char* d = dirs[i % 3 ? (i * 7) % 4 : i % 4];
+        const char* d = dirs[((i % 3 ? (i * 7) % 4 : i % 4) + variant * (i % 2 + 1)) & 3];
         s += std::to_string(frame) + " down " + d + "\n" + std::to_string(frame + 90) + " up " + d +
              "\n";
     }
@@ -83,16 +83,21 @@ std::string PlayGame(const TempDir& dir, const std::string& level, uint32_t seed
 {
     const std::string data = dir.File("play-" + std::to_string(seed) + ".dat");
     std::filesystem::copy_file(level, data, std::filesystem::copy_options::overwrite_existing);
-    WriteAll(dir.File("play.keys"), SteeringScript(name, 1798156800));
-    const std::string games = dir.File("games-" + std::to_string(seed));
-    std::filesystem::remove_all(games);
-    const std::string command = Quoted(VOKRA_BINARY) + " --headless --seed " +
-                                std::to_string(seed) + " --keys " + Quoted(dir.File("play.keys")) +
-                                " --frames 21000 --data " + Quoted(data) + " --record-games " +
-                                Quoted(games) + " >/dev/null 2>&1";
-    EXPECT_EQ(ExitStatusOf(std::system(command.c_str())), 0);
-    for (const auto& e : std::filesystem::directory_iterator(games))
-        return ReadAll(e.path().string());
+    // Some starts need another way round before the ghosts set off and catch the eater.
+    for (int variant = 0; variant < 8; ++variant) {
+        std::filesystem::copy_file(level, data, std::filesystem::copy_options::overwrite_existing);
+        WriteAll(dir.File("play.keys"), SteeringScript(name, 1798156800, variant));
+        const std::string games = dir.File("games-" + std::to_string(seed));
+        std::filesystem::remove_all(games);
+        const std::string command =
+            Quoted(VOKRA_BINARY) + " --headless --seed " + std::to_string(seed) + " --keys " +
+            Quoted(dir.File("play.keys")) + " --frames 21000 --data " + Quoted(data) +
+            " --record-games " + Quoted(games) + " >/dev/null 2>&1";
+        EXPECT_EQ(ExitStatusOf(std::system(command.c_str())), 0);
+        if (std::filesystem::is_directory(games))
+            for (const auto& e : std::filesystem::directory_iterator(games))
+                return ReadAll(e.path().string());
+    }
     ADD_FAILURE() << "the game recorded no game";
     return "";
 }
