@@ -342,7 +342,7 @@ try {
         }
         FS.writeFile('/save/SFeld.dat', bytes);
         const before = Module.vokraFilesKept || 0;
-        Module.vokraKeepScore();
+        (Module.vokraKeepScore || Module.vokraKeepFiles)();
         return new Promise((done) => {
             const poll = setInterval(() => {
                 if ((Module.vokraFilesKept || 0) > before) {
