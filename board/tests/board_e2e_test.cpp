@@ -185,7 +185,8 @@ protected:
         if (GetParam() && std::getenv("VOKRA_BOARD_TEST_POSTGRES") == nullptr)
             GTEST_SKIP() << "no PostgreSQL server (VOKRA_BOARD_TEST_POSTGRES; scripts/board-tests)";
     }
-    void Start(bool allowUnticketed, int64_t slackMs = 60000, uint32_t verifyMs = 20000)
+    void Start(bool allowUnticketed, int64_t slackMs = 60000, uint32_t verifyMs = 20000,
+               int playerRate = 30)
     {
         db = std::make_unique<TestDatabase>(GetParam(), dir);
         BoardConfig c;
@@ -198,6 +199,7 @@ protected:
         c.workerProgram = VOKRA_BOARD_BINARY;
         c.ticketSlackMs = slackMs;
         c.child.wallMs = verifyMs;
+        c.playerPerMinute = playerRate;
         c.nodeName = "test";
         auto database = OpenDatabase(c.db, 8);
         database->Migrate();
@@ -404,6 +406,11 @@ TEST_P(Board, BadRunsAreRefusedWithAReason)
         {"a forged ticket", good, {{"X-Vokra-Ticket", t + "0"}}, 422, "ticket"},
         {"a wrong claimed score", good, {{"X-Vokra-Score", "999999"}}, 422, "claimed score"},
         {"no recording", "hello", {}, 422, ""},
+        {"another format version",
+         "vokra-recording 2" + good.substr(good.find('\n')),
+         {},
+         422,
+         "format"},
         {"a session, not a game",
          ReadAll(VOKRA_SOURCE_DIR "/tests/e2e/recordings/chase.vrec"),
          {},
@@ -477,6 +484,22 @@ TEST_P(Board, AReplayBeyondItsTimeIsRefusedAndTheServiceGoesOn)
     EXPECT_NE(a.text.find("longer than the board allows"), std::string::npos) << a.text;
     EXPECT_EQ(Get("/healthz").status, 200);
     EXPECT_EQ(Get("/api/v1/boards/all").body["entries"].size(), 0u);
+}
+
+// A player who sends too much is asked to wait, with the time to wait; another is not.
+TEST_P(Board, APlayersUploadsAreLimited)
+{
+    Start(true, 60000, 20000, 2);
+    const std::string run = PlayGame(dir, Shipped, 8);
+    EXPECT_EQ(Post("/api/v1/runs", run).status, 201);
+    EXPECT_EQ(Post("/api/v1/runs", run).status, 200);
+    const auto third =
+        client->Post("/api/v1/runs", {{"Authorization", "Bearer player secret one, 0123456789"}},
+                     run, "text/plain");
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->status, 429);
+    EXPECT_FALSE(third->get_header_value("Retry-After").empty());
+    EXPECT_EQ(Post("/api/v1/runs", run, {}, "another player's secret 0123456789").status, 422);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Board, ::testing::Values(false, true),
