@@ -64,7 +64,9 @@ try {
     const errors = [];
     tab.on('pageerror', (e) => errors.push(String(e)));
     await tab.goto(base + link[1].replace(/&amp;/g, '&').slice(1));
-    await tab.waitForFunction((s) => typeof Module !== 'undefined' && Module._vokra_game_state &&
+    // The game's functions answer once its runtime runs (calledRun), not as soon as its
+    // script has defined them.
+    await tab.waitForFunction((s) => typeof Module !== 'undefined' && Module.calledRun &&
         Module._vokra_game_state() === s, StateGameOver, { timeout: 180000 });
     if (errors.length) throw new Error(errors.join('\n'));
     console.log(`ok   the board's Watch link plays run ${run.id} (${run.score} points) to its game over`);
