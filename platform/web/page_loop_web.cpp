@@ -19,7 +19,7 @@ std::function<bool()>& Frame()
 EM_JS(void, vokra_page_ended, (), { Module.vokraEnded(); });
 EM_JS(void, vokra_page_keep_files, (), { Module.vokraKeepScore(); });
 EM_JS(char*, vokra_page_language, (), {
-    var lang = (typeof navigator !== 'undefined' && navigator.language) || '';
+    var lang = (typeof navigator !== "undefined" && navigator.language) || "";
     var size = lengthBytesUTF8(lang) + 1;
     var text = _malloc(size);
     stringToUTF8(lang, text, size);
