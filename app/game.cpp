@@ -59,6 +59,14 @@ constexpr int32_t PlayerFramesPerRow = 7; // the mouth's pictures per heading
 // The ghosts stand still until the score is higher than this: a start without a chase.
 constexpr int32_t ScoreBeforeTheChase = 10;
 
+// The rules' messages, on stderr as they came.
+void PrintRulesMessages()
+{
+    for (const std::string& m : world.messages)
+        std::fprintf(stderr, "vokra: %s\n", m.c_str());
+    world.messages.clear();
+}
+
 void LoadWorld()
 {
     const DataLocation where = FindDataLocation(settings.dataFile, settings.levelFile);
@@ -70,6 +78,7 @@ void LoadWorld()
     const std::string read = where.tableIsLevel ? where.level : FileToRead(where);
     const bool placed = read != where.file ? world.LoadLevel(read, where.file, 200, 200)
                                            : world.Load(where.file, 200, 200);
+    PrintRulesMessages();
     if (!placed)
         std::fprintf(stderr, "vokra: the map has no floor tile to start on\n");
 }
@@ -98,6 +107,7 @@ void SaveTheScore()
     }
     const int32_t place = world.PlaceFor(player.Score());
     world.InsertHighscore(player.Score(), playerName);
+    PrintRulesMessages();
     // The list shows the new entry highlighted, as long as it was saved (the list is read
     // again from the file).
     enteredPlace = place < HighscoreCount && world.saveError.empty() ? place : -1;
@@ -107,6 +117,7 @@ void SaveTheScore()
 void StartNewPack()
 {
     ghostPack = GhostPack::Create(GhostCount, screen.backBuffer.get(), tileSheet.surface, &world);
+    PrintRulesMessages();
 }
 
 // The set-up of a game cycle without anything that is only seen or heard: what is left

@@ -308,8 +308,10 @@ void Ghost::Draw(ScreenDevice& screen, Sprite& sheetSprite, const TileAnimator& 
 std::unique_ptr<GhostPack> GhostPack::Create(int32_t count, Surface* backBuffer,
                                              BitmapSurface* sheetSurface, World* world)
 {
-    if (world == nullptr || !HasFreeFloorTile(*world)) {
-        std::fprintf(stderr, "vokra: cannot place the ghosts: the map has no free floor tile\n");
+    if (world == nullptr)
+        return nullptr;
+    if (!HasFreeFloorTile(*world)) {
+        world->Say("cannot place the ghosts: the map has no free floor tile");
         return nullptr;
     }
     auto pack = std::make_unique<GhostPack>();
@@ -325,10 +327,9 @@ std::unique_ptr<GhostPack> GhostPack::Create(int32_t count, Surface* backBuffer,
         scanned += pack->ghosts[i]->placedByScan;
     }
     if (scanned > 0)
-        std::fprintf(stderr,
-                     "vokra: the map has hardly any free floor; %d of the %d ghosts were placed "
-                     "by a scan after %d random draws each found nothing\n",
-                     scanned, pack->count, RandomTileDraws);
+        world->Say("the map has hardly any free floor; " + std::to_string(scanned) + " of the " +
+                   std::to_string(pack->count) + " ghosts were placed by a scan after " +
+                   std::to_string(RandomTileDraws) + " random draws each found nothing");
     return pack;
 }
 

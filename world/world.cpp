@@ -56,8 +56,7 @@ bool World::LoadLevel(const std::string& level, const std::string& saveTo, int32
                                 : status == DataFileStatus::Unreadable
                                     ? "cannot be read (" + message + ")"
                                     : "is damaged (" + message + ")";
-        std::fprintf(stderr, "vokra: warning: the installed level %s %s; playing the default map\n",
-                     level.c_str(), why.c_str());
+        Say("warning: the installed level " + level + " " + why + "; playing the default map");
         Reset(defaultWidth, defaultHeight);
         openMap = true;
     }
@@ -81,31 +80,26 @@ bool World::Load(const std::string& path, int32_t defaultWidth, int32_t defaultH
         tiles = std::move(file.tiles);
         highscores = file.highscores;
         if (status == DataFileStatus::ShortTable)
-            std::fprintf(stderr, "vokra: warning: %s: %s\n", path.c_str(), message.c_str());
+            Say("warning: " + path + ": " + message);
     } else {
         if (status == DataFileStatus::NotAFile)
-            std::fprintf(stderr,
-                         "vokra: warning: %s is not a plain file; playing the default map, "
-                         "and no highscore will be saved there.\n",
-                         path.c_str());
+            Say("warning: " + path +
+                " is not a plain file; playing the default map, and no highscore will be saved "
+                "there.");
         if (dataFileUnreadable)
-            std::fprintf(stderr,
-                         "vokra: warning: cannot read %s (%s); playing the default map. The "
-                         "file is kept as it is, and no highscore will be saved over it.\n",
-                         path.c_str(), message.c_str());
+            Say("warning: cannot read " + path + " (" + message +
+                "); playing the default map. The file is kept as it is, and no highscore will "
+                "be saved over it.");
         DataFile level;
         std::string levelMessage;
         const bool fallBack =
             dataFileDamaged && !fallbackLevel.empty() &&
             ReadDataFile(fallbackLevel, level, levelMessage) == DataFileStatus::Ok;
         if (dataFileDamaged)
-            std::fprintf(stderr,
-                         "vokra: warning: %s is damaged (%s); playing %s. The "
-                         "file is kept and moved to %s.damaged (or the next free "
-                         ".damaged.N) before the next save.\n",
-                         path.c_str(), message.c_str(),
-                         fallBack ? ("the level " + fallbackLevel).c_str() : "the default map",
-                         AsideBase(ResolveLinks(path)).c_str());
+            Say("warning: " + path + " is damaged (" + message + "); playing " +
+                (fallBack ? "the level " + fallbackLevel : std::string("the default map")) +
+                ". The file is kept and moved to " + AsideBase(ResolveLinks(path)) +
+                ".damaged (or the next free .damaged.N) before the next save.");
         if (fallBack) {
             Reset(level.width, level.height);
             tiles = std::move(level.tiles);
@@ -130,10 +124,8 @@ bool World::PlaceView()
     };
     int32_t tx = 0, ty = 0;
     if (DrawTile(width, height, start, tx, ty) == TileDraw::Scanned)
-        std::fprintf(stderr,
-                     "vokra: the map has hardly any floor; the start was found by a scan after "
-                     "%d random draws found nothing\n",
-                     RandomTileDraws);
+        Say("the map has hardly any floor; the start was found by a scan after " +
+            std::to_string(RandomTileDraws) + " random draws found nothing");
     viewX = tx * TileSize;
     viewY = ty * TileSize;
     return true;
@@ -179,12 +171,12 @@ bool World::Save()
     saveError.clear();
     if (!saveRefused.empty()) {
         saveError = saveRefused;
-        std::fprintf(stderr, "vokra: cannot save the highscores: %s\n", saveError.c_str());
+        Say("cannot save the highscores: " + saveError);
         return false;
     }
     if (dataFileUnreadable) {
         saveError = dataFilePath + " could not be read, so it is not replaced";
-        std::fprintf(stderr, "vokra: cannot save the highscores: %s\n", saveError.c_str());
+        Say("cannot save the highscores: " + saveError);
         return false;
     }
     if (dataFileDamaged && KindOfPath(dataFilePath) == PathKind::PlainFile) {
@@ -194,11 +186,10 @@ bool World::Save()
         if (!MoveDamagedAside(damaged, aside, error)) {
             saveError =
                 "cannot move the damaged " + damaged + " aside (" + error + "); not saving over it";
-            std::fprintf(stderr, "vokra: %s\n", saveError.c_str());
+            Say(saveError);
             return false;
         }
-        std::fprintf(stderr, "vokra: the damaged %s was moved to %s\n", damaged.c_str(),
-                     aside.c_str());
+        Say("the damaged " + damaged + " was moved to " + aside);
         dataFileDamaged = false;
     }
     std::string error;
@@ -206,12 +197,12 @@ bool World::Save()
     if (createFolderOnSave && slash != std::string::npos && slash > 0 &&
         !CreateDirectories(dataFilePath.substr(0, slash), 0700, error)) {
         saveError = error;
-        std::fprintf(stderr, "vokra: cannot save the highscores: %s\n", error.c_str());
+        Say("cannot save the highscores: " + error);
         return false;
     }
     if (!WriteDataFile(dataFilePath, ToDataFile(), error)) {
         saveError = error;
-        std::fprintf(stderr, "vokra: cannot save the highscores: %s\n", error.c_str());
+        Say("cannot save the highscores: " + error);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "world/data_file.h"
@@ -73,9 +74,15 @@ public:
     bool LoadLevel(const std::string& level, const std::string& saveTo, int32_t defaultWidth,
                    int32_t defaultHeight);
     // Writes map and table to dataFilePath (a damaged file there is first moved to the
-    // first free name of NAME.damaged, NAME.damaged.1, ...); false, with a message on
-    // stderr and in saveError, on failure.
+    // first free name of NAME.damaged, NAME.damaged.1, ...); false, with a message and
+    // saveError, on failure.
     bool Save();
+
+    // What the rules have to tell the player (a damaged data file, a failed save, a map
+    // with hardly any floor), in the order it happened; app/ prints the messages and
+    // empties the list. The rules themselves never print.
+    std::vector<std::string> messages;
+    void Say(std::string text) { messages.push_back(std::move(text)); }
 
     int32_t TileAt(int32_t x, int32_t y) const;
     void SetTile(int32_t x, int32_t y, int32_t value);

@@ -717,9 +717,9 @@ TEST(GhostPlacement, NoFreeFloorGivesNoPackInsteadOfHanging)
     World neverLoaded;
     for (World* world : {&walls, &allMarked, &neverLoaded}) {
         SeedRandom(1);
-        testing::internal::CaptureStderr();
         EXPECT_EQ(GhostPack::Create(40, nullptr, nullptr, world), nullptr);
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("no free floor"), std::string::npos);
+        ASSERT_EQ(world->messages.size(), 1u);
+        EXPECT_NE(world->messages[0].find("no free floor"), std::string::npos);
         // A lone ghost does not hang either; it stays where it was made.
         Ghost ghost(nullptr, nullptr, world);
         EXPECT_EQ(ghost.x, 0);
@@ -737,17 +737,17 @@ TEST(GhostPlacement, TheWidestMapWithOneFloorTileStartsAtOnce)
     std::fill(world.tiles.begin(), world.tiles.end(), WallTile);
     world.SetTile(1234, 3210, 660);
     SeedRandom(5);
-    testing::internal::CaptureStderr();
     auto pack = GhostPack::Create(40, nullptr, nullptr, &world);
-    const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(pack);
     for (const auto& g : pack->ghosts) {
         EXPECT_EQ(g->x, 12340);
         EXPECT_EQ(g->y, 32100);
         EXPECT_TRUE(g->placedByScan);
     }
-    EXPECT_NE(said.find("40 of the 40 ghosts were placed by a scan"), std::string::npos) << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line for the pack";
+    ASSERT_EQ(world.messages.size(), 1u) << "one message for the pack";
+    EXPECT_NE(world.messages[0].find("40 of the 40 ghosts were placed by a scan"),
+              std::string::npos)
+        << world.messages[0];
 }
 
 TEST(GhostPlacement, AnOrdinaryMapSaysNothingAboutScans)
@@ -755,9 +755,8 @@ TEST(GhostPlacement, AnOrdinaryMapSaysNothingAboutScans)
     World world;
     BuildMap(world, {"#..#", "....", "#..#"});
     SeedRandom(6);
-    testing::internal::CaptureStderr();
     auto pack = GhostPack::Create(40, nullptr, nullptr, &world);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(world.messages.empty());
     ASSERT_TRUE(pack);
     for (const auto& g : pack->ghosts)
         EXPECT_FALSE(g->placedByScan);
