@@ -16,11 +16,16 @@ std::string Trim(const std::string& text)
     return text.substr(start, text.find_last_not_of(" \t") - start + 1);
 }
 
-// A line as a message shows it: cut short, control bytes escaped.
+// A line as a message shows it: control bytes escaped, cut short after MaxShownLine
+// characters as shown (an escaped byte takes four).
 std::string Shown(const std::string& text)
 {
     std::string out;
-    for (unsigned char c : text.substr(0, MaxShownLine)) {
+    size_t used = 0;
+    for (unsigned char c : text) {
+        if (out.size() >= MaxShownLine)
+            break;
+        ++used;
         if (c < 0x20 || c == 0x7F) {
             static const char hex[] = "0123456789abcdef";
             out += "\\x";
@@ -30,9 +35,19 @@ std::string Shown(const std::string& text)
             out += static_cast<char>(c);
         }
     }
-    if (text.size() > MaxShownLine)
+    if (used < text.size())
         out += "...";
     return out;
+}
+
+// Text that is written back as it was read: no control bytes, which a line could not
+// keep (a carriage return would be taken off, a zero byte cut it).
+bool PlainText(const std::string& text)
+{
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7F)
+            return false;
+    return true;
 }
 
 bool ParseVolume(const std::string& value, int32_t& volume)
@@ -159,8 +174,8 @@ void ParseSettings(const std::string& text, PlayerSettings& settings,
         std::string error;
         if (ApplySetting(key, value, settings, error))
             continue;
-        if (error.rfind("unknown setting", 0) == 0 && !key.empty() &&
-            key.find_first_of("\t\r") == std::string::npos) {
+        if (error.rfind("unknown setting", 0) == 0 && !key.empty() && PlainText(key) &&
+            PlainText(value)) {
             // Perhaps a newer game's setting: kept for it, written back as it was.
             bool seen = false;
             for (auto& kept : settings.unknown)

@@ -73,6 +73,28 @@ std::vector<std::string> Names(const std::string& text)
     return names;
 }
 
+// A name as a message shows it: control bytes escaped, cut short.
+std::string ShownName(const std::string& name)
+{
+    constexpr size_t MaxShown = 40;
+    std::string out;
+    size_t used = 0;
+    for (unsigned char c : name) {
+        if (out.size() >= MaxShown)
+            break;
+        ++used;
+        if (c < 0x20 || c == 0x7F) {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return used < name.size() ? out + "..." : out;
+}
+
 // What the rules read when `k` goes down: the control's own key, or 0 for a default key
 // bound to nothing; -1 for a key the binding leaves alone.
 int RuleKeyFor(const ControlMap& map, const ControlMap& defaults, uint8_t k)
@@ -251,11 +273,11 @@ bool ParseKeyList(const std::string& text, std::vector<uint8_t>& keys, std::stri
     for (const std::string& name : Names(text)) {
         const uint8_t k = KeyCodeFromName(name);
         if (k == 0) {
-            error = "unknown key \"" + name + "\"";
+            error = "unknown key \"" + ShownName(name) + "\"";
             return false;
         }
         if (Has(parsed, k)) {
-            error = "the key \"" + name + "\" is named twice";
+            error = "the key \"" + ShownName(name) + "\" is named twice";
             return false;
         }
         parsed.push_back(k);
@@ -274,11 +296,11 @@ bool ParsePadList(const std::string& text, uint16_t& buttons, std::string& error
     for (const std::string& name : Names(text)) {
         const uint16_t b = PadButtonFromName(name);
         if (b == 0) {
-            error = "unknown pad button \"" + name + "\"";
+            error = "unknown pad button \"" + ShownName(name) + "\"";
             return false;
         }
         if ((parsed & b) != 0) {
-            error = "the pad button \"" + name + "\" is named twice";
+            error = "the pad button \"" + ShownName(name) + "\" is named twice";
             return false;
         }
         parsed = static_cast<uint16_t>(parsed | b);
