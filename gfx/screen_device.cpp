@@ -93,19 +93,21 @@ bool ScreenDevice::CreateSurfaceFromBitmap(std::unique_ptr<BitmapSurface>& out, 
         return false;
     out.reset();
 
-    std::unique_ptr<Surface> bitmap;
-    const Resource res = FindResource(id);
-    if (res) {
-        bitmap = DecodePicture(res.data, res.size);
-        ReleaseResourcePages(res);
+    // Each picture is decoded once; every game cycle loads it anew (the backdrop serves
+    // as the map view's scroll cache and is drawn over) as a copy of those pixels.
+    std::unique_ptr<const Surface>& decoded = decodedPictures[id];
+    if (!decoded) {
+        const Resource res = FindResource(id);
+        if (res) {
+            decoded = DecodePicture(res.data, res.size);
+            ReleaseResourcePages(res);
+        }
     }
-    if (!bitmap)
+    if (!decoded)
         return false;
 
-    // The surface is made at the bitmap's own size, so the decoded pixels are its
-    // pixels as they stand: adopted rather than copied.
     auto made = std::make_unique<BitmapSurface>();
-    made->surface = std::move(bitmap);
+    made->surface = std::make_unique<Surface>(*decoded);
     out = std::move(made);
     return true;
 }

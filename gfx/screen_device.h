@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 
 #include "gfx/damage.h"
@@ -87,6 +88,7 @@ public:
     const FrameScroll* PendingScroll() const { return scrollPending ? &scroll : nullptr; }
 
 private:
+    std::map<int, std::unique_ptr<const Surface>> decodedPictures; // by resource id
     enum class LayerState
     {
         None,  // the back buffer holds the whole frame
