@@ -17,6 +17,15 @@ namespace {
 // More than a minute of play; written out early so that the buffer stays small.
 constexpr size_t FlushAtBytes = size_t(1) << 20;
 
+// A line's event in `frame`, its values still to be filled in.
+ScriptEvent At(int64_t frame, ScriptAction action)
+{
+    ScriptEvent e;
+    e.frame = frame;
+    e.action = action;
+    return e;
+}
+
 } // namespace
 
 Recorder::~Recorder() = default;
@@ -80,26 +89,19 @@ void Recorder::Line(const ScriptEvent& e)
 
 void Recorder::Line(int64_t frame, ScriptAction action)
 {
-    ScriptEvent e;
-    e.frame = frame;
-    e.action = action;
-    Line(e);
+    Line(At(frame, action));
 }
 
 void Recorder::Reading(int64_t frame, ScriptAction action, int64_t value)
 {
-    ScriptEvent e;
-    e.frame = frame;
-    e.action = action;
+    ScriptEvent e = At(frame, action);
     e.value = value;
     Line(e);
 }
 
 void Recorder::Point(int64_t frame, ScriptAction action, int32_t x, int32_t y)
 {
-    ScriptEvent e;
-    e.frame = frame;
-    e.action = action;
+    ScriptEvent e = At(frame, action);
     e.x = x;
     e.y = y;
     Line(e);
@@ -107,9 +109,7 @@ void Recorder::Point(int64_t frame, ScriptAction action, int32_t x, int32_t y)
 
 void Recorder::Stick(int64_t frame)
 {
-    ScriptEvent e;
-    e.frame = frame;
-    e.action = ScriptAction::Stick;
+    ScriptEvent e = At(frame, ScriptAction::Stick);
     e.stickX = stickX;
     e.stickY = stickY;
     Line(e);
@@ -127,9 +127,7 @@ void Recorder::BeginFrame(int64_t frame, uint32_t clock, int64_t calendar)
 void Recorder::Controls(int64_t frame, const std::vector<std::string>& lines)
 {
     for (const std::string& line : lines) {
-        ScriptEvent e;
-        e.frame = frame;
-        e.action = ScriptAction::Map;
+        ScriptEvent e = At(frame, ScriptAction::Map);
         e.text = line;
         Line(e);
     }
@@ -139,9 +137,7 @@ void Recorder::Key(int64_t frame, uint8_t code, bool isDown)
 {
     if (FindKey(code) == nullptr)
         return;
-    ScriptEvent e;
-    e.frame = frame;
-    e.action = isDown ? ScriptAction::Down : ScriptAction::Up;
+    ScriptEvent e = At(frame, isDown ? ScriptAction::Down : ScriptAction::Up);
     e.key = code;
     Line(e);
     down[code] = isDown ? KeyDownBit : 0;
@@ -151,9 +147,7 @@ void Recorder::Button(int64_t frame, uint16_t button, bool isDown)
 {
     if (NameOfPadButton(button) == nullptr)
         return;
-    ScriptEvent e;
-    e.frame = frame;
-    e.action = isDown ? ScriptAction::Down : ScriptAction::Up;
+    ScriptEvent e = At(frame, isDown ? ScriptAction::Down : ScriptAction::Up);
     e.button = button;
     Line(e);
     padDown =
