@@ -132,6 +132,7 @@ void BoardClient::Share(const std::string& recording, const std::string& runTick
         lastShared.clear();
         return;
     }
+    ++storedChanges;
     lastShared = name;
     lastRun = Configured() ? RunState::Sending : RunState::Waiting;
     SendWaiting();
@@ -189,6 +190,7 @@ void BoardClient::Answered(const BoardReply& reply)
     sendId = 0;
     const bool last = name == lastShared;
     if (reply.outcome == BoardOutcome::Answered && reply.status == 201) {
+        ++storedChanges;
         std::string error;
         if (!outbox.Remove(name, error))
             std::fprintf(stderr, "vokra: %s\n", error.c_str());
@@ -206,6 +208,7 @@ void BoardClient::Answered(const BoardReply& reply)
             lastRank = rank;
         }
     } else if (reply.outcome == BoardOutcome::Answered && FinalRefusal(reply.status)) {
+        ++storedChanges;
         std::string error;
         if (!outbox.Remove(name, error))
             std::fprintf(stderr, "vokra: %s\n", error.c_str());

@@ -130,6 +130,9 @@ public:
     const std::vector<std::string>& OwnRuns() const { return ownRuns; }
     // Runs sent and taken, and refused for good, since the start (for tests and stats).
     int Sent() const { return sent; }
+    // Counts every change of the outbox and the secret (the page keeps them in the
+    // browser's storage after each).
+    uint64_t StoredChanges() const { return storedChanges; }
 
 private:
     void StartNextSend();
@@ -158,6 +161,7 @@ private:
     std::vector<std::string> ownRuns;
     int sent = 0;
     uint64_t unique = 0;
+    uint64_t storedChanges = 0;
 };
 
 // The board's reply as plain words for the player: its JSON "error", else the status.

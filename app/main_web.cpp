@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "app/board_session.h"
 #include "app/game.h"
 #include "app/data_location.h"
+#include "app/game_recordings.h"
 #include "app/options.h"
 #include "recording/recording.h"
 #include "app/shell.h"
@@ -17,6 +19,8 @@
 #include "platform/files.h"
 #include "recording/keys_script.h"
 #include "platform/page.h"
+#include "platform/board_link.h"
+#include "tools/vokramap/level_generator.h"
 #include "world/data_file.h"
 
 namespace {
@@ -32,6 +36,12 @@ struct PageGame
     HighscoreTable keptTable{};
     int64_t keptSettings = 0; // the settings saves the browser's storage has
     std::string damagedCopy;  // where a damaged stored table was kept at the start; empty: none
+    // The world board of the service that served the page (--board), its games recorded
+    // one by one for it, and the outbox changes the browser's storage has.
+    std::unique_ptr<BoardSession> board;
+    std::unique_ptr<GameRecordings> recordings;
+    std::unique_ptr<InputSource> recordedInput;
+    uint64_t keptBoardFiles = 0;
 };
 
 PageGame& Game()
@@ -95,10 +105,18 @@ bool PageFrame()
         AdvanceVirtualClock(game.frameMs);
         game.scriptClock->Apply(frameNumber);
     }
+    // The readings of the next frame, held for it, for the recording of its game.
+    if (game.recordings) {
+        if (!game.virtualClock)
+            HoldRealClock();
+        game.recordings->BeginFrame(frameNumber, ClockMs(), CalendarSeconds());
+    }
+    const uint64_t boardFiles = game.board ? game.board->Client().StoredChanges() : 0;
     if (!SameTable(world.highscores, game.keptTable) ||
-        settings.player.saves != game.keptSettings) {
+        settings.player.saves != game.keptSettings || boardFiles != game.keptBoardFiles) {
         game.keptTable = world.highscores;
         game.keptSettings = settings.player.saves;
+        game.keptBoardFiles = boardFiles;
         KeepStoredFiles();
     }
     if (!more) {
@@ -108,7 +126,66 @@ bool PageFrame()
     return more;
 }
 
+// The world board of the page (the service that served it): the outbox, the secret and
+// the mazes in the browser's stored folder; every game recorded for it. Returns the
+// input the game reads.
+InputSource* OpenPageBoard(const Options& options, ShellOptions& shell, InputSource& source)
+{
+    PageGame& game = Game();
+    BoardSessionOptions board;
+    board.config = BoardConfig{options.board, "/save/outbox", "/save/board-secret"};
+    board.shareThisRun = options.share;
+    board.settings = &settings.player;
+    board.mazeFolder = "/save/mazes";
+    board.makeMaze = [](uint32_t seed) {
+        DataFile maze = vokramap::GenerateLevel(seed);
+        maze.highscores = DefaultHighscores();
+        return EncodeDataFile(maze);
+    };
+    board.playLevel = [own = std::optional<std::pair<std::string, std::optional<uint32_t>>>()](
+                          const std::string& file, std::optional<uint32_t> seed) mutable {
+        if (!own)
+            own.emplace(settings.dataFile, settings.seed);
+        settings.dataFile = file.empty() ? own->first : file;
+        settings.seed = file.empty() ? own->second : seed;
+        Game().recordings->SetLevel(
+            FileToRead(FindDataLocation(settings.dataFile, settings.levelFile)),
+            settings.seed ? *settings.seed : static_cast<uint32_t>(CalendarSeconds()));
+        InitGame(devices);
+    };
+    game.board = std::make_unique<BoardSession>(CreatePageBoardLink(), std::move(board));
+    game.recordings = std::make_unique<GameRecordings>();
+    std::string error;
+    game.recordings->Open("", FileToRead(FindDataLocation(settings.dataFile, settings.levelFile)),
+                          error);
+    BoardSession* session = game.board.get();
+    GameRecordings* recordings = game.recordings.get();
+    recordings->SetSink([session](const std::string& recording, int64_t calendar) {
+        session->SetPlayerName(playerName);
+        session->GameRecorded(recording, calendar);
+    });
+    shell.board = session;
+    shell.onStateChange = [recordings, session](GameState from, GameState to) {
+        recordings->StateChanged(frameNumber, from, to);
+        session->StateChanged(from, to);
+    };
+    if (!game.virtualClock)
+        HoldRealClock();
+    recordings->BeginFrame(0, ClockMs(), CalendarSeconds());
+    game.recordedInput = std::make_unique<GameRecordingInput>(source, *recordings);
+    return game.recordedInput.get();
+}
+
 } // namespace
+
+// The world board's line on the game-over screen ("World rank 3", ...), for the page's
+// tests.
+extern "C" const char* vokra_board_line()
+{
+    static std::string line;
+    line = Game().board ? Game().board->Line(gameState) : "";
+    return line.c_str();
+}
 
 // What the page's tests read: the game's state, the menu and the table it shows.
 extern "C" int vokra_game_state()
@@ -236,7 +313,10 @@ int main(int argc, char** argv)
     shell.startInNameEntry = startInNameEntry;
     shell.startName = startName;
     shell.startSteering = startSteering;
-    if (!StartGame(Devices{game.video.get(), game.input.get()}, shell))
+    InputSource* input = game.input.get();
+    if (!options.board.empty() && !startInNameEntry)
+        input = OpenPageBoard(options, shell, *game.input);
+    if (!StartGame(Devices{game.video.get(), input}, shell))
         return 1;
     game.keptTable = world.highscores;
     RunOnAnimationFrames(PageFrame);

@@ -27,6 +27,12 @@
     }
     if (params.has('frames')) args.push('--frames', params.get('frames'));
     if (params.has('frame-ms')) args.push('--frame-ms', params.get('frame-ms'));
+    // The world board: the service that served the page (vokra-board serves it under
+    // /play/), or ?board=URL; ?share answers the question ahead, for scripts and tests.
+    const boardUrl = params.get('board') ||
+        (window.location.pathname.indexOf('/play/') === 0 ? window.location.origin : '');
+    if (boardUrl) args.push('--board', boardUrl);
+    if (params.has('share')) args.push('--share');
     Module.arguments = args;
 
     // ?replay=URL (&level=URL): watch a game the world board keeps (its page's Watch

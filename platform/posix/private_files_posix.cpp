@@ -98,8 +98,23 @@ bool CreatePrivateFile(const std::string& path, const std::string& bytes, bool& 
     if (temp.empty())
         return false;
     // A hard link never replaces: a file made meanwhile by another copy of the game wins.
-    const bool linked = ::link(temp.c_str(), path.c_str()) == 0;
-    const int why = errno;
+    // A file system without hard links (the page's) gets the file renamed into place
+    // when nothing is there.
+    bool linked = ::link(temp.c_str(), path.c_str()) == 0;
+    int why = errno;
+    if (!linked && why != EEXIST) {
+        struct stat there
+        {
+        };
+        if (::lstat(path.c_str(), &there) == 0)
+            why = EEXIST;
+        else if (std::rename(temp.c_str(), path.c_str()) == 0) {
+            FlushFolder(path);
+            return true;
+        } else {
+            why = errno;
+        }
+    }
     ::unlink(temp.c_str());
     if (!linked) {
         exists = why == EEXIST;
