@@ -1,24 +1,28 @@
-// page_speed.mjs BUILD_WEB: what the page costs. Prints the download size (each file and
-// gzip -9), the time to the first frame in headless Chromium (median of 5 fresh loads),
+// page_speed.mjs BUILD_WEB: what the page costs. Prints the download size (each file,
+// gzip -9 and brotli at its best quality), the time to the first frame in headless Chromium (median of 5 fresh loads),
 // and over 10 s of play the frames per second and the CPU: the page's main thread (busy
 // share, from the browser's own task accounting) and every Chromium process together.
 // Figures only, no pass or fail: speed is measured here, not asserted.
 import { readFileSync, readdirSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { gzipSync } from 'node:zlib';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { servePage, startBrowser, waitForFirstFrame } from './page_support.mjs';
 
 const buildWeb = resolve(process.argv[2] || 'build-web');
 
-let total = 0, totalGzip = 0;
+let total = 0, totalGzip = 0, totalBrotli = 0;
+const brotli = (bytes) =>
+    brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
 for (const name of ['index.html', 'vokra.js', 'vokra.wasm', 'vokra.data']) {
     const bytes = readFileSync(join(buildWeb, name));
     const gzip = gzipSync(bytes, { level: 9 }).length;
+    const br = brotli(bytes);
     total += bytes.length;
     totalGzip += gzip;
-    console.log(`${name.padEnd(12)} ${String(bytes.length).padStart(9)} bytes, gzip ${String(gzip).padStart(8)}`);
+    totalBrotli += br;
+    console.log(`${name.padEnd(12)} ${String(bytes.length).padStart(9)} bytes, gzip ${String(gzip).padStart(8)}, brotli ${String(br).padStart(8)}`);
 }
-console.log(`${'download'.padEnd(12)} ${String(total).padStart(9)} bytes, gzip ${String(totalGzip).padStart(8)}`);
+console.log(`${'download'.padEnd(12)} ${String(total).padStart(9)} bytes, gzip ${String(totalGzip).padStart(8)}, brotli ${String(totalBrotli).padStart(8)} (target 500 KB)`);
 
 // CPU seconds of a process and all its descendants, from /proc.
 function treeCpuSeconds(rootPid) {
@@ -60,7 +64,7 @@ try {
         await context.close();
     }
     firstFrames.sort((a, b) => a - b);
-    console.log(`first frame  ${firstFrames[2].toFixed(0)} ms after navigation (median; ${firstFrames.map((t) => t.toFixed(0)).join(', ')})`);
+    console.log(`first frame  ${firstFrames[2].toFixed(0)} ms after navigation (median; ${firstFrames.map((t) => t.toFixed(0)).join(', ')}; target 300 ms)`);
 
     const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
     const page = await context.newPage();
@@ -92,7 +96,7 @@ try {
     const frames = (await page.evaluate(() => Module.vokraFramesShown)) - start.frames;
     const task = (await metric('TaskDuration')) - start.task;
     console.log(`play         ${(frames / seconds).toFixed(1)} frames/s over ${seconds.toFixed(1)} s, state ${await page.evaluate(() => Module._vokra_game_state())}`);
-    console.log(`cpu          page main thread busy ${(100 * task / seconds).toFixed(1)} %, ${(1000 * task / frames).toFixed(2)} ms a frame`);
+    console.log(`cpu          page main thread busy ${(100 * task / seconds).toFixed(1)} %, ${(1000 * task / frames).toFixed(2)} ms a frame (target 1.5 ms)`);
     console.log(`cpu          all Chromium processes ${(100 * (browserCpu() - start.cpu) / seconds).toFixed(1)} % of one core`);
 } finally {
     await browser.close();
