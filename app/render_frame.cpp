@@ -251,13 +251,20 @@ public:
             s.Fill(Key);
             s.SetColorKeyFromTopLeft();
             const int32_t c = radius + Thickness;
+            // A pixel at distance d lies on the bright line where |d - radius| <= 1.5 and on
+            // the dark band where |d - radius| <= Thickness: compared as squares of whole
+            // distances, which gives the same pixels without a square root for each (the
+            // cue is drawn anew in every frame of its 1.5 s).
+            const auto within = [radius](int64_t n, double off) {
+                const double low = radius - off, high = radius + off;
+                return (low <= 0 || double(n) >= low * low) && double(n) <= high * high;
+            };
             for (int32_t y = 0; y < size; ++y)
                 for (int32_t x = 0; x < size; ++x) {
-                    const double d = std::sqrt(double((x - c) * (x - c) + (y - c) * (y - c)));
-                    const double off = d - radius;
-                    if (std::fabs(off) <= 1.5)
+                    const int64_t n = int64_t(x - c) * (x - c) + int64_t(y - c) * (y - c);
+                    if (within(n, 1.5))
                         s.Row(y)[x] = Rgb565(240, 255, 240);
-                    else if (std::fabs(off) <= Thickness)
+                    else if (within(n, Thickness))
                         s.Row(y)[x] = Rgb565(20, 24, 60);
                 }
             drawnRadius = radius;
