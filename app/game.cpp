@@ -242,6 +242,7 @@ PromptPlatform Prompting()
     PromptPlatform on;
     on.escapeQuits = !settings.onPage;
     on.pad = keyboard.padConnected;
+    on.controls = settings.controls;
     return on;
 }
 

@@ -614,23 +614,9 @@ void DrawHelpPage()
         DrawUiTextAt(uiFonts, UiSize::Full, screen, TextLeft, y + 3, Text(f.text));
         y += 38;
     }
-    const bool page = settings.onPage;
-    const char* keys[] = {
-        TextMark("The ghosts set off after your eleventh pellet"),
-        TextMark("Arrows or keypad 8 4 6 2: steer"),
-        TextMark("On the list: Space, a letter or a digit starts"),
-        TextMark("Name: type it, Backspace deletes, Enter plays"),
-        TextMark("After a game: Space goes back to the list"),
-        page ? TextMark("F10: menu · F12: screenshot")
-             : TextMark("F10: menu · F12: screenshot · Alt+Enter: full screen"),
-        TextMark("Pad: D-pad or stick steers · A starts · Back: menu"),
-        page ? nullptr : TextMark("Esc: quit"),
-    };
     y = 404;
-    for (const char* k : keys) {
-        if (k == nullptr)
-            continue;
-        DrawUiTextAt(uiFonts, UiSize::Small, screen, Left, y, Text(k));
+    for (const std::string& line : HelpKeyLines(Prompting())) {
+        DrawUiTextAt(uiFonts, UiSize::Small, screen, Left, y, line);
         y += 17;
     }
     DrawUiText(uiFonts, UiSize::Small, screen, HelpFootBox, Text("Press any key to go back"));

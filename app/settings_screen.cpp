@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/prompts.h"
 #include "app/text.h"
 #include "app/ui_text.h"
 #include "gfx/screen_device.h"
@@ -63,7 +64,7 @@ const char* RowLabel(int32_t row)
     case SettingsRow::Back:
         return Text("Back");
     default:
-        return IsControlRow(row) ? Text(ControlLabel(ControlOfRow(row))) : "";
+        return IsControlRow(row) ? ControlText(ControlOfRow(row)) : "";
     }
 }
 
@@ -75,9 +76,8 @@ std::string ConflictText(const PlayerSettings& settings)
     const ControlConflict& c = conflicts.front();
     const KeyInfo* key = FindKey(c.key);
     const std::string what = c.key != 0 && key != nullptr ? key->name : NameOfPadButton(c.button);
-    return std::string(Text(ControlLabel(c.first))) + " " + Text("and") + " " +
-           Text(ControlLabel(c.second)) + " " + Text("share") + " " + what + ": " +
-           Text("bind one of them anew");
+    return std::string(ControlText(c.first)) + " " + Text("and") + " " + ControlText(c.second) +
+           " " + Text("share") + " " + what + ": " + Text("bind one of them anew");
 }
 
 bool InConflict(const PlayerSettings& settings, int32_t row)

@@ -10,20 +10,14 @@ namespace {
 struct ControlInfo
 {
     const char* name;
-    const char* label;
     uint8_t ruleKey;     // the key the rules read for it
     uint16_t ruleButton; // ... and the pad button; 0: the pad sends the key instead
 };
 
 constexpr ControlInfo controlInfo[ControlCount] = {
-    {"left", "Left", key::Left, PadLeft},
-    {"right", "Right", key::Right, PadRight},
-    {"up", "Up", key::Up, PadUp},
-    {"down", "Down", key::Down, PadDown},
-    {"start", "Start / continue", key::Space, PadA},
-    {"menu", "Menu", key::F10, PadBack},
-    {"quit", "Quit", key::Escape, 0},
-    {"screenshot", "Screenshot", key::F12, 0},
+    {"left", key::Left, PadLeft}, {"right", key::Right, PadRight}, {"up", key::Up, PadUp},
+    {"down", key::Down, PadDown}, {"start", key::Space, PadA},     {"menu", key::F10, PadBack},
+    {"quit", key::Escape, 0},     {"screenshot", key::F12, 0},
 };
 
 const ControlInfo& Info(Control c)
@@ -149,11 +143,6 @@ bool ControlMap::operator==(const ControlMap& other) const
 const char* ControlName(Control control)
 {
     return Info(control).name;
-}
-
-const char* ControlLabel(Control control)
-{
-    return Info(control).label;
 }
 
 ControlMap DefaultControls()

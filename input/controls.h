@@ -27,9 +27,8 @@ constexpr int ControlCount = 8;
 
 // "left", "right", "up", "down", "start", "menu", "quit", "screenshot": the names the
 // settings file writes after "key." and "pad.".
+// (What the screen calls each, in the player's language, is app/prompts.h's ControlText.)
 const char* ControlName(Control control);
-// What the settings screen calls it ("Left", "Start / continue", ...).
-const char* ControlLabel(Control control);
 
 // A control's keys (key codes of platform/keys.h) and pad buttons (PadButton bits).
 struct ControlBinding
