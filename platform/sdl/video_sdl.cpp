@@ -381,6 +381,9 @@ void SkipUnreachableWayland()
     SDL_SetHint(SDL_HINT_VIDEODRIVER, others.c_str());
 }
 
+// The environment is changed only here, while the process has no thread of its own yet
+// (CreateSdlVideo comes first in app/main.cpp): setenv beside a thread reading the
+// environment is undefined.
 bool StartVideo()
 {
     SkipUnreachableWayland();
