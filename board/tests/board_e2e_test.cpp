@@ -52,7 +52,11 @@ std::string Quoted(const std::string& s)
 }
 
 // A key script that names the player, starts, and steers round until a ghost catches
-// the eater, with calendar lines that keep pace with the 16 ms frames.
+// the eater, with calendar lines that keep pace with the 16 ms frames. Variants 0 to 7
+// turn in a fixed pattern every 100 frames; from 8 on they wander for longer, a turn
+// every 30 frames picked by a generator seeded with the variant, for the starts where
+// every pattern leaves the eater where no ghost comes (seeds 47 and 1204 on the shipped
+// level; about one ticket seed in a hundred).
 std::string SteeringScript(const std::string& name, int64_t calendar, int variant)
 {
     // A key on the list starts the game; then the name is typed.
@@ -67,10 +71,20 @@ std::string SteeringScript(const std::string& name, int64_t calendar, int varian
     s += std::to_string(frame) + " down Return\n" + std::to_string(frame + 2) + " up Return\n";
     frame += 20;
     const char* dirs[] = {"Right", "Down", "Left", "Up"};
-    for (int i = 0; i < 200; ++i, frame += 100) {
-        const char* d = dirs[((i % 3 ? (i * 7) % 4 : i % 4) + variant * (i % 2 + 1)) & 3];
-        s += std::to_string(frame) + " down " + d + "\n" + std::to_string(frame + 90) + " up " + d +
-             "\n";
+    if (variant < 8) {
+        for (int i = 0; i < 200; ++i, frame += 100) {
+            const char* d = dirs[((i % 3 ? (i * 7) % 4 : i % 4) + variant * (i % 2 + 1)) & 3];
+            s += std::to_string(frame) + " down " + d + "\n" + std::to_string(frame + 90) + " up " +
+                 d + "\n";
+        }
+    } else {
+        uint32_t x = static_cast<uint32_t>(variant);
+        for (int i = 0; i < 1200; ++i, frame += 30) {
+            x = x * 1103515245u + 12345u;
+            const char* d = dirs[(x >> 16) & 3];
+            s += std::to_string(frame) + " down " + d + "\n" + std::to_string(frame + 28) + " up " +
+                 d + "\n";
+        }
     }
     for (int f = 0; f < frame + 200; f += 62)
         s += std::to_string(f) + " time " + std::to_string(calendar + f * 16 / 1000) + "\n";
@@ -84,22 +98,33 @@ std::string PlayGame(const TempDir& dir, const std::string& level, uint32_t seed
     const std::string data = dir.File("play-" + std::to_string(seed) + ".dat");
     std::filesystem::copy_file(level, data, std::filesystem::copy_options::overwrite_existing);
     // Some starts need another way round before the ghosts set off and catch the eater.
-    for (int variant = 0; variant < 8; ++variant) {
+    for (int variant = 0; variant < 16; ++variant) {
         std::filesystem::copy_file(level, data, std::filesystem::copy_options::overwrite_existing);
         WriteAll(dir.File("play.keys"), SteeringScript(name, 1798156800, variant));
         const std::string games = dir.File("games-" + std::to_string(seed));
         std::filesystem::remove_all(games);
         const std::string command =
             Quoted(VOKRA_BINARY) + " --headless --seed " + std::to_string(seed) + " --keys " +
-            Quoted(dir.File("play.keys")) + " --frames 21000 --data " + Quoted(data) +
-            " --record-games " + Quoted(games) + " >/dev/null 2>&1";
-        EXPECT_EQ(ExitStatusOf(std::system(command.c_str())), 0);
+            Quoted(dir.File("play.keys")) + " --frames " + (variant < 8 ? "21000" : "40000") +
+            " --data " + Quoted(data) + " --record-games " + Quoted(games) + " >" +
+            Quoted(dir.File("play.out")) + " 2>&1";
+        EXPECT_EQ(ExitStatusOf(std::system(command.c_str())), 0) << ReadAll(dir.File("play.out"));
         if (std::filesystem::is_directory(games))
             for (const auto& e : std::filesystem::directory_iterator(games))
                 return ReadAll(e.path().string());
     }
-    ADD_FAILURE() << "the game recorded no game";
+    ADD_FAILURE() << "the game recorded no game; the last run said:\n"
+                  << ReadAll(dir.File("play.out"));
     return "";
+}
+
+// A ticket's seed is the board's pick: a game is played to its end on any of them, also
+// where the eater starts in a corner the ghosts do not come to (the seeds here).
+TEST(BoardTestGames, EveryStartIsPlayedToARecordedGame)
+{
+    TempDir dir;
+    for (const uint32_t seed : {47u, 126u, 1204u})
+        EXPECT_FALSE(PlayGame(dir, Shipped, seed).empty()) << "seed " << seed;
 }
 
 // The score `vokra --verify` gives a recording on `level`, or -1.
