@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "app/game.h"
 #include "app/prompts.h"
 #include "app/text.h"
 #include "platform/keys.h"
@@ -153,6 +154,25 @@ TEST(Prompts, GermanNamesTheBoundKeysToo)
     EXPECT_STREQ(ControlText(Control::Left), "Links");
     ChooseLanguage("en");
     EXPECT_STREQ(ControlText(Control::Start), "Start / continue");
+}
+
+// What the screen draws asks Prompting(), which takes the controls in use: the player's
+// own, changed at once on the settings screen.
+TEST(Prompts, TheScreenAsksWithTheControlsInUse)
+{
+    ChooseLanguage("en");
+    const ControlMap controls = settings.controls;
+    const bool onPage = settings.onPage;
+    const bool pad = keyboard.padConnected;
+    keyboard.padConnected = false;
+    settings.onPage = false;
+    settings.controls = DefaultControls();
+    EXPECT_EQ(PlayPrompt(Prompting()), "Arrows steer · F10: menu");
+    settings.controls = Wasd();
+    EXPECT_EQ(PlayPrompt(Prompting()), "W/A/S/D steer · F10: menu");
+    settings.controls = controls;
+    settings.onPage = onPage;
+    keyboard.padConnected = pad;
 }
 
 } // namespace
