@@ -123,23 +123,30 @@ TEST(BoardWorld, TheDailyMazeIsPlayedOnATicketAndRankedOnTheDailyBoard)
     TempDir boardDir, player;
     BoardProcess board(VOKRA_BOARD_BINARY, boardDir.Path(), Level, FreeLoopbackPort());
     ASSERT_TRUE(board.Start()) << ReadText(boardDir.File("board.log"));
-    // F2, then (once the ticket came) a game named "emo" that steers round until the
+    // F2, then (once the ticket came) a game named "emo" that wanders round until the
     // ghosts of whichever maze the day has catch the eater, with calendar lines that
-    // keep pace with the 16 ms frames.
+    // keep pace with the 16 ms frames. The board's secret, and so the day's maze, is new
+    // in every run: the eater turns every 30 frames, a way picked by a generator, so
+    // that no maze leaves it standing where no ghost comes (a fixed pattern of turns
+    // did on about one maze in twenty).
     std::string script = "2 down F2\n4 up F2\n10 down E\n12 up E\n20 down M\n22 up M\n"
                          "30 down O\n32 up O\n40 down Return\n42 up Return\n";
     const char* turns[] = {"Right", "Down", "Left", "Up"};
     int frame = 60;
-    for (int i = 0; i < 200; ++i, frame += 100)
-        script += std::to_string(frame) + " down " + turns[i % 3 ? (i * 7) % 4 : i % 4] + "\n" +
-                  std::to_string(frame + 90) + " up " + turns[i % 3 ? (i * 7) % 4 : i % 4] + "\n";
+    uint32_t x = 9;
+    for (int i = 0; i < 1200; ++i, frame += 30) {
+        x = x * 1103515245u + 12345u;
+        const char* turn = turns[(x >> 16) & 3];
+        script += std::to_string(frame) + " down " + turn + "\n" + std::to_string(frame + 28) +
+                  " up " + turn + "\n";
+    }
     for (int f = 0; f < frame + 200; f += 62)
         script += std::to_string(f) + " time " + std::to_string(1798156800 + f * 16 / 1000) + "\n";
     WriteText(player.File("daily.keys"), script);
     WriteBytes(player.File("SFeld.dat"), ReadBytes(Level));
     const GameRun run = RunGame(player,
                                 {"--headless", "--keys", player.File("daily.keys"), "--frames",
-                                 "21000", "--data", player.File("SFeld.dat"), "--board",
+                                 "40000", "--data", player.File("SFeld.dat"), "--board",
                                  board.Url(), "--share", "--record-games", player.File("games")},
                                 "XDG_CONFIG_HOME=" + Quoted(player.File("config")) +
                                     " XDG_DATA_HOME=" + Quoted(player.File("data")));
