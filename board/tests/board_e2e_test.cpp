@@ -365,7 +365,10 @@ TEST_P(Board, AChangedInputGetsTheChangedGamesScoreOrIsRefused)
 // What the board must refuse, each with a clear reason and the status it says.
 TEST_P(Board, BadRunsAreRefusedWithAReason)
 {
-    Start(true, -120000); // every ticketed run counts as played in slow motion
+    // Every ticketed run counts as played in slow motion: the slack is minus an hour, more
+    // than any game PlayGame plays lasts (at most 40000 frames, under 11 minutes; with
+    // minus two minutes a ticket seed whose game lasted longer was taken).
+    Start(true, -3600000);
     const std::string good = PlayGame(dir, Shipped, 77);
     const std::string otherLevel = PlayGame(dir, Other, 78);
     std::string stretched;
