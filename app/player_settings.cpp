@@ -136,6 +136,12 @@ bool ApplySetting(const std::string& key, const std::string& value, PlayerSettin
             "on", "still", [&] { settings.stillFlashes = false; },
             [&] { settings.stillFlashes = true; });
     if (key == "board") {
+        // An address never holds a control byte; one kept would neither reach the board
+        // nor be read back the same (a carriage return is taken off a line).
+        if (!PlainText(value)) {
+            error = "board is an address without control characters, not \"" + Shown(value) + "\"";
+            return false;
+        }
         settings.board = value;
         return true;
     }

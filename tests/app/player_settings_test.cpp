@@ -88,6 +88,7 @@ TEST(PlayerSettings, DamagedLinesAreReportedOnceAndLeftOut)
         {"pad.up = Pad Z", "unknown pad button"},
         {"just words", "no \"key = value\" line"},
         {"\x01\x02 = \x7f", "\\x01\\x02"},
+        {"board = http://127.0.0.1:8765\r ", "board is an address"},
     };
     for (const auto& c : cases) {
         PlayerSettings s;
