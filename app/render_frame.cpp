@@ -722,6 +722,8 @@ void DrawNameScreen(bool whole)
                DrawNameHint);
     RedrawText(whole, EnteredName(), shown.name, shown.nameGlyphs, backdropImage, 0,
                DrawEnteredName);
+    RedrawText(whole, ListNotice(), shown.notice, shown.noticeGlyphs, backdropImage, 0,
+               DrawSaveNotice);
 }
 
 // The frame drawn from nothing in the game's drawing order, changing no state: what the
@@ -748,6 +750,7 @@ void DrawWholeFrame()
         DrawBackdropPrompt();
         DrawNameHint();
         DrawEnteredName();
+        DrawSaveNotice();
         break;
     case StatePlaying:
     case StateGameOver:

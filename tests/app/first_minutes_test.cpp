@@ -227,6 +227,32 @@ TEST_F(FirstMinutes, AFocusLossDuringPlaySaysPausedOnTheSidebar)
     EXPECT_EQ(before, after) << "and gone when the game goes on";
 }
 
+TEST_F(FirstMinutes, TheScreenshotNoticeShowsOnTheNameEntryToo)
+{
+    constexpr Rect NoticeBox{0, 247, 800, 267};
+    int64_t frame = 0;
+    int shownAt[3] = {-1, -1, -1}; // before the shot, just after, after the two seconds
+    Play("5 down Space\n6 up Space\n", 200, [&] {
+        ++frame;
+        if (gameState != StateEnterName)
+            return;
+        if (frame == 20)
+            shownAt[0] = DifferFromBackdrop(NoticeBox);
+        if (frame == 21) {
+            screenshotSaved = true;
+            screenshotSavedAt = ClockMs();
+        }
+        if (frame == 23)
+            shownAt[1] = DifferFromBackdrop(NoticeBox);
+        if (frame == 180)
+            shownAt[2] = DifferFromBackdrop(NoticeBox);
+    });
+    screenshotSaved = false;
+    EXPECT_EQ(shownAt[0], 0);
+    EXPECT_GT(shownAt[1], 0);
+    EXPECT_EQ(shownAt[2], 0);
+}
+
 TEST_F(FirstMinutes, TheScreenshotNoticeShowsForTwoSeconds)
 {
     screenshotSaved = true;
