@@ -340,7 +340,7 @@ try {
             const registration = await navigator.serviceWorker.getRegistration();
             if (registration && !registration.installing) await registration.update().catch(() => {});
             return false;
-        }, before[0], 'the new build\'s cache');
+        }, before[0], 'the new build\'s cache', 60000); // the new worker fetches the whole build first
         // A game already shown offers the new version; a page still loading takes it at once.
         const next = () => page.evaluate(() => document.body.innerHTML.includes('the next build')).catch(() => false);
         const offered = () => page.evaluate(() => /new version/.test(document.getElementById('status').textContent)).catch(() => false);
