@@ -16,28 +16,9 @@ std::string Trim(const std::string& text)
     return text.substr(start, text.find_last_not_of(" \t") - start + 1);
 }
 
-// A line as a message shows it: control bytes escaped, cut short after MaxShownLine
-// characters as shown (an escaped byte takes four).
 std::string Shown(const std::string& text)
 {
-    std::string out;
-    size_t used = 0;
-    for (unsigned char c : text) {
-        if (out.size() >= MaxShownLine)
-            break;
-        ++used;
-        if (c < 0x20 || c == 0x7F) {
-            static const char hex[] = "0123456789abcdef";
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    if (used < text.size())
-        out += "...";
-    return out;
+    return ShownText(text, MaxShownLine);
 }
 
 // Text that is written back as it was read: no control bytes, which a line could not

@@ -67,14 +67,14 @@ std::vector<std::string> Names(const std::string& text)
     return names;
 }
 
-// A name as a message shows it: control bytes escaped, cut short.
-std::string ShownName(const std::string& name)
+} // namespace
+
+std::string ShownText(const std::string& text, size_t maxShown)
 {
-    constexpr size_t MaxShown = 40;
     std::string out;
     size_t used = 0;
-    for (unsigned char c : name) {
-        if (out.size() >= MaxShown)
+    for (unsigned char c : text) {
+        if (out.size() >= maxShown)
             break;
         ++used;
         if (c < 0x20 || c == 0x7F) {
@@ -86,7 +86,15 @@ std::string ShownName(const std::string& name)
             out += static_cast<char>(c);
         }
     }
-    return used < name.size() ? out + "..." : out;
+    return used < text.size() ? out + "..." : out;
+}
+
+namespace {
+
+// A name as a message shows it.
+std::string ShownName(const std::string& name)
+{
+    return ShownText(name, 40);
 }
 
 // What the rules read when `k` goes down: the control's own key, or 0 for a default key

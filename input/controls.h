@@ -83,3 +83,7 @@ std::string PadListText(uint16_t buttons);
 // "none" (or an empty list) binds nothing.
 bool ParseKeyList(const std::string& text, std::vector<uint8_t>& keys, std::string& error);
 bool ParsePadList(const std::string& text, uint16_t& buttons, std::string& error);
+
+// Text as a message shows it: control bytes as \xNN, cut after `maxShown` characters as
+// shown (an escaped byte takes four), with "..." when cut.
+std::string ShownText(const std::string& text, size_t maxShown);
