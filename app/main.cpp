@@ -1,11 +1,12 @@
-// The entry point: reads the command line, sets up the platform (SDL2 or headless) and
-// runs the window shell.
+// The entry point: reads the command line, sets up the platform (the program's window
+// backends, app/backends.h, or headless) and runs the window shell.
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <memory>
 #include <sstream>
 
+#include "app/backends.h"
 #include "app/board_session.h"
 #include "app/data_location.h"
 #include "app/game.h"
@@ -213,7 +214,10 @@ std::unique_ptr<BoardSession> OpenBoard(const Options& options, GameRecordings& 
                                                 : static_cast<uint32_t>(CalendarSeconds()));
         InitGame(devices);
     };
-    auto link = board.config.url.empty() ? CreateNullBoardLink() : CreateCurlBoardLink();
+    auto link = board.config.url.empty()
+                    ? CreateNullBoardLink()
+                    : ProgramBackends().boardLink(BoardConnectTimeoutMs, BoardTotalTimeoutMs,
+                                                  BoardReplyCap);
     return std::make_unique<BoardSession>(std::move(link), std::move(board));
 }
 
@@ -367,16 +371,16 @@ int RunWindowed(const Options& options)
     video.acceleratedRenderer = options.renderer == "accelerated";
     video.scale = options.scale;
     // First, before any thread starts: SDL's start changes the environment for a moment.
-    auto display = CreateSdlVideo(video);
+    auto display = ProgramBackends().windowVideo(video);
     if (!display) {
         std::fprintf(stderr, "vokra: cannot open a display; is DISPLAY or WAYLAND_DISPLAY set? "
                              "(--headless runs without one)\n");
         return 1;
     }
-    auto input = CreateSdlInput(display.get());
+    auto input = ProgramBackends().windowInput(display.get());
     if (!input)
         return 1;
-    InstallAudio(options.mute ? CreateSilentAudio() : CreateSdlAudio());
+    InstallAudio(options.mute ? CreateSilentAudio() : ProgramBackends().windowAudio());
     ShellOptions shell;
     if (!StartFromScript(script, shell))
         return 2;
@@ -473,7 +477,8 @@ bool DownloadRecording(std::string& replayFile, ScratchDir& scratch)
         return false;
     }
     std::fprintf(stderr, "vokra: fetching %s\n", replayFile.c_str());
-    auto link = CreateCurlBoardLink(BoardConnectTimeoutMs, BoardTotalTimeoutMs, MaxKeyScriptBytes);
+    auto link =
+        ProgramBackends().boardLink(BoardConnectTimeoutMs, BoardTotalTimeoutMs, MaxKeyScriptBytes);
     BoardRequest request;
     request.url = replayFile;
     const uint64_t id = link->Start(std::move(request));
