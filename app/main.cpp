@@ -251,20 +251,37 @@ bool OpenGameRecordings(const Options& options, GameRecordings& recordings, Shel
     return true;
 }
 
+// What a run plays with, headless or in a window, once its devices are open: the shell's
+// start (from the script), the world board, and the games recorded one by one.
+struct Session
+{
+    ShellOptions shell;
+    GameRecordings recordings;
+    std::unique_ptr<BoardSession> board;
+    bool recordGames = false; // for --record-games or the board
+};
+
+bool OpenSession(const Options& options, const KeyScript& script, Session& session)
+{
+    if (!StartFromScript(script, session.shell))
+        return false;
+    session.board = OpenBoard(options, session.recordings);
+    if (!OpenGameRecordings(options, session.recordings, session.shell, session.board.get()))
+        return false;
+    session.recordGames =
+        !options.recordGamesDir.empty() || (session.board && session.board->Active());
+    return true;
+}
+
 int RunHeadless(const Options& options)
 {
     const std::string& file = ScriptFile(options);
     KeyScript script;
     if (!file.empty() && !LoadKeyScript(file, DataFileRead(), script))
         return 2;
-    ShellOptions shell;
-    if (!StartFromScript(script, shell))
+    Session session;
+    if (!OpenSession(options, script, session))
         return 2;
-    GameRecordings recordings;
-    const std::unique_ptr<BoardSession> board = OpenBoard(options, recordings);
-    if (!OpenGameRecordings(options, recordings, shell, board.get()))
-        return 2;
-    const bool recordGames = !options.recordGamesDir.empty() || (board && board->Active());
     UseVirtualClock(1000000);
     InstallAudio(CreateSilentAudio());
     // Under the damage check the frames take the way they take in an X window, scrolls
@@ -272,15 +289,15 @@ int RunHeadless(const Options& options)
     auto video = CreateHeadlessVideo(DamageCheck::Wanted());
     ScriptClock clock(script.events);
     ScriptInput scripted(std::move(script.events));
-    GameRecordingInput recorded(scripted, recordings);
-    InputSource& input = recordGames ? static_cast<InputSource&>(recorded) : scripted;
+    GameRecordingInput recorded(scripted, session.recordings);
+    InputSource& input = session.recordGames ? static_cast<InputSource&>(recorded) : scripted;
 
-    shell.maxFrames = options.frames >= 0  ? options.frames
-                      : script.frames >= 0 ? script.frames
-                                           : DefaultScriptFrames;
-    shell.screenshot = options.screenshotFile;
+    session.shell.maxFrames = options.frames >= 0  ? options.frames
+                              : script.frames >= 0 ? script.frames
+                                                   : DefaultScriptFrames;
+    session.shell.screenshot = options.screenshotFile;
     std::vector<FinishedGame> games;
-    shell.games = &games;
+    session.shell.games = &games;
     settings.rulesOnly = !options.verifyFile.empty();
     const int64_t ticksBefore = tickNumber;
     const double started = RealSeconds();
@@ -289,30 +306,31 @@ int RunHeadless(const Options& options)
     clock.Apply(0);
     // A calendar the script does not set is the real one: held per frame, so that the
     // recorded games see the reading that seeded their cycle.
-    if (recordGames) {
+    if (session.recordGames) {
         HoldRealClock();
-        recordings.BeginFrame(0, ClockMs(), CalendarSeconds());
+        session.recordings.BeginFrame(0, ClockMs(), CalendarSeconds());
     }
-    if (StartGame(Devices{video.get(), &input}, shell)) {
+    if (StartGame(Devices{video.get(), &input}, session.shell)) {
         // The virtual clock moves by the frame time after every frame, however long the
         // frame took to compute, unless the script says what the clock read.
         while (RunFrame() && StopSignal() == 0) {
             // On the virtual clock a run is over before a real board could answer: while
             // it is asked something, each frame lends it a little real time (the trace
             // stays the same; only what the screen shows of the board can change).
-            if (board != nullptr && board->Active() && board->Client().Busy())
+            if (session.board != nullptr && session.board->Active() &&
+                session.board->Client().Busy())
                 SleepRealMilliseconds(2);
             // A key script's next keys are meant for the maze it asked for (F2, F3): its
             // ticket is waited for (at most the link's timeouts), as a player would.
-            while (board != nullptr && board->AwaitingMaze()) {
+            while (session.board != nullptr && session.board->AwaitingMaze()) {
                 SleepRealMilliseconds(5);
-                board->Pump(gameState);
+                session.board->Pump(gameState);
             }
             AdvanceVirtualClock(options.frameMs);
             clock.Apply(frameNumber);
-            if (recordGames) {
+            if (session.recordGames) {
                 HoldRealClock();
-                recordings.BeginFrame(frameNumber, ClockMs(), CalendarSeconds());
+                session.recordings.BeginFrame(frameNumber, ClockMs(), CalendarSeconds());
             }
         }
         status = EndGame();
@@ -381,35 +399,30 @@ int RunWindowed(const Options& options)
     if (!input)
         return 1;
     InstallAudio(options.mute ? CreateSilentAudio() : ProgramBackends().windowAudio());
-    ShellOptions shell;
-    if (!StartFromScript(script, shell))
+    Session session;
+    if (!OpenSession(options, script, session))
         return 2;
-    GameRecordings recordings;
-    const std::unique_ptr<BoardSession> board = OpenBoard(options, recordings);
-    if (!OpenGameRecordings(options, recordings, shell, board.get()))
-        return 2;
-    const bool recordGames = !options.recordGamesDir.empty() || (board && board->Active());
     // A recording ends at its quit; a plain key script (or an empty file) shown in a
     // window ends a second after its last line, not never.
     const int64_t lastLine = script.events.empty() ? 0 : script.events.back().frame;
-    shell.maxFrames = options.frames >= 0          ? options.frames
-                      : script.frames >= 0         ? script.frames
-                      : options.replayFile.empty() ? -1
-                                                   : lastLine + 60;
-    shell.screenshot = options.screenshotFile;
+    session.shell.maxFrames = options.frames >= 0          ? options.frames
+                              : script.frames >= 0         ? script.frames
+                              : options.replayFile.empty() ? -1
+                                                           : lastLine + 60;
+    session.shell.screenshot = options.screenshotFile;
 
     const bool recording = !options.recordFile.empty();
     const bool replaying = !options.replayFile.empty();
-    GameRecordingInput gamesRecorded(*input, recordings);
-    InputSource& played = recordGames ? static_cast<InputSource&>(gamesRecorded) : *input;
+    GameRecordingInput gamesRecorded(*input, session.recordings);
+    InputSource& played = session.recordGames ? static_cast<InputSource&>(gamesRecorded) : *input;
     RecordingInput recorded(played, recorder);
     ScriptClock clock(script.events);
     ScriptInput scripted(std::move(script.events));
     ReplayInput replay(*input, scripted);
     InputSource* source = &played;
-    if (recordGames && !recording) {
+    if (session.recordGames && !recording) {
         HoldRealClock();
-        recordings.BeginFrame(0, ClockMs(), CalendarSeconds());
+        session.recordings.BeginFrame(0, ClockMs(), CalendarSeconds());
     }
     if (recording) {
         source = &recorded;
@@ -417,11 +430,12 @@ int RunWindowed(const Options& options)
         // set-up before it.
         HoldRealClock();
         recorder.BeginFrame(0, ClockMs(), CalendarSeconds());
-        recordings.BeginFrame(0, ClockMs(), CalendarSeconds());
-        shell.onGameOver = [&recorder] { recorder.Flush(); };
-        shell.onControls = [&recorder, &recordings](int64_t frame, const ControlMap& controls) {
+        session.recordings.BeginFrame(0, ClockMs(), CalendarSeconds());
+        session.shell.onGameOver = [&recorder] { recorder.Flush(); };
+        session.shell.onControls = [&recorder, &session](int64_t frame,
+                                                         const ControlMap& controls) {
             recorder.Controls(frame, ControlLines(controls));
-            recordings.ControlsChanged(frame, controls);
+            session.recordings.ControlsChanged(frame, controls);
         };
     } else if (replaying) {
         source = &replay;
@@ -431,17 +445,17 @@ int RunWindowed(const Options& options)
     const uint32_t replayStart = ClockMs();
     const double realStart = RealSeconds();
     int status = 1;
-    if (StartGame(Devices{display.get(), source}, shell)) {
+    if (StartGame(Devices{display.get(), source}, session.shell)) {
         // Present paces the frames near the display's refresh rate. A picture that stands
         // still waits for input instead (a pad plugged in is seen within the timeout).
         while (RunFrame() && StopSignal() == 0) {
             if (!replaying && FrameStandsStill())
                 input->Wait(StillWaitMs);
-            if (recording || recordGames) {
+            if (recording || session.recordGames) {
                 HoldRealClock();
                 if (recording)
                     recorder.BeginFrame(frameNumber, ClockMs(), CalendarSeconds());
-                recordings.BeginFrame(frameNumber, ClockMs(), CalendarSeconds());
+                session.recordings.BeginFrame(frameNumber, ClockMs(), CalendarSeconds());
             } else if (replaying) {
                 if (replay.stopped)
                     break;
