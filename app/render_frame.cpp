@@ -90,6 +90,13 @@ bool SameRects(const std::vector<Rect>& a, const std::vector<Rect>& b)
     return true;
 }
 
+// A text as the frame shown last drew it, and the glyphs it covered.
+struct ShownText
+{
+    std::string text;
+    std::vector<Rect> glyphs;
+};
+
 // What the frame shown last drew, as far as the next frame needs to know it.
 struct ShownFrame
 {
@@ -99,33 +106,23 @@ struct ShownFrame
     const BitmapSurface* pictures[4] = {};
     const GhostPack* pack = nullptr;
     int32_t scrollOffset = 0;
-    std::string name;
-    std::string score;
     std::vector<Rect> listGlyphs;
-    std::vector<Rect> nameGlyphs;
-    std::vector<Rect> scoreGlyphs;
-    std::string notice;
-    std::vector<Rect> noticeGlyphs;
-    std::string prompt;
-    std::vector<Rect> promptGlyphs;
-    std::string sidebarPrompt;
-    std::vector<Rect> sidebarPromptGlyphs;
-    std::string hint;
-    std::vector<Rect> hintGlyphs;
-    std::string boardLine;    // the world board's band on the game-over screen
-    std::string rankLine;     // the game-over rank line shown, empty when none
-    int32_t listView = 0;     // the list shown (ListView), and the board's
-    uint64_t listChanges = 0; // changes drawn
-    std::string listLabel;
-    std::vector<Rect> listLabelGlyphs;
-    std::string mazeLine;
-    std::vector<Rect> mazeLineGlyphs;
-    std::string helpHint;
-    std::vector<Rect> helpHintGlyphs;
-    std::string levelNotice;
-    std::vector<Rect> levelNoticeGlyphs;
-    std::string sidebarNotice;
-    std::vector<Rect> sidebarNoticeGlyphs;
+    // The texts drawn over a background that are drawn again only when they change.
+    ShownText name; // the player's name in the sidebar, or as entered
+    ShownText score;
+    ShownText notice;
+    ShownText prompt;
+    ShownText sidebarPrompt;
+    ShownText hint;
+    ShownText listLabel;
+    ShownText mazeLine;
+    ShownText helpHint;
+    ShownText levelNotice;
+    ShownText sidebarNotice;
+    std::string boardLine;         // the world board's band on the game-over screen
+    std::string rankLine;          // the game-over rank line shown, empty when none
+    int32_t listView = 0;          // the list shown (ListView), and the board's
+    uint64_t listChanges = 0;      // changes drawn
     std::vector<Overlay> overlays; // in drawing order
     std::vector<Rect> dots;        // by slot, last slot first; empty: no dot
     // The 2x view: whether the frame shown last was doubled, and the view as it was drawn
@@ -465,15 +462,15 @@ void DrawSidebarPrompt()
 }
 
 // A text drawn over `background`, redrawn where it was and where it is when it changed.
-void RedrawText(bool whole, const std::string& now, std::string& before, std::vector<Rect>& rects,
-                const Sprite& background, int32_t bx, void (*draw)())
+void RedrawText(bool whole, const std::string& now, ShownText& before, const Sprite& background,
+                int32_t bx, void (*draw)())
 {
-    if (!whole && now == before)
+    if (!whole && now == before.text)
         return;
     if (!whole)
-        Restore(background, bx, 0, rects);
-    rects = Recorded(draw);
-    before = now;
+        Restore(background, bx, 0, before.glyphs);
+    before.glyphs = Recorded(draw);
+    before.text = now;
 }
 
 // A window that moves the view's pixels itself needs only what differs from the last
@@ -557,14 +554,13 @@ void DrawPlayScreen(bool whole)
     }
     shown.dots = std::move(dots);
 
-    RedrawText(whole, std::to_string(player.Score()), shown.score, shown.scoreGlyphs, sidebarImage,
-               SidebarX, DrawScore);
-    RedrawText(whole, playerName, shown.name, shown.nameGlyphs, sidebarImage, SidebarX,
-               DrawPlayerName);
-    RedrawText(whole, SidebarPrompt(), shown.sidebarPrompt, shown.sidebarPromptGlyphs, sidebarImage,
-               SidebarX, DrawSidebarPrompt);
-    RedrawText(whole, SidebarNotice(), shown.sidebarNotice, shown.sidebarNoticeGlyphs, sidebarImage,
-               SidebarX, DrawSidebarNotice);
+    RedrawText(whole, std::to_string(player.Score()), shown.score, sidebarImage, SidebarX,
+               DrawScore);
+    RedrawText(whole, playerName, shown.name, sidebarImage, SidebarX, DrawPlayerName);
+    RedrawText(whole, SidebarPrompt(), shown.sidebarPrompt, sidebarImage, SidebarX,
+               DrawSidebarPrompt);
+    RedrawText(whole, SidebarNotice(), shown.sidebarNotice, sidebarImage, SidebarX,
+               DrawSidebarNotice);
 }
 
 // Between the "Highscore" title and the list's panel, clear of the scrolling list.
@@ -684,19 +680,15 @@ void DrawListScreen(bool whole)
 {
     if (whole)
         backdropImage.Draw(screen, 0, 0, Keying::Opaque);
-    RedrawText(whole, ListNotice(), shown.notice, shown.noticeGlyphs, backdropImage, 0,
-               DrawSaveNotice);
-    RedrawText(whole, LevelNotice(), shown.levelNotice, shown.levelNoticeGlyphs, backdropImage, 0,
-               DrawLevelNotice);
-    RedrawText(whole, HelpHint(), shown.helpHint, shown.helpHintGlyphs, backdropImage, 0,
-               DrawHelpHint);
-    RedrawText(whole, BackdropPrompt(), shown.prompt, shown.promptGlyphs, backdropImage, 0,
-               DrawBackdropPrompt);
+    RedrawText(whole, ListNotice(), shown.notice, backdropImage, 0, DrawSaveNotice);
+    RedrawText(whole, LevelNotice(), shown.levelNotice, backdropImage, 0, DrawLevelNotice);
+    RedrawText(whole, HelpHint(), shown.helpHint, backdropImage, 0, DrawHelpHint);
+    RedrawText(whole, BackdropPrompt(), shown.prompt, backdropImage, 0, DrawBackdropPrompt);
     const BoardSession* board = BoardShown();
-    RedrawText(whole, board != nullptr ? board->ListLabel() : "", shown.listLabel,
-               shown.listLabelGlyphs, backdropImage, 0, DrawListLabel);
-    RedrawText(whole, board != nullptr ? board->MazeLine() : "", shown.mazeLine,
-               shown.mazeLineGlyphs, backdropImage, 0, DrawMazeLine);
+    RedrawText(whole, board != nullptr ? board->ListLabel() : "", shown.listLabel, backdropImage, 0,
+               DrawListLabel);
+    RedrawText(whole, board != nullptr ? board->MazeLine() : "", shown.mazeLine, backdropImage, 0,
+               DrawMazeLine);
     const int32_t view = board != nullptr ? static_cast<int32_t>(board->View()) : 0;
     const uint64_t changes = board != nullptr ? board->ListChanges() : 0;
     if (!whole && world.scrollOffset == shown.scrollOffset && view == shown.listView &&
@@ -716,14 +708,10 @@ void DrawNameScreen(bool whole)
         backdropImage.Draw(screen, 0, 0, Keying::Opaque);
         DrawTextCentred(glyphs, screen, EnterNameBox, Text("Enter Name"), Spacing);
     }
-    RedrawText(whole, BackdropPrompt(), shown.prompt, shown.promptGlyphs, backdropImage, 0,
-               DrawBackdropPrompt);
-    RedrawText(whole, NameHint(Prompting()), shown.hint, shown.hintGlyphs, backdropImage, 0,
-               DrawNameHint);
-    RedrawText(whole, EnteredName(), shown.name, shown.nameGlyphs, backdropImage, 0,
-               DrawEnteredName);
-    RedrawText(whole, ListNotice(), shown.notice, shown.noticeGlyphs, backdropImage, 0,
-               DrawSaveNotice);
+    RedrawText(whole, BackdropPrompt(), shown.prompt, backdropImage, 0, DrawBackdropPrompt);
+    RedrawText(whole, NameHint(Prompting()), shown.hint, backdropImage, 0, DrawNameHint);
+    RedrawText(whole, EnteredName(), shown.name, backdropImage, 0, DrawEnteredName);
+    RedrawText(whole, ListNotice(), shown.notice, backdropImage, 0, DrawSaveNotice);
 }
 
 // The frame drawn from nothing in the game's drawing order, changing no state: what the
