@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "app/text.h"
+#include "gfx/highscore_list.h"
 #include "platform/surface.h"
-#include "world/highscores.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "app/ui_text.h"
 #include "app/shell.h"
 #include "gfx/damage_check.h"
+#include "gfx/highscore_list.h"
 #include "gfx/map_view.h"
 #include "platform/clock.h"
 
@@ -656,7 +657,7 @@ void DrawLevelNotice()
 void DrawShownList(const BoardSession* board)
 {
     if (board == nullptr || board->View() == ListView::Local)
-        world.DrawHighscoreList(screen, glyphs, enteredPlace);
+        DrawHighscoreList(screen, glyphs, world, enteredPlace);
     else
         DrawWorldList(screen, glyphs, board->ShownList(), world.scrollOffset, board->PlayerName(),
                       board->Client().OwnRuns());

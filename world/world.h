@@ -11,9 +11,6 @@
 #include "world/data_file.h"
 #include "world/ring.h"
 
-class ScreenDevice;
-struct GlyphTable;
-
 // A tile is a square of this many pixels; the player and every ghost are one tile big.
 constexpr int32_t TileSize = 10;
 // The player never moves on the screen: its box's top-left pixel is this far into the
@@ -118,9 +115,6 @@ public:
     // would not enter (it must beat the lowest entry).
     int32_t PlaceFor(int32_t score) const;
     void ScrollHighscores(uint32_t now);
-    // `highlighted`: the row (0-based) drawn on a bright bar, the game just entered; -1 none.
-    void DrawHighscoreList(ScreenDevice& screen, const GlyphTable& glyphs,
-                           int32_t highlighted = -1) const;
 
     DataFile ToDataFile() const;
 

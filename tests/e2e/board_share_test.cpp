@@ -9,10 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/outbox.h"
+#include "gfx/highscore_list.h"
 #include "platform/bitmap.h"
 #include "platform/files.h"
 #include "world/data_file.h"
-#include "world/highscores.h"
 #include "support/fake_board.h"
 #include "tests/e2e/run_game.h"
 
