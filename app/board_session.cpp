@@ -55,14 +55,21 @@ void BoardSession::GameRecorded(const std::string& recording, int64_t calendar)
 
 bool BoardSession::HandleEvent(const Event& event, GameState state)
 {
-    if (state == StateHighscores && event.type == EventType::KeyDown &&
-        (event.key == key::F2 || event.key == key::F3)) {
-        StartMaze(event.key == key::F2 ? BoardKind::Daily : BoardKind::Weekly);
+    const bool isKey = event.type == EventType::KeyDown;
+    const bool isButton = event.type == EventType::PadButtonDown;
+    if (state == StateHighscores && ((isKey && (event.key == key::F2 || event.key == key::F3)) ||
+                                     (isButton && event.button == PadX))) {
+        StartMaze(isKey && event.key == key::F3 ? BoardKind::Weekly : BoardKind::Daily);
         return true;
     }
-    if (state == StateHighscores && Active() && event.type == EventType::KeyDown &&
-        event.key == key::Tab) {
+    // Tab and the right shoulder go on through the lists, the left shoulder back.
+    if (state == StateHighscores && Active() &&
+        ((isKey && event.key == key::Tab) || (isButton && event.button == PadRightShoulder))) {
         NextList();
+        return true;
+    }
+    if (state == StateHighscores && Active() && isButton && event.button == PadLeftShoulder) {
+        NextList(-1);
         return true;
     }
     if (state != StateGameOver) {
@@ -160,20 +167,21 @@ const char* ViewName(ListView view)
 
 } // namespace
 
-void BoardSession::NextList()
+void BoardSession::NextList(int step)
 {
-    view = static_cast<ListView>((static_cast<int>(view) + 1) % 4);
+    view = static_cast<ListView>((static_cast<int>(view) + 4 + step % 4) % 4);
     ++viewChanges;
     if (view != ListView::Local)
         client.FetchList(KindOf(view)); // fetched anew each time it is shown
 }
 
-std::string BoardSession::ListLabel() const
+std::string BoardSession::ListLabel(bool pad) const
 {
     if (!Active())
         return "";
     const ListView next = static_cast<ListView>((static_cast<int>(view) + 1) % 4);
-    return std::string(Text(ViewName(view))) + "   " + Text("Tab:") + " " + Text(ViewName(next));
+    return std::string(Text(ViewName(view))) + "   " + (pad ? Text("Tab or RB:") : Text("Tab:")) +
+           " " + Text(ViewName(next));
 }
 
 const BoardList& BoardSession::ShownList() const

@@ -94,8 +94,10 @@ public:
 
     // The list shown on the highscore screen, and the line naming it.
     ListView View() const { return view; }
-    void NextList();
-    std::string ListLabel() const;
+    // The next list (Tab), or `step` lists on (-1: the one before).
+    void NextList(int step = 1);
+    // With a pad plugged in it names the pad's button too.
+    std::string ListLabel(bool pad = false) const;
     // The world list shown (only when View() is not Local).
     const BoardList& ShownList() const;
     // Changes whenever what the list screen shows of the board changes.

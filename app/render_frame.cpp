@@ -667,7 +667,8 @@ void DrawListLabel()
 {
     const BoardSession* board = BoardShown();
     if (board != nullptr)
-        DrawUiText(uiFonts, UiSize::Small, screen, BoardListLabel, board->ListLabel());
+        DrawUiText(uiFonts, UiSize::Small, screen, BoardListLabel,
+                   board->ListLabel(Prompting().pad));
 }
 
 void DrawMazeLine()
@@ -686,8 +687,8 @@ void DrawListScreen(bool whole)
     RedrawText(whole, HelpHint(), shown.helpHint, backdropImage, 0, DrawHelpHint);
     RedrawText(whole, BackdropPrompt(), shown.prompt, backdropImage, 0, DrawBackdropPrompt);
     const BoardSession* board = BoardShown();
-    RedrawText(whole, board != nullptr ? board->ListLabel() : "", shown.listLabel, backdropImage, 0,
-               DrawListLabel);
+    RedrawText(whole, board != nullptr ? board->ListLabel(Prompting().pad) : "", shown.listLabel,
+               backdropImage, 0, DrawListLabel);
     RedrawText(whole, board != nullptr ? board->MazeLine() : "", shown.mazeLine, backdropImage, 0,
                DrawMazeLine);
     const int32_t view = board != nullptr ? static_cast<int32_t>(board->View()) : 0;

@@ -177,7 +177,7 @@ std::vector<ControlConflict> FindConflicts(const ControlMap& map)
             for (uint8_t k : a.keys)
                 if (Has(b.keys, k))
                     conflicts.push_back({ControlAt(i), ControlAt(j), k, 0});
-            for (uint16_t bit = 1; bit != 0 && bit <= PadBack;
+            for (uint16_t bit = 1; bit != 0 && bit <= PadLastButton;
                  bit = static_cast<uint16_t>(bit << 1))
                 if ((a.pad & b.pad & bit) != 0)
                     conflicts.push_back({ControlAt(i), ControlAt(j), 0, bit});
@@ -254,7 +254,8 @@ std::string KeyListText(const std::vector<uint8_t>& keys)
 std::string PadListText(uint16_t buttons)
 {
     std::string text;
-    for (uint16_t bit = 1; bit != 0 && bit <= PadBack; bit = static_cast<uint16_t>(bit << 1)) {
+    for (uint16_t bit = 1; bit != 0 && bit <= PadLastButton;
+         bit = static_cast<uint16_t>(bit << 1)) {
         if ((buttons & bit) == 0)
             continue;
         if (!text.empty())

@@ -30,9 +30,18 @@ struct NamedButton
 
 // The pad buttons as key scripts name them.
 constexpr NamedButton namedButtons[] = {
-    {"Pad Up", PadUp},       {"Pad Down", PadDown}, {"Pad Left", PadLeft},
-    {"Pad Right", PadRight}, {"Pad A", PadA},       {"Pad B", PadB},
-    {"Pad Start", PadStart}, {"Pad Back", PadBack}, {"Pad Y", PadY},
+    {"Pad Up", PadUp},
+    {"Pad Down", PadDown},
+    {"Pad Left", PadLeft},
+    {"Pad Right", PadRight},
+    {"Pad A", PadA},
+    {"Pad B", PadB},
+    {"Pad Start", PadStart},
+    {"Pad Back", PadBack},
+    {"Pad Y", PadY},
+    {"Pad X", PadX},
+    {"Pad Left Shoulder", PadLeftShoulder},
+    {"Pad Right Shoulder", PadRightShoulder},
 };
 
 bool SameIgnoringCase(const std::string& a, const char* b)

@@ -18,8 +18,13 @@ enum PadButton : uint16_t
     PadB = 1 << 5,
     PadStart = 1 << 6,
     PadBack = 1 << 7,
-    PadY = 1 << 8, // the help page on the highscore list
+    PadY = 1 << 8,              // the help page on the highscore list
+    PadX = 1 << 9,              // today's maze on the highscore list
+    PadLeftShoulder = 1 << 10,  // the lists on the highscore list, back ...
+    PadRightShoulder = 1 << 11, // ... and on, as Tab
 };
+// The highest PadButton bit: loops over every button run up to it.
+constexpr uint16_t PadLastButton = PadRightShoulder;
 
 struct PadState
 {

@@ -67,7 +67,7 @@ void Recorder::Hold(int64_t frame, const InputFrame& in)
     for (int k = 0; k < KeyCount; ++k)
         if (down[k] == 0 && in.keysDown[k] != 0)
             Key(frame, static_cast<uint8_t>(k), true);
-    for (uint16_t bit = 1; bit != 0 && bit <= PadY; bit = static_cast<uint16_t>(bit << 1))
+    for (uint16_t bit = 1; bit != 0 && bit <= PadLastButton; bit = static_cast<uint16_t>(bit << 1))
         if ((padDown & bit) == 0 && (in.pad.down & bit) != 0)
             Button(frame, bit, true);
     if (in.pad.stickX != stickX || in.pad.stickY != stickY) {
@@ -197,7 +197,7 @@ void Recorder::Input(int64_t frame, const InputFrame& in)
     for (int k = 0; k < KeyCount; ++k)
         if (down[k] != 0 && in.keysDown[k] == 0)
             Key(frame, static_cast<uint8_t>(k), false);
-    for (uint16_t bit = 1; bit != 0 && bit <= PadY; bit = static_cast<uint16_t>(bit << 1))
+    for (uint16_t bit = 1; bit != 0 && bit <= PadLastButton; bit = static_cast<uint16_t>(bit << 1))
         if ((padDown & bit) != 0 && (in.pad.down & bit) == 0)
             Button(frame, bit, false);
     if (in.pad.stickX != stickX || in.pad.stickY != stickY) {

@@ -29,6 +29,9 @@ constexpr ButtonBit buttonBits[] = {
     {SDL_CONTROLLER_BUTTON_BACK, PadBack},
     {SDL_CONTROLLER_BUTTON_GUIDE, PadBack},
     {SDL_CONTROLLER_BUTTON_Y, PadY},
+    {SDL_CONTROLLER_BUTTON_X, PadX},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadLeftShoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadRightShoulder},
 };
 
 class SdlPad final : public Pad

@@ -18,9 +18,9 @@ struct ButtonBit
 };
 
 constexpr ButtonBit buttonBits[] = {
-    {0, PadA},     {1, PadB},     {8, PadBack},   {9, PadStart}, {12, PadUp},
-    {13, PadDown}, {14, PadLeft}, {15, PadRight}, {16, PadBack}, // the middle button
-    {3, PadY},
+    {0, PadA},     {1, PadB},     {8, PadBack},         {9, PadStart},         {12, PadUp},
+    {13, PadDown}, {14, PadLeft}, {15, PadRight},       {16, PadBack}, // the middle button
+    {3, PadY},     {2, PadX},     {4, PadLeftShoulder}, {5, PadRightShoulder},
 };
 
 int16_t StickValue(double axis)

@@ -5,6 +5,7 @@
 #include "app/board_session.h"
 #include "app/settings_screen.h"
 #include "platform/keys.h"
+#include "platform/pad.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -66,10 +67,56 @@ TEST(BoardSession, TabGoesThroughTheListsOnlyOnTheListAndOnlyWithABoard)
         EXPECT_EQ(board.View(), v);
     }
     EXPECT_EQ(board.ListLabel(), "Local   Tab: World");
+    EXPECT_EQ(board.ListLabel(true), "Local   Tab or RB: World");
     // Y and N are no answer when nothing was asked.
     Event y;
     y.type = EventType::KeyDown;
     y.key = key::Y;
     EXPECT_FALSE(board.HandleEvent(y, StateGameOver));
     EXPECT_EQ(keeper.current.share, "");
+}
+
+TEST(BoardSession, ThePadsShouldersGoThroughTheListsAndXAsksForTodaysMaze)
+{
+    TempDir dir;
+    SettingsKeeper keeper;
+    BoardSession board(CreateNullBoardLink(), WithBoard("http://127.0.0.1:9", dir, keeper));
+    auto press = [&board](uint16_t button, GameState state) {
+        Event e;
+        e.type = EventType::PadButtonDown;
+        e.button = button;
+        return board.HandleEvent(e, state);
+    };
+    const struct
+    {
+        uint16_t button;
+        ListView view;
+    } steps[] = {
+        {PadRightShoulder, ListView::World}, {PadRightShoulder, ListView::Today},
+        {PadLeftShoulder, ListView::World},  {PadLeftShoulder, ListView::Local},
+        {PadLeftShoulder, ListView::Week},   {PadRightShoulder, ListView::Local},
+    };
+    for (const auto& s : steps) {
+        EXPECT_TRUE(press(s.button, StateHighscores));
+        EXPECT_EQ(board.View(), s.view);
+    }
+    EXPECT_FALSE(press(PadRightShoulder, StatePlaying)) << "only on the list";
+    EXPECT_EQ(board.View(), ListView::Local);
+
+    // X is F2: without the maze's maker the session says what it needs; with a board
+    // and one it asks for today's ticket.
+    EXPECT_FALSE(press(PadX, StatePlaying));
+    EXPECT_EQ(board.MazeLine(), "");
+    EXPECT_TRUE(press(PadX, StateHighscores));
+    EXPECT_EQ(board.MazeLine(), "The daily and weekly mazes need a world board");
+    BoardSessionOptions withMaze = WithBoard("http://127.0.0.1:9", dir, keeper);
+    withMaze.makeMaze = [](uint32_t) { return std::vector<uint8_t>(); };
+    withMaze.playLevel = [](const std::string&, std::optional<uint32_t>) {};
+    BoardSession maze(CreateNullBoardLink(), std::move(withMaze));
+    Event x;
+    x.type = EventType::PadButtonDown;
+    x.button = PadX;
+    EXPECT_TRUE(maze.HandleEvent(x, StateHighscores));
+    EXPECT_TRUE(maze.AwaitingMaze());
+    EXPECT_EQ(maze.Client().Ticket().kind, BoardKind::Daily);
 }

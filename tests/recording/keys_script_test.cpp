@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/pad.h"
 #include "recording/keys_script.h"
 
 namespace {
@@ -65,6 +66,25 @@ TEST(KeyScript, PadButtonsAndTheStickAreRead)
     EXPECT_EQ(events[2].stickX, -32768);
     EXPECT_EQ(events[2].stickY, 32767);
     EXPECT_EQ(events[3].stickY, 0);
+}
+
+TEST(KeyScript, EveryPadButtonHasOneNameThatReadsBackAsIt)
+{
+    uint16_t named = 0;
+    for (uint16_t bit = 1; bit != 0 && bit <= PadLastButton;
+         bit = static_cast<uint16_t>(bit << 1)) {
+        const char* name = NameOfPadButton(bit);
+        ASSERT_NE(name, nullptr) << "button bit " << bit << " has no name";
+        EXPECT_EQ(PadButtonFromName(name), bit) << name;
+        named |= bit;
+    }
+    EXPECT_EQ(named, static_cast<uint16_t>(PadLastButton * 2 - 1)) << "no bit is left out";
+    const std::vector<ScriptEvent> events =
+        Parsed("3 down Pad X\n4 down pad left shoulder\n5 up Pad Right Shoulder\n");
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].button, PadX);
+    EXPECT_EQ(events[1].button, PadLeftShoulder);
+    EXPECT_EQ(events[2].button, PadRightShoulder);
 }
 
 TEST(ScriptInput, EachReadIsTheNextFrame)

@@ -102,6 +102,40 @@ TEST_F(SdlPadTest, APadPluggedInDuringPlayDrivesAndUnpluggedLeavesNothingHeld)
     EXPECT_EQ(frame.pad.stickY, 0);
 }
 
+TEST_F(SdlPadTest, EveryButtonTheGameUsesReadsAsItsOwnBit)
+{
+    const struct
+    {
+        SDL_GameControllerButton button;
+        uint16_t bit;
+    } buttons[] = {
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, PadUp},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadDown},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadLeft},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadRight},
+        {SDL_CONTROLLER_BUTTON_A, PadA},
+        {SDL_CONTROLLER_BUTTON_B, PadB},
+        {SDL_CONTROLLER_BUTTON_X, PadX},
+        {SDL_CONTROLLER_BUTTON_Y, PadY},
+        {SDL_CONTROLLER_BUTTON_START, PadStart},
+        {SDL_CONTROLLER_BUTTON_BACK, PadBack},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadLeftShoulder},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadRightShoulder},
+    };
+    SDL_Joystick* pad = Plug(true);
+    Read();
+    for (const auto& b : buttons) {
+        SDL_JoystickSetVirtualButton(pad, b.button, 1);
+        InputFrame frame = Read();
+        EXPECT_EQ(frame.pad.down, b.bit) << SDL_GameControllerGetStringForButton(b.button);
+        ASSERT_EQ(frame.events.size(), 1u) << SDL_GameControllerGetStringForButton(b.button);
+        EXPECT_EQ(frame.events[0].type, EventType::PadButtonDown);
+        EXPECT_EQ(frame.events[0].button, b.bit);
+        SDL_JoystickSetVirtualButton(pad, b.button, 0);
+        EXPECT_EQ(Read().pad.down, 0);
+    }
+}
+
 TEST_F(SdlPadTest, TheFirstPadDrivesAndTheNextTakesOverWhenItGoes)
 {
     SDL_Joystick* first = Plug(true);
