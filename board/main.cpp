@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/crypto.h"
+#include "board/periods.h"
 #include "board/service.h"
 #include "platform/files.h"
 
@@ -25,6 +26,8 @@ const char* Usage =
     "                        and weeks (default: board-state)\n"
     "  --secret-file FILE    the secret that signs tickets and picks the mazes (default:\n"
     "                        DIR/secret, made on first start); every node needs the same\n"
+    "  --today YYYY-MM-DD    the day (and its week) the daily and weekly boards and mazes\n"
+    "                        are at, instead of today's (tests; a day played again)\n"
     "  --web DIR             the browser build, served under /play/ for the Watch links\n"
     "  --workers N           verifications at a time on this node (default 2)\n"
     "  --threads N           requests at a time on this node (default 16)\n"
@@ -109,6 +112,15 @@ int main(int argc, char** argv)
             value(stateDir);
         } else if (arg == "--secret-file") {
             value(secretFile);
+        } else if (arg == "--today") {
+            value(text);
+            int64_t start = 0;
+            if (!ParseDay(text, start)) {
+                std::fprintf(stderr, "vokra-board: --today takes a date YYYY-MM-DD, got '%s'\n",
+                             text.c_str());
+                return 2;
+            }
+            config.todayMs = start;
         } else if (arg == "--web") {
             value(config.webDir);
         } else if (arg == "--workers") {

@@ -196,6 +196,9 @@ struct BoardService::Impl
         return Sha256Hex("player:" + secret);
     }
 
+    // The time whose day and week the boards are at now.
+    int64_t PeriodNow() const { return config.todayMs ? *config.todayMs : NowMs(); }
+
     std::string PeriodOf(const std::string& board, int64_t ms)
     {
         if (board == "daily")
@@ -334,7 +337,7 @@ struct BoardService::Impl
         Ticket t;
         t.board = board;
         t.issuedMs = NowMs();
-        t.period = PeriodOf(board, t.issuedMs);
+        t.period = PeriodOf(board, PeriodNow());
         t.seed = board == "all" ? RandomSeed() : PeriodSeed(config.secret, board, t.period);
         t.player = player.substr(0, 32);
         t.nonce = RandomHex(8);
@@ -503,7 +506,7 @@ struct BoardService::Impl
     bool BoardPeriod(const std::string& board, const httplib::Request& req, std::string& period,
                      std::string& error)
     {
-        int64_t at = NowMs();
+        int64_t at = PeriodNow();
         if (req.has_param("date") && !ParseDay(req.get_param_value("date"), at)) {
             error = "the date is YYYY-MM-DD";
             return false;
@@ -545,7 +548,7 @@ struct BoardService::Impl
 
     void Page(const httplib::Request&, httplib::Response& res)
     {
-        const int64_t now = NowMs();
+        const int64_t now = PeriodNow();
         std::vector<PageBoard> boards;
         for (const char* b : {"all", "daily", "weekly"}) {
             PageBoard pb;

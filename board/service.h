@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +41,9 @@ struct BoardConfig
     size_t maxBodyBytes = size_t(1) << 20;      // as sent, compressed or not
     size_t maxInflatedBytes = size_t(16) << 20; // a recording inflated
     std::string nodeName;
+    // The day the daily and weekly boards are at (its start, ms since 1970); none: the
+    // real day. Tickets keep the real time for their checks.
+    std::optional<int64_t> todayMs;
 };
 
 // Tokens per key, refilled at a steady rate: the per-player and per-address limits.

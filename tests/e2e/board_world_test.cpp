@@ -114,79 +114,104 @@ TEST(BoardWorld, ARunWaitsForTheBoardAndIsSentOnceItIsBack)
     EXPECT_EQ(Entries(board).size(), 1u);
 }
 
-// F2 on the list: a daily ticket, today's maze built from its seed as the board builds
-// it, one game on it with the ticket's seed, the run on the daily board with the score
-// --verify gives on that maze, its score in the maze's own table, the player's own
-// table untouched.
-TEST(BoardWorld, TheDailyMazeIsPlayedOnATicketAndRankedOnTheDailyBoard)
+// A board whose daily and weekly mazes are the same in every run: its secret and its
+// day are fixed. (With a new secret each run, about one maze in 300 put a ghost on the
+// eater's start tile, which ends the game in its first frame with 0 points.)
+void FixTheMazes(BoardProcess& board, const TempDir& dir)
 {
-    TempDir boardDir, player;
-    BoardProcess board(VOKRA_BOARD_BINARY, boardDir.Path(), Level, FreeLoopbackPort());
-    ASSERT_TRUE(board.Start()) << ReadText(boardDir.File("board.log"));
-    // F2, then (once the ticket came) a game named "emo" that wanders round until the
-    // ghosts of whichever maze the day has catch the eater, with calendar lines that
-    // keep pace with the 16 ms frames. The board's secret, and so the day's maze, is new
-    // in every run: the eater turns every 30 frames, a way picked by a generator, so
-    // that no maze leaves it standing where no ghost comes (a fixed pattern of turns
-    // did on about one maze in twenty).
-    std::string script = "2 down F2\n4 up F2\n10 down E\n12 up E\n20 down M\n22 up M\n"
-                         "30 down O\n32 up O\n40 down Return\n42 up Return\n";
-    const char* turns[] = {"Right", "Down", "Left", "Up"};
-    int frame = 60;
-    uint32_t x = 9;
-    for (int i = 0; i < 1200; ++i, frame += 30) {
-        x = x * 1103515245u + 12345u;
-        const char* turn = turns[(x >> 16) & 3];
-        script += std::to_string(frame) + " down " + turn + "\n" + std::to_string(frame + 28) +
-                  " up " + turn + "\n";
+    WriteText(dir.File("fixed-secret"), "the secret of the board of the maze tests, fixed");
+    board.options = {"--secret-file", dir.File("fixed-secret"), "--today", "2026-12-24"};
+}
+
+// F2 (today's maze) or F3 (this week's) on the list: a ticket, the maze built from its
+// seed as the board builds it, one game on it with the ticket's seed, the run on that
+// maze's board with the score --verify gives on the maze, its score in the maze's own
+// table, the player's own table untouched; the daily one marked as played.
+TEST(BoardWorld, TheDailyAndWeeklyMazesArePlayedOnATicketAndRankedOnTheirBoards)
+{
+    const struct
+    {
+        const char* key;
+        std::string board;
+        bool oneTry;
+    } mazes[] = {{"F2", "daily", true}, {"F3", "weekly", false}};
+    for (const auto& m : mazes) {
+        SCOPED_TRACE(m.board);
+        TempDir boardDir, player;
+        BoardProcess board(VOKRA_BOARD_BINARY, boardDir.Path(), Level, FreeLoopbackPort());
+        FixTheMazes(board, boardDir);
+        ASSERT_TRUE(board.Start()) << ReadText(boardDir.File("board.log"));
+        // The key, then (once the ticket came) a game named "emo" that wanders round
+        // until the maze's ghosts catch the eater, with calendar lines that keep pace with
+        // the 16 ms frames. The eater turns every 30 frames, a way picked by a generator:
+        // a fixed pattern of turns left it standing where no ghost comes on about one
+        // maze in twenty.
+        std::string script = std::string("2 down ") + m.key + "\n4 up " + m.key +
+                             "\n10 down E\n12 up E\n20 down M\n22 up M\n"
+                             "30 down O\n32 up O\n40 down Return\n42 up Return\n";
+        const char* turns[] = {"Right", "Down", "Left", "Up"};
+        int frame = 60;
+        uint32_t x = 9;
+        for (int i = 0; i < 1200; ++i, frame += 30) {
+            x = x * 1103515245u + 12345u;
+            const char* turn = turns[(x >> 16) & 3];
+            script += std::to_string(frame) + " down " + turn + "\n" + std::to_string(frame + 28) +
+                      " up " + turn + "\n";
+        }
+        for (int f = 0; f < frame + 200; f += 62)
+            script +=
+                std::to_string(f) + " time " + std::to_string(1798156800 + f * 16 / 1000) + "\n";
+        WriteText(player.File("maze.keys"), script);
+        WriteBytes(player.File("SFeld.dat"), ReadBytes(Level));
+        const GameRun run =
+            RunGame(player,
+                    {"--headless", "--keys", player.File("maze.keys"), "--frames", "40000",
+                     "--data", player.File("SFeld.dat"), "--board", board.Url(), "--share",
+                     "--record-games", player.File("games")},
+                    "XDG_CONFIG_HOME=" + Quoted(player.File("config")) +
+                        " XDG_DATA_HOME=" + Quoted(player.File("data")));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(Waiting(player), 0u) << run.err;
+        EXPECT_EQ(ReadBytes(player.File("SFeld.dat")), ReadBytes(Level));
+
+        std::system(
+            ("ls " + Quoted(player.File("data/vokra/mazes")) + " > " + Quoted(player.File("mazes")))
+                .c_str());
+        std::string maze;
+        bool played = false;
+        for (const std::string& name : Lines(ReadText(player.File("mazes")))) {
+            if (name.rfind(m.board + "-", 0) == 0 && name.size() > 4 &&
+                name.compare(name.size() - 4, 4, ".dat") == 0)
+                maze = player.File("data/vokra/mazes/" + name);
+            played = played || name.find(".played") != std::string::npos;
+        }
+        ASSERT_FALSE(maze.empty()) << ReadText(player.File("mazes"));
+        EXPECT_EQ(played, m.oneTry) << ReadText(player.File("mazes"));
+        DataFile table;
+        std::string message;
+        ASSERT_EQ(ReadDataFile(maze, table, message), DataFileStatus::Ok) << message;
+
+        std::system(
+            ("ls " + Quoted(player.File("games")) + " > " + Quoted(player.File("list"))).c_str());
+        const std::vector<std::string> games = Lines(ReadText(player.File("list")));
+        ASSERT_EQ(games.size(), 1u) << run.err << ReadText(boardDir.File("board.log"));
+        const GameRun verify =
+            RunGame(player, {"--verify", player.File("games/" + games[0]), "--data", maze});
+        int verified = -1;
+        std::sscanf(verify.out.c_str(), "game 1: %d points", &verified);
+        ASSERT_GT(verified, 0) << verify.out << verify.err;
+
+        const std::string path = "/api/v1/boards/" + m.board + "?limit=10";
+        const nlohmann::json list = nlohmann::json::parse(board.Get(path), nullptr, false);
+        ASSERT_TRUE(list.is_object()) << board.Get(path);
+        EXPECT_EQ(list["period"], m.oneTry ? "2026-12-24" : "2026-W52");
+        ASSERT_EQ(list["entries"].size(), 1u) << list.dump() << run.err;
+        EXPECT_EQ(list["entries"][0]["score"], verified);
+        EXPECT_TRUE(Entries(board).empty()); // not on the all-time board
+        // The maze keeps a table of its own, begun fresh, apart from the player's table of
+        // the shipped level (checked above to be unchanged).
+        const HighscoreTable fresh = DefaultHighscores();
+        for (size_t i = 0; i < fresh.size(); ++i)
+            EXPECT_EQ(table.highscores[i].score, fresh[i].score);
     }
-    for (int f = 0; f < frame + 200; f += 62)
-        script += std::to_string(f) + " time " + std::to_string(1798156800 + f * 16 / 1000) + "\n";
-    WriteText(player.File("daily.keys"), script);
-    WriteBytes(player.File("SFeld.dat"), ReadBytes(Level));
-    const GameRun run = RunGame(player,
-                                {"--headless", "--keys", player.File("daily.keys"), "--frames",
-                                 "40000", "--data", player.File("SFeld.dat"), "--board",
-                                 board.Url(), "--share", "--record-games", player.File("games")},
-                                "XDG_CONFIG_HOME=" + Quoted(player.File("config")) +
-                                    " XDG_DATA_HOME=" + Quoted(player.File("data")));
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Waiting(player), 0u) << run.err;
-    EXPECT_EQ(ReadBytes(player.File("SFeld.dat")), ReadBytes(Level));
-
-    std::system(
-        ("ls " + Quoted(player.File("data/vokra/mazes")) + " > " + Quoted(player.File("mazes")))
-            .c_str());
-    std::string maze;
-    for (const std::string& name : Lines(ReadText(player.File("mazes"))))
-        if (name.rfind("daily-", 0) == 0 && name.size() > 4 &&
-            name.compare(name.size() - 4, 4, ".dat") == 0)
-            maze = player.File("data/vokra/mazes/" + name);
-    ASSERT_FALSE(maze.empty()) << ReadText(player.File("mazes"));
-    DataFile table;
-    std::string message;
-    ASSERT_EQ(ReadDataFile(maze, table, message), DataFileStatus::Ok) << message;
-
-    std::system(
-        ("ls " + Quoted(player.File("games")) + " > " + Quoted(player.File("list"))).c_str());
-    const std::vector<std::string> games = Lines(ReadText(player.File("list")));
-    ASSERT_EQ(games.size(), 1u) << run.err << ReadText(boardDir.File("board.log"))
-                                << ReadText(player.File("data/vokra/mazes/../../../mazes"));
-    const GameRun verify =
-        RunGame(player, {"--verify", player.File("games/" + games[0]), "--data", maze});
-    int verified = -1;
-    std::sscanf(verify.out.c_str(), "game 1: %d points", &verified);
-    ASSERT_GT(verified, 0) << verify.out << verify.err;
-
-    const nlohmann::json daily =
-        nlohmann::json::parse(board.Get("/api/v1/boards/daily?limit=10"), nullptr, false);
-    ASSERT_TRUE(daily.is_object()) << board.Get("/api/v1/boards/daily?limit=10");
-    ASSERT_EQ(daily["entries"].size(), 1u) << daily.dump() << run.err;
-    EXPECT_EQ(daily["entries"][0]["score"], verified);
-    EXPECT_TRUE(Entries(board).empty()); // not on the all-time board
-    // The maze keeps a table of its own, begun fresh, apart from the player's table of
-    // the shipped level (checked above to be unchanged).
-    const HighscoreTable fresh = DefaultHighscores();
-    for (size_t i = 0; i < fresh.size(); ++i)
-        EXPECT_EQ(table.highscores[i].score, fresh[i].score);
 }

@@ -51,6 +51,9 @@ public:
 
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port); }
 
+    // More of vokra-board's options, given at every Start.
+    std::vector<std::string> options;
+
     bool Start()
     {
         const std::string listen = "127.0.0.1:" + std::to_string(port);
@@ -60,6 +63,7 @@ public:
         std::vector<std::string> args = {binary, "--listen",          listen, "--db",
                                          db,     "--state",           state,  "--level",
                                          level,  "--allow-unticketed"};
+        args.insert(args.end(), options.begin(), options.end());
         child = ::fork();
         if (child == 0) {
             const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
