@@ -388,7 +388,6 @@ int RunWindowed(const Options& options)
     video.softwareRenderer = options.renderer == "software";
     video.acceleratedRenderer = options.renderer == "accelerated";
     video.scale = options.scale;
-    // First, before any thread starts: SDL's start changes the environment for a moment.
     auto display = ProgramBackends().windowVideo(video);
     if (!display) {
         std::fprintf(stderr, "vokra: cannot open a display; is DISPLAY or WAYLAND_DISPLAY set? "

@@ -12,7 +12,9 @@
 #   signal or file-system header of the standard library (<thread>, <mutex>,
 #   <condition_variable>, <future>, <atomic>, <csignal>, <filesystem>, <fstream>) or uses
 #   the C library's files or environment (fopen, fwrite, FILE, getenv, setenv, system ...);
-#   printing to stdout and stderr is theirs.
+#   printing to stdout and stderr is theirs;
+# - anything but the tests writes the environment (setenv, unsetenv, putenv, SDL_setenv):
+#   another thread may be reading it, and SDL takes hints instead.
 cmake_policy(SET CMP0009 NEW)
 file(GLOB_RECURSE sources RELATIVE ${ROOT}
   ${ROOT}/*.c ${ROOT}/*.cc ${ROOT}/*.cpp ${ROOT}/*.h ${ROOT}/*.hpp)
@@ -24,6 +26,7 @@ set(std "thread|mutex|shared_mutex|condition_variable|future|atomic|csignal|file
 set(calls "(^|[^_a-zA-Z0-9:]|std::)(fopen|freopen|fdopen|tmpfile|fread|fwrite|fclose|getenv")
 string(APPEND calls "|setenv|unsetenv|putenv|system|popen)[ \t]*\\(")
 string(APPEND calls "|std::FILE|(^|[^_a-zA-Z0-9])FILE[ \t]*\\*|std::[io]?fstream|std::thread|std::mutex")
+set(envwrites "(^|[^_a-zA-Z0-9:]|::)(setenv|unsetenv|putenv|SDL_setenv)[ \t]*\\(")
 set(offenders "")
 foreach(source ${sources})
   if(source MATCHES "^build[^/]*/" OR source MATCHES "(^|/)(CMakeFiles|_deps|node_modules)/" OR
@@ -44,6 +47,9 @@ foreach(source ${sources})
     list(APPEND checks "^[ \t]*#[ \t]*include[ \t]*<(${std})>")
     list(APPEND checks "^[^/]*(${calls})")
   endif()
+  if(NOT source MATCHES "^tests/")
+    list(APPEND checks "^[^/]*${envwrites}")
+  endif()
   foreach(check ${checks})
     file(STRINGS ${ROOT}/${source} lines REGEX "${check}")
     foreach(line ${lines})
@@ -55,5 +61,6 @@ endforeach()
 if(offenders)
   string(REPLACE ";" "\n  " text "${offenders}")
   message(FATAL_ERROR "the operating system or a backend's library outside platform/ (put "
-                      "the call behind a platform/ header):\n  ${text}")
+                      "the call behind a platform/ header), or a write to the environment "
+                      "(tell SDL by a hint):\n  ${text}")
 endif()

@@ -94,10 +94,7 @@ struct VideoOptions
     ScaleMode scale = ScaleMode::Fit; // how the frame fills a window or screen larger than it
 };
 
-// Starts SDL video with a window titled "Vokra"; null when no display can be opened. It
-// changes the environment for the moment SDL starts (LC_ALL, see StartVideo), so it is
-// called once, before the program starts any thread: before the sound, the world board's
-// line and the screenshot writer.
+// Starts SDL video with a window titled "Vokra"; null when no display can be opened.
 std::unique_ptr<Video> CreateSdlVideo(const VideoOptions& options);
 // Accepts every frame and shows nothing: the headless runner and the tests. With
 // `asWindow` it also takes frames with a scroll or a layer, as an X window does, so that

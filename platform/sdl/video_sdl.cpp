@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -354,10 +353,6 @@ private:
     FrameStats frameStats;
 };
 
-// Starts SDL's video in the plain C locale. On X, SDL opens an input method in the
-// user's locale, and for a UTF-8 one that means parsing its whole compose table, a
-// third of the start-up time of the video. The game reads keys by position and never
-// takes typed text, so it has no use for either; the locale itself is left as it was.
 // The Wayland client library reports a missing XDG_RUNTIME_DIR on stderr by itself
 // before SDL goes on to its next driver. Where no Wayland display can be reached (no
 // runtime directory and no absolute WAYLAND_DISPLAY), SDL is offered every other driver
@@ -381,22 +376,15 @@ void SkipUnreachableWayland()
     SDL_SetHint(SDL_HINT_VIDEODRIVER, others.c_str());
 }
 
-// The environment is changed only here, while the process has no thread of its own yet
-// (CreateSdlVideo comes first in app/main.cpp): setenv beside a thread reading the
-// environment is undefined.
+// SDL's video is told what to do through hints, never through the environment: the
+// game writes no environment variable, so nothing here can race a thread reading one.
+// (On X, SDL opens its input method in the player's locale, which for a UTF-8 one
+// parses the locale's compose table, about 10 ms of processor time once at start; the
+// only way around it would be a changed LC_ALL.)
 bool StartVideo()
 {
     SkipUnreachableWayland();
-    const char* lcAll = std::getenv("LC_ALL");
-    const bool hadLcAll = lcAll != nullptr;
-    const std::string saved = hadLcAll ? lcAll : "";
-    setenv("LC_ALL", "C", 1);
-    const bool started = StartSdlSubSystem(SDL_INIT_VIDEO) == 0;
-    if (hadLcAll)
-        setenv("LC_ALL", saved.c_str(), 1);
-    else
-        unsetenv("LC_ALL");
-    return started;
+    return StartSdlSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 } // namespace
