@@ -39,8 +39,10 @@ struct BoardReply
 constexpr uint32_t BoardConnectTimeoutMs = 5000;
 constexpr uint32_t BoardTotalTimeoutMs = 20000;
 constexpr size_t BoardReplyCap = size_t(4) << 20;
-// At exit, a request still in flight gets this long to finish, then it is abandoned.
-constexpr uint32_t BoardExitWaitMs = 900;
+// At exit, a request still in flight gets this long to finish, then it is abandoned (and
+// a run stays in the outbox): with the rest of the shut-down the exit stays well under a
+// second however the board behaves.
+constexpr uint32_t BoardExitWaitMs = 500;
 
 class BoardLink
 {
