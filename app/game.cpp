@@ -25,7 +25,7 @@ NamePicker namePicker;
 SoundClip eatSound;
 SoundClip startMusic;
 
-PlayerSprite player;
+Player player;
 Sprite tileSheet;
 Sprite sidebarImage;
 Sprite backdropImage;
@@ -125,7 +125,7 @@ void StartNewPack()
 void InitRules()
 {
     SeedRandom(settings.seed ? *settings.seed : static_cast<uint32_t>(CalendarSeconds()));
-    player.Init(nullptr, 0, 0, TileSize, TileSize, PlayerFramesPerRow, 0);
+    player.Init(PlayerFramesPerRow, 0);
     LoadWorld();
 }
 
@@ -140,7 +140,7 @@ bool InitGame(const Devices& on)
     screen.CreateFullScreen(on.video, 800, 600);
     SeedRandom(settings.seed ? *settings.seed : static_cast<uint32_t>(CalendarSeconds()));
     LoadPictures();
-    player.Init(tileSheet.surface, 0, 0, TileSize, TileSize, PlayerFramesPerRow, 0);
+    player.Init(PlayerFramesPerRow, 0);
     BuildGlyphTable(glyphs, tileSheet);
     uiFonts.Build(glyphs);
     // The previous game's pack is only drawn again after a new one replaced it, but it
@@ -230,7 +230,7 @@ std::string RankLine()
 
 void RepointSheetUsers()
 {
-    player.Init(tileSheet.surface, 0, 0, TileSize, TileSize, PlayerFramesPerRow, player.Score());
+    player.Init(PlayerFramesPerRow, player.Score());
     BuildGlyphTable(glyphs, tileSheet);
     uiFonts.Build(glyphs);
     if (ghostPack)
@@ -262,7 +262,12 @@ void UpdateFrame()
             tickBase += TickMs;
             const InputCode code = keyboard.currentCode;
             world.MovePlayer(code);
-            player.Update(world, code, eatSound, backdropImage, tileSheet);
+            const PlayerStep step = player.Update(world, code);
+            if (step.ate) {
+                eatSound.Play();
+                // The next frame shows the eaten tile from the scroll cache without a redraw.
+                PatchCacheTile(world, backdropImage, tileSheet, step.tileX, step.tileY);
+            }
             if (player.Score() > ScoreBeforeTheChase && ghostPack)
                 ghostPack->Step();
             ++tickNumber;

@@ -74,7 +74,7 @@ extern NamePicker namePicker;
 extern SoundClip eatSound;
 extern SoundClip startMusic;
 
-extern PlayerSprite player;
+extern Player player;
 extern Sprite tileSheet;
 extern Sprite sidebarImage;
 extern Sprite backdropImage;

@@ -18,6 +18,7 @@
 #include "app/ui_text.h"
 #include "app/shell.h"
 #include "gfx/damage_check.h"
+#include "gfx/figures.h"
 #include "gfx/highscore_list.h"
 #include "gfx/map_view.h"
 #include "platform/clock.h"
@@ -286,7 +287,8 @@ StartCue startCue;
 std::vector<Overlay> CurrentOverlays()
 {
     std::vector<Overlay> list;
-    list.push_back(Overlay{player.surface, player.source, PlayerViewOffset, PlayerViewOffset});
+    list.push_back(
+        Overlay{tileSheet.surface, PlayerPicture(player), PlayerViewOffset, PlayerViewOffset});
     if (ghostPack) {
         for (int32_t i = ghostPack->count - 1; i >= 0; --i) {
             const Ghost& g = *ghostPack->ghosts[i];
@@ -745,7 +747,7 @@ void DrawWholeFrame()
     case StatePlaying:
     case StateGameOver:
         DrawWholeMapView(world, screen, tileSheet, tileAnimator);
-        player.Draw(screen, PlayerViewOffset, PlayerViewOffset, Keying::SkipColorKey);
+        DrawPlayer(screen, tileSheet, player);
         sidebarImage.Draw(screen, SidebarX, 0, Keying::Opaque);
         if (ghostPack)
             ghostPack->Draw(screen, tileSheet, tileAnimator);

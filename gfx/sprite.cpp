@@ -36,9 +36,7 @@ void Sprite::LoadImage(ScreenDevice& screen, int id, int32_t width, int32_t heig
 
 void Sprite::SelectCell(int32_t cell)
 {
-    const int32_t left = (cell % SheetColumns) * 10;
-    const int32_t top = (cell / SheetColumns) * 10;
-    source = Rect{left, top, left + 10, top + 10};
+    source = SheetCell(cell);
 }
 
 bool Sprite::Draw(ScreenDevice& screen, int32_t x, int32_t y, Keying keying) const

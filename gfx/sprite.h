@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/surface.h"
+#include "world/data_file.h"
 
 class ScreenDevice;
 
@@ -19,9 +20,15 @@ public:
     void Destroy() { surface.reset(); }
 };
 
-// The cell index addresses the 600 x 600 tile sheet by 10 x 10 cells, 60 to a row.
+// The cell index addresses the 600 x 600 tile sheet by 10 x 10 cells, 60 to a row; the
+// cells are the tile values (CellCount of them, world/data_file.h).
 constexpr int32_t SheetColumns = 60;
-constexpr int32_t CellCount = 3600;
+// The sheet's pixels of `cell`.
+constexpr Rect SheetCell(int32_t cell)
+{
+    return Rect{(cell % SheetColumns) * 10, (cell / SheetColumns) * 10,
+                (cell % SheetColumns) * 10 + 10, (cell / SheetColumns) * 10 + 10};
+}
 
 // Copies the part of `source` of `surface` that falls inside `clip` when drawn at (x, y)
 // into the back buffer; nothing when none does.

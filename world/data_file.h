@@ -28,6 +28,10 @@ constexpr bool IsFloorValue(int32_t value)
     return value >= FirstFloorValue && value < EndFloorValue;
 }
 constexpr int32_t DefaultTile = 660;
+// A tile value names the cell of the 600 x 600 tile sheet (10 x 10 pixels each, 60 to a
+// row) that shows it: 0 up to (not with) CellCount. Any other value (a damaged file)
+// shows a plain wall and is no pellet.
+constexpr int32_t CellCount = 3600;
 
 struct HighscoreEntry
 {

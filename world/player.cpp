@@ -2,8 +2,6 @@
 // the ping-pong mouth. Moving the player moves the world's view origin.
 #include "world/player.h"
 
-#include "gfx/map_view.h"
-#include "sound/sound_clip.h"
 #include "platform/clock.h"
 #include "world/world.h"
 
@@ -55,10 +53,9 @@ int32_t RowOf(Heading heading)
 
 } // namespace
 
-void PlayerSprite::Init(BitmapSurface* s, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                        int32_t rowFrames, int32_t startScore)
+void Player::Init(int32_t rowFrames, int32_t startScore)
 {
-    Set(s, left, top, right, bottom);
+    cellShown = 0;
     // A row needs two frames to ping-pong; anything less would let the frame run away.
     framesPerRow = rowFrames >= 2 ? rowFrames : 2;
     step = 1;
@@ -71,7 +68,7 @@ void PlayerSprite::Init(BitmapSurface* s, int32_t left, int32_t top, int32_t rig
         step = -1;
 }
 
-void PlayerSprite::Animate(uint32_t now)
+void Player::Animate(uint32_t now)
 {
     if (ElapsedSigned(now, lastStepTime) < AnimationStepMs)
         return;
@@ -82,17 +79,16 @@ void PlayerSprite::Animate(uint32_t now)
         step = -step;
 }
 
-void PlayerSprite::Update(World& world, InputCode code, SoundClip& eatSound, Sprite& cacheImage,
-                          Sprite& tileSheet)
+PlayerStep Player::Update(World& world, InputCode code)
 {
     // The row follows the key even when the move was blocked; the column stays.
     const int32_t row = RowOf(HeadingOf(code));
     if (row >= 0)
         frame = frame % framesPerRow + row * framesPerRow;
-    SelectCell(frame);
+    cellShown = frame;
 
     if (world.width <= 0 || world.height <= 0)
-        return;
+        return {};
 
     // Eat only while the box's corner is within 2 pixels of a tile corner on both axes;
     // the tile eaten is the one whose corner that is.
@@ -103,23 +99,20 @@ void PlayerSprite::Update(World& world, InputCode code, SoundClip& eatSound, Spr
     if (ey % TileSize > 7)
         ey += 2;
     if (ex % TileSize > 2 || ey % TileSize > 2)
-        return;
+        return {};
 
-    // One past the world's edge is its first tile again (TileAt and the patch wrap).
-    const int32_t tx = ex / TileSize;
-    const int32_t ty = ey / TileSize;
+    // One past the world's edge is its first tile again.
+    const int32_t tx = ex / TileSize % world.width;
+    const int32_t ty = ey / TileSize % world.height;
     const int32_t v = world.TileAt(tx, ty);
     const int32_t e = (v & 0x7FFE) | 1;
     // Odd tiles are eaten already; a value outside the sheet is no pellet either.
     if (v == e || v < 0 || v >= CellCount)
-        return;
+        return {};
 
-    eatSound.Play();
     ++score;
     world.SetTile(tx, ty, e);
-
-    // The next frame shows the eaten tile from the scroll cache without a redraw.
-    PatchCacheTile(world, cacheImage, tileSheet, tx, ty);
+    return PlayerStep{true, tx, ty};
 }
 
 void World::MovePlayer(int32_t code)

@@ -151,7 +151,6 @@ TEST_F(GameStates, SpaceLeavesGameOverAndStartsANewCycle)
     EXPECT_EQ(gameState, StateHighscores);
     EXPECT_EQ(player.score, 0);
     EXPECT_NE(tileSheet.surface, nullptr);
-    EXPECT_EQ(player.surface, tileSheet.surface);
 }
 
 TEST_F(GameStates, ActivationReloadsThePicturesAndInvalidatesTheCache)
@@ -174,7 +173,6 @@ TEST_F(GameStates, ActivationReloadsThePicturesAndInvalidatesTheCache)
     ASSERT_NE(tileSheet.surface, nullptr);
     EXPECT_EQ(backdropImage.surface->surface->Pixels()[0], backdropLoaded);
     EXPECT_EQ(tileSheet.surface->surface->Pixels()[0], sheetLoaded);
-    EXPECT_EQ(player.surface, tileSheet.surface);
     EXPECT_EQ(player.score, 7);
     EXPECT_EQ(glyphs.glyphs['A'].surface, tileSheet.surface);
 }

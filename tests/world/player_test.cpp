@@ -1,11 +1,10 @@
 // The player: moving with the probes and corner sliding, wrapping across the world's
-// edge, the eating window, patching the scroll cache, and the mouth animation.
+// edge, the eating window and what a step tells the drawing, and the mouth animation.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <random>
 
-#include "sound/sound_clip.h"
 #include "text_map.h"
 #include "world/player.h"
 
@@ -52,47 +51,6 @@ bool BoxOnFloor(const World& world)
     }
     return true;
 }
-
-struct Sheet
-{
-    BitmapSurface sheetSurface;
-    BitmapSurface cacheSurface;
-    Sprite sheet;
-    Sprite cache;
-    SoundClip sound; // never loaded: playing it does nothing
-
-    Sheet()
-    {
-        // Each pixel of the sheet tells which cell it belongs to.
-        sheetSurface.surface = std::make_unique<Surface>(600, 600);
-        for (int32_t y = 0; y < 600; ++y)
-            for (int32_t x = 0; x < 600; ++x)
-                sheetSurface.surface->Row(y)[x] = uint16_t(y / 10 * 60 + x / 10);
-        cacheSurface.surface = std::make_unique<Surface>(800, 600);
-        cacheSurface.surface->Fill(0xFFFF);
-        sheet.Set(&sheetSurface, 0, 0, 600, 600);
-        cache.Set(&cacheSurface, 0, 0, 800, 600);
-    }
-    // How many cache pixels hold cell `value`, and whether they form the 10 x 10 block
-    // at (x, y).
-    int CountOf(uint16_t value) const
-    {
-        int n = 0;
-        const Surface& s = *cacheSurface.surface;
-        for (int32_t y = 0; y < s.Height(); ++y)
-            for (int32_t x = 0; x < s.Width(); ++x)
-                n += s.PixelAt(x, y) == value;
-        return n;
-    }
-    bool BlockAt(int32_t x, int32_t y, uint16_t value) const
-    {
-        for (int32_t j = 0; j < 10; ++j)
-            for (int32_t i = 0; i < 10; ++i)
-                if (cacheSurface.surface->PixelAt(x + i, y + j) != value)
-                    return false;
-        return true;
-    }
-};
 
 } // namespace
 
@@ -245,21 +203,23 @@ TEST(PlayerEat, OnlyWithinTwoPixelsOfATileCorner)
         for (int32_t oy = 0; oy < 10; ++oy) {
             World world;
             world.Reset(10, 10);
-            Sheet sheet;
-            PlayerSprite player;
+            Player player;
             PlacePlayer(world, 30 + ox, 40 + oy);
-            player.Update(world, 0, sheet.sound, sheet.cache, sheet.sheet);
+            const PlayerStep step = player.Update(world, 0);
 
             const auto near = [](int32_t o) { return o <= 2 || o >= 8; };
             const bool eats = near(ox) && near(oy);
             const int32_t tx = 3 + (ox >= 8), ty = 4 + (oy >= 8);
             EXPECT_EQ(player.score, eats ? 1 : 0) << ox << ", " << oy;
+            EXPECT_EQ(step.ate, eats) << ox << ", " << oy;
             int eaten = 0;
             for (int32_t v : world.tiles)
                 eaten += v == 661;
             EXPECT_EQ(eaten, eats ? 1 : 0) << ox << ", " << oy;
             if (eats) {
                 EXPECT_EQ(world.TileAt(tx, ty), 661) << ox << ", " << oy;
+                EXPECT_EQ(step.tileX, tx) << ox << ", " << oy;
+                EXPECT_EQ(step.tileY, ty) << ox << ", " << oy;
             }
         }
     }
@@ -278,75 +238,59 @@ TEST(PlayerEat, OddTilesAndValuesOutsideTheSheetAreNoPellets)
         world.Reset(4, 4);
         world.SetTile(1, 2, c.tile);
         PlacePlayer(world, 10, 20);
-        world.cacheX = 0;
-        world.cacheY = 0;
-        Sheet sheet;
-        PlayerSprite player;
+        Player player;
         player.score = 5;
-        player.Update(world, DirUp, sheet.sound, sheet.cache, sheet.sheet);
+        const PlayerStep step = player.Update(world, DirUp);
         EXPECT_EQ(player.score, c.eaten ? 6 : 5) << c.tile;
         EXPECT_EQ(world.TileAt(1, 2), c.eaten ? c.tile + 1 : c.tile) << c.tile;
-        // The tiny world shows the eaten tile many times over in the cached view.
-        if (c.eaten)
-            EXPECT_LT(sheet.CountOf(0xFFFF), 800 * 600) << c.tile;
-        else
-            EXPECT_EQ(sheet.CountOf(0xFFFF), 800 * 600) << c.tile;
+        // Only an eaten pellet changes a picture and makes a sound.
+        EXPECT_EQ(step.ate, c.eaten) << c.tile;
     }
 }
 
-TEST(PlayerEat, TheEatenCellGoesStraightIntoTheCache)
+TEST(PlayerEat, TheStepNamesTheEatenTileInsideTheWorld)
 {
+    // The player's box at a tile corner, or 1 or 2 pixels short of the next one, at the
+    // world's last column and row too: the tile named is the one eaten, never one past
+    // the edge.
     const struct
     {
         const char* what;
         int32_t width, height;
-        int32_t tx, ty;
-        int32_t cacheX, cacheY;
-        bool inCache;
-        int32_t cx, cy;
+        int32_t px, py; // the player's box
+        int32_t tx, ty; // the tile eaten
     } cases[] = {
-        {"200 x 200, inside", 200, 200, 50, 60, 400, 450, true, 100, 150},
-        {"200 x 200, across the seam", 200, 200, 2, 1, 1950, 1990, true, 70, 20},
-        {"200 x 200, outside the cached view", 200, 200, 150, 60, 400, 450, false, 0, 0},
-        // A smaller world wraps the cache with its own pixel size, not 2000.
-        {"100 x 80, across the seam", 100, 80, 2, 3, 950, 780, true, 70, 50},
-        {"100 x 80, inside", 100, 80, 40, 30, 200, 100, true, 200, 200},
-        {"invalid cache: nothing visible goes wrong", 100, 80, 40, 30, -100, -100, false, 0, 0},
+        {"200 x 200, inside", 200, 200, 500, 600, 50, 60},
+        {"200 x 200, two pixels short of a corner", 200, 200, 498, 599, 50, 60},
+        {"200 x 200, short of the seam", 200, 200, 1998, 1999, 0, 0},
+        {"100 x 80, at the last tile", 100, 80, 990, 790, 99, 79},
+        {"100 x 80, short of the seam", 100, 80, 998, 798, 0, 0},
     };
     for (const auto& c : cases) {
         World world;
         world.Reset(c.width, c.height);
-        world.SetTile(c.tx, c.ty, 642);
-        PlacePlayer(world, c.tx * 10, c.ty * 10);
-        world.cacheX = c.cacheX;
-        world.cacheY = c.cacheY;
-        Sheet sheet;
-        PlayerSprite player;
-        player.Update(world, 0, sheet.sound, sheet.cache, sheet.sheet);
-        ASSERT_EQ(player.score, 1) << c.what;
-        if (c.inCache) {
-            EXPECT_TRUE(sheet.BlockAt(c.cx, c.cy, 643)) << c.what;
-            EXPECT_EQ(sheet.CountOf(643), 100) << c.what;
-        } else if (c.cacheX >= 0) {
-            EXPECT_EQ(sheet.CountOf(0xFFFF), 800 * 600) << c.what;
-        }
+        PlacePlayer(world, c.px, c.py);
+        Player player;
+        const PlayerStep step = player.Update(world, 0);
+        ASSERT_TRUE(step.ate) << c.what;
+        EXPECT_EQ(step.tileX, c.tx) << c.what;
+        EXPECT_EQ(step.tileY, c.ty) << c.what;
+        EXPECT_EQ(world.TileAt(c.tx, c.ty), 661) << c.what;
     }
 }
 
-TEST(PlayerEat, WithoutSurfacesTheMapStillChanges)
+TEST(PlayerEat, WithoutAPictureTheMapStillChanges)
 {
     World world;
     world.Reset(5, 5);
     PlacePlayer(world, 20, 20);
-    Sprite none;
-    SoundClip sound;
-    PlayerSprite player;
-    player.Update(world, 0, sound, none, none);
+    Player player;
+    EXPECT_TRUE(player.Update(world, 0).ate);
     EXPECT_EQ(player.score, 1);
     EXPECT_EQ(world.TileAt(2, 2), 661);
 }
 
-TEST(PlayerSprite, RowFollowsTheKeyAndTheSourceIsTheFrame)
+TEST(PlayerPicture, RowFollowsTheKeyAndThePictureIsTheFrameOfTheLastTick)
 {
     const struct
     {
@@ -357,27 +301,28 @@ TEST(PlayerSprite, RowFollowsTheKeyAndTheSourceIsTheFrame)
     World world;
     BuildMap(world, {"###", "#.#", "###"}); // boxed in: every move is blocked
     PlacePlayer(world, 10, 10);
-    Sheet sheet;
-    PlayerSprite player;
-    player.Init(&sheet.sheetSurface, 0, 0, 10, 10, 7, 0);
+    Player player;
+    player.Init(7, 0);
+    EXPECT_EQ(player.cellShown, 0);
+    player.frame = 3;
+    player.Animate(50); // the mouth moves on; the picture waits for the tick
+    EXPECT_EQ(player.frame, 4);
+    EXPECT_EQ(player.cellShown, 0);
     player.frame = 3;
     for (const auto& c : cases) {
         world.MovePlayer(c.code);
-        player.Update(world, c.code, sheet.sound, sheet.cache, sheet.sheet);
+        (void)player.Update(world, c.code);
         EXPECT_EQ(player.frame, c.frame) << c.code;
-        EXPECT_EQ(player.source.left, c.frame * 10);
-        EXPECT_EQ(player.source.top, 0);
-        EXPECT_EQ(player.source.right, c.frame * 10 + 10);
-        EXPECT_EQ(player.source.bottom, 10);
+        EXPECT_EQ(player.cellShown, c.frame) << c.code;
     }
     EXPECT_EQ(PlayerX(world), 10);
     EXPECT_EQ(PlayerY(world), 10);
 }
 
-TEST(PlayerSprite, MouthPingPongsEvery50Ms)
+TEST(PlayerMouth, MouthPingPongsEvery50Ms)
 {
-    PlayerSprite player;
-    player.Init(nullptr, 0, 0, 10, 10, 7, 0);
+    Player player;
+    player.Init(7, 0);
     player.frame = 14; // row 2, mouth closed
     player.Animate(49);
     EXPECT_EQ(player.frame, 14) << "49 ms after the start is not yet due";
@@ -392,12 +337,12 @@ TEST(PlayerSprite, MouthPingPongsEvery50Ms)
     }
 }
 
-TEST(PlayerSprite, InitOnTheOpenMouthKeepsTheFrameInItsRow)
+TEST(PlayerMouth, InitOnTheOpenMouthKeepsTheFrameInItsRow)
 {
-    PlayerSprite player;
-    player.Init(nullptr, 0, 0, 10, 10, 7, 0);
+    Player player;
+    player.Init(7, 0);
     player.frame = 6; // column 6: the mouth was about to close again
-    player.Init(nullptr, 0, 0, 10, 10, 7, 3);
+    player.Init(7, 3);
     EXPECT_EQ(player.score, 3);
     player.Animate(100);
     EXPECT_EQ(player.frame, 5);
@@ -406,16 +351,15 @@ TEST(PlayerSprite, InitOnTheOpenMouthKeepsTheFrameInItsRow)
     std::mt19937 random(5);
     World world;
     world.Reset(3, 3);
-    Sheet sheet;
     const InputCode codes[] = {DirLeft, DirRight, DirUp, DirDown, 0};
     uint32_t now = 200;
     for (int i = 0; i < 20000; ++i) {
         switch (random() % 3) {
         case 0:
-            player.Init(nullptr, 0, 0, 10, 10, 7, player.Score());
+            player.Init(7, player.Score());
             break;
         case 1:
-            player.Update(world, codes[random() % 5], sheet.sound, sheet.cache, sheet.sheet);
+            (void)player.Update(world, codes[random() % 5]);
             break;
         default:
             now += 50;
