@@ -285,8 +285,10 @@ int RunHeadless(const Options& options)
     UseVirtualClock(1000000);
     InstallAudio(CreateSilentAudio());
     // Under the damage check the frames take the way they take in an X window, scrolls
-    // and all, so that the check covers what windowed play draws.
-    auto video = CreateHeadlessVideo(DamageCheck::Wanted());
+    // and all, so that the check covers what windowed play draws. Otherwise nothing but
+    // a screenshot reads the frame, which draws the view's layer in first.
+    auto video = CreateHeadlessVideo(DamageCheck::Wanted() ? HeadlessFrames::AsWindow
+                                                           : HeadlessFrames::Layered);
     ScriptClock clock(script.events);
     ScriptInput scripted(std::move(script.events));
     GameRecordingInput recorded(scripted, session.recordings);

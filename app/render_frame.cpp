@@ -246,26 +246,7 @@ public:
             drawnRadius = -1;
         }
         if (radius != drawnRadius) {
-            Surface& s = *surface.surface;
-            s.Fill(Key);
-            s.SetColorKeyFromTopLeft();
-            const int32_t c = radius + Thickness;
-            // A pixel at distance d lies on the bright line where |d - radius| <= 1.5 and on
-            // the dark band where |d - radius| <= Thickness: compared as squares of whole
-            // distances, which gives the same pixels without a square root for each (the
-            // cue is drawn anew in every frame of its 1.5 s).
-            const auto within = [radius](int64_t n, double off) {
-                const double low = radius - off, high = radius + off;
-                return (low <= 0 || double(n) >= low * low) && double(n) <= high * high;
-            };
-            for (int32_t y = 0; y < size; ++y)
-                for (int32_t x = 0; x < size; ++x) {
-                    const int64_t n = int64_t(x - c) * (x - c) + int64_t(y - c) * (y - c);
-                    if (within(n, 1.5))
-                        s.Row(y)[x] = Rgb565(240, 255, 240);
-                    else if (within(n, Thickness))
-                        s.Row(y)[x] = Rgb565(20, 24, 60);
-                }
+            DrawRing(*surface.surface, radius);
             drawnRadius = radius;
         }
         const int32_t centre = PlayerViewOffset + TileSize / 2;
@@ -275,6 +256,57 @@ public:
 
 private:
     static constexpr uint16_t Key = 0x0841;
+
+    // The squared whole distances n from the centre with |sqrt(n) - radius| <= off, as
+    // [low, high]: for whole n the same as comparing with the squares themselves.
+    struct Band
+    {
+        int64_t low, high;
+    };
+    static Band BandOf(int32_t radius, double off)
+    {
+        const double low = radius - off, high = radius + off;
+        return Band{low <= 0 ? 0 : static_cast<int64_t>(std::ceil(low * low)),
+                    static_cast<int64_t>(std::floor(high * high))};
+    }
+    // The largest whole s with s * s <= n (n >= 0).
+    static int64_t FloorSqrt(int64_t n)
+    {
+        int64_t s = static_cast<int64_t>(std::sqrt(static_cast<double>(n)));
+        while (s * s > n)
+            --s;
+        while ((s + 1) * (s + 1) <= n)
+            ++s;
+        return s;
+    }
+    // The ring into the top left (2 (radius + Thickness) + 1)-pixel square of `s`, the rest
+    // of that square the colour key: a pixel at distance d lies on the bright line where
+    // |d - radius| <= 1.5 and on the dark band where |d - radius| <= Thickness. Each row
+    // visits only the two runs of the band (the cue is drawn anew in every frame of its
+    // 1.5 s).
+    static void DrawRing(Surface& s, int32_t radius)
+    {
+        const int32_t c = radius + Thickness;
+        const int32_t size = 2 * c + 1;
+        const Band line = BandOf(radius, 1.5), band = BandOf(radius, Thickness);
+        for (int32_t y = 0; y < size; ++y) {
+            uint16_t* row = s.Row(y);
+            std::fill(row, row + size, Key);
+            const int64_t dy2 = int64_t(y - c) * (y - c);
+            if (dy2 > band.high)
+                continue;
+            const int64_t outer = FloorSqrt(band.high - dy2);
+            const int64_t inner = band.low > dy2 ? FloorSqrt(band.low - dy2 - 1) + 1 : 0;
+            for (int64_t dx = inner; dx <= outer; ++dx) {
+                const int64_t n = dx * dx + dy2;
+                const uint16_t colour =
+                    n >= line.low && n <= line.high ? Rgb565(240, 255, 240) : Rgb565(20, 24, 60);
+                row[c + dx] = colour;
+                row[c - dx] = colour;
+            }
+        }
+        s.SetColorKeyFromTopLeft();
+    }
     BitmapSurface surface;
     int32_t drawnRadius = -1;
     bool wasPlaying = false;

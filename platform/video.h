@@ -96,7 +96,14 @@ struct VideoOptions
 
 // Starts SDL video with a window titled "Vokra"; null when no display can be opened.
 std::unique_ptr<Video> CreateSdlVideo(const VideoOptions& options);
-// Accepts every frame and shows nothing: the headless runner and the tests. With
-// `asWindow` it also takes frames with a scroll or a layer, as an X window does, so that
-// a headless run draws its frames as windowed play draws them.
-std::unique_ptr<Video> CreateHeadlessVideo(bool asWindow = false);
+// What a headless display takes besides whole frames.
+enum class HeadlessFrames
+{
+    Whole,    // every frame whole in the back buffer: for code that reads it directly
+    Layered,  // the moved map view as a layer, left in its ring until the frame is read
+    AsWindow, // scrolls and layers, as an X window takes them
+};
+// Accepts every frame and shows nothing: the headless runner and the tests. `Layered`
+// spares the runner the copy of the moved view into a back buffer that only a
+// screenshot reads; `AsWindow` draws the frames as windowed play draws them.
+std::unique_ptr<Video> CreateHeadlessVideo(HeadlessFrames frames = HeadlessFrames::Whole);

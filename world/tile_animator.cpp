@@ -5,13 +5,6 @@
 
 #include "platform/clock.h"
 
-namespace {
-bool InSheet(int32_t cell)
-{
-    return cell >= 0 && cell < 3600;
-}
-} // namespace
-
 void TileAnimator::Init(int32_t count)
 {
     animationCount = count > 0 ? count : 0;
@@ -59,16 +52,6 @@ void TileAnimator::Update(uint32_t now)
         cellDrawn[a.cells[a.frameCount - 1]] = 0;
         anyChanged = true;
     }
-}
-
-int32_t TileAnimator::Resolve(int32_t cell) const
-{
-    return InSheet(cell) ? remap[cell] : cell;
-}
-
-bool TileAnimator::IsDrawn(int32_t cell) const
-{
-    return !InSheet(cell) || cellDrawn[cell] != 0;
 }
 
 void TileAnimator::Destroy()

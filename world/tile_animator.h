@@ -29,10 +29,11 @@ public:
     void SetFrame(int32_t index, int32_t slot, int32_t cell);
     void Update(uint32_t now);
     // The cell whose picture is shown for `cell`; a cell outside the sheet maps to itself.
-    int32_t Resolve(int32_t cell) const;
+    // Inline, with IsDrawn: the map view asks both for each of its 3721 tiles.
+    int32_t Resolve(int32_t cell) const { return InSheet(cell) ? remap[cell] : cell; }
     // Whether the picture shown for `cell` is unchanged since the map view drew it; cells
     // outside the sheet count as drawn.
-    bool IsDrawn(int32_t cell) const;
+    bool IsDrawn(int32_t cell) const { return !InSheet(cell) || cellDrawn[cell] != 0; }
     // Whether any cell's flag says changed: a map view that drew everything since has
     // nothing to look for.
     bool AnyChanged() const { return anyChanged; }
@@ -46,6 +47,7 @@ public:
     void Destroy();
 
 private:
+    static bool InSheet(int32_t cell) { return cell >= 0 && cell < 3600; }
     bool anyChanged = true; // some cellDrawn flag may be 0
 };
 

@@ -6,33 +6,33 @@ namespace {
 class HeadlessVideo final : public Video
 {
 public:
-    explicit HeadlessVideo(bool window) : asWindow(window) {}
+    explicit HeadlessVideo(HeadlessFrames frames) : frames(frames) {}
     bool Open(int32_t, int32_t) override { return true; }
     void Close() override {}
     bool Present(const Surface&, const std::vector<Rect>&) override { return true; }
     bool ReadsChanges() const override { return false; }
-    bool TakesScrolls() const override { return asWindow; }
+    bool TakesScrolls() const override { return frames == HeadlessFrames::AsWindow; }
     bool PresentScrolled(const Surface&, const std::vector<Rect>&, const FrameScroll&,
                          bool& result) override
     {
         result = true;
-        return asWindow;
+        return TakesScrolls();
     }
-    bool TakesLayers() const override { return asWindow; }
+    bool TakesLayers() const override { return frames != HeadlessFrames::Whole; }
     bool PresentLayered(const Surface&, const std::vector<Rect>&, const FrameLayer&,
                         const FrameScroll*, bool& result) override
     {
         result = true;
-        return asWindow;
+        return TakesLayers();
     }
 
 private:
-    bool asWindow; // takes scrolls and layers, as an X window does
+    HeadlessFrames frames;
 };
 
 } // namespace
 
-std::unique_ptr<Video> CreateHeadlessVideo(bool asWindow)
+std::unique_ptr<Video> CreateHeadlessVideo(HeadlessFrames frames)
 {
-    return std::make_unique<HeadlessVideo>(asWindow);
+    return std::make_unique<HeadlessVideo>(frames);
 }
