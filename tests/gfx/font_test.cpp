@@ -4,6 +4,7 @@
 // landed there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -18,6 +19,8 @@ constexpr uint16_t Key = 0;             // the sheet's colour key (its top-left 
 constexpr uint16_t Background = 0xFFFF; // the back buffer before any text
 constexpr int32_t FontTop = 398;        // the font lines start here on the sheet
 constexpr int32_t FontBottom = 480;
+constexpr int FirstCode = 32; // the codes with a glyph
+constexpr int LastCode = 125;
 
 uint16_t Encode(int32_t x, int32_t y)
 {
@@ -86,7 +89,7 @@ TEST_F(Font, TheTableCoversExactlyThePrintableCodes)
 {
     for (int code = 0; code < 256; ++code) {
         const Sprite& g = glyphs.glyphs[code];
-        if (code >= 32 && code <= 125) {
+        if (code >= FirstCode && code <= LastCode) {
             EXPECT_EQ(g.surface, &sheetSurface) << code;
             EXPECT_GT(g.Width(), 0) << code;
             EXPECT_GE(g.source.left, 0) << code;
@@ -98,32 +101,52 @@ TEST_F(Font, TheTableCoversExactlyThePrintableCodes)
     }
 }
 
-TEST_F(Font, GlyphRectanglesFollowTheLinesOfTheSheet)
+// The large font stands on three lines of the sheet, code after code from left to right:
+// space to A, B to the backquote, a to the closing brace; the capital J, fitted in last,
+// after the brace, 23 pixels high where the third line's are 25. No glyph covers another's
+// pixels (K and L share the column they were drawn in), so every glyph draws its own
+// letter and nothing of its neighbours.
+TEST_F(Font, GlyphsStandInCodeOrderOnTheLinesOfTheSheetAndNeverOverlap)
 {
-    struct Case
+    struct Line
     {
-        char c;
-        Rect rect;
+        int32_t top, bottom;
+        char first, last;
     };
-    const Case cases[] = {
-        {' ', {0, 398, 6, 422}},     {'0', {243, 398, 263, 422}}, {'A', {577, 398, 599, 422}},
-        {'B', {3, 424, 24, 448}},    {'I', {148, 424, 164, 448}}, {'J', {485, 454, 506, 477}},
-        {'K', {182, 424, 205, 448}}, {'L', {204, 424, 221, 448}}, {'`', {590, 424, 598, 448}},
-        {'a', {4, 454, 19, 479}},    {'}', {460, 454, 471, 479}},
-    };
-    for (const Case& k : cases) {
-        const Rect& r = glyphs.glyphs[static_cast<unsigned char>(k.c)].source;
-        EXPECT_EQ(r.left, k.rect.left) << k.c;
-        EXPECT_EQ(r.top, k.rect.top) << k.c;
-        EXPECT_EQ(r.right, k.rect.right) << k.c;
-        EXPECT_EQ(r.bottom, k.rect.bottom) << k.c;
+    const Line lines[] = {{398, 422, ' ', 'A'}, {424, 448, 'B', '`'}, {454, 479, 'a', '}'}};
+    auto rectOf = [&](int code) { return glyphs.glyphs[code].source; };
+    for (const Line& line : lines) {
+        int32_t penRight = 0; // the right edge of the glyph before on this line
+        char before = 0;
+        for (int code = line.first; code <= line.last; ++code) {
+            if (code == 'J')
+                continue;
+            const Rect r = rectOf(code);
+            EXPECT_EQ(r.top, line.top) << char(code);
+            EXPECT_EQ(r.bottom, line.bottom) << char(code);
+            EXPECT_GT(r.right, r.left) << char(code);
+            EXPECT_LE(r.right, 600) << char(code);
+            const int32_t shared = before == 'K' && code == 'L' ? 1 : 0;
+            EXPECT_GE(r.left + shared, penRight) << char(code) << " runs into " << before;
+            penRight = r.right;
+            before = static_cast<char>(code);
+        }
     }
-    // Line heights: 24, 24, 25, and the J fitted in at 23.
-    for (int code = 32; code <= 125; ++code) {
-        const Rect& r = glyphs.glyphs[code].source;
-        const int32_t expected = code == 'J' ? 23 : code < 'a' ? 24 : 25;
-        EXPECT_EQ(r.bottom - r.top, expected) << code;
-    }
+    const Rect j = rectOf('J');
+    EXPECT_EQ(j.top, lines[2].top);
+    EXPECT_EQ(j.bottom, lines[2].bottom - 2);
+    EXPECT_GE(j.left, rectOf('}').right);
+    EXPECT_LE(j.right, 600);
+    // No two glyphs share a pixel but K's last column, which is L's first.
+    for (int a = FirstCode; a <= LastCode; ++a)
+        for (int b = a + 1; b <= LastCode; ++b) {
+            const Rect ra = rectOf(a), rb = rectOf(b);
+            const int32_t w = std::min(ra.right, rb.right) - std::max(ra.left, rb.left);
+            const int32_t h = std::min(ra.bottom, rb.bottom) - std::max(ra.top, rb.top);
+            const bool overlap = w > 0 && h > 0;
+            const bool kl = a == 'K' && b == 'L' && w == 1;
+            EXPECT_TRUE(!overlap || kl) << char(a) << " and " << char(b) << " overlap";
+        }
 }
 
 TEST_F(Font, RebuildingPointsEveryGlyphAtTheNewSheet)

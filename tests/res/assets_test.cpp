@@ -238,6 +238,27 @@ TEST_F(SheetTest, EveryGlyphIsDrawnInsideItsRectangle)
         }
 }
 
+// A glyph's width is how far the pen moves on, so it must be the letter's own: its ink
+// reaches across its rectangle with at most a few pixels of room either side (the
+// narrow '!' has the most, 3 and 4), never a gap a neighbour could have had.
+TEST_F(SheetTest, EveryGlyphsRectangleIsAsWideAsItsLetter)
+{
+    for (int32_t code = FirstGlyph; code <= LastGlyph; ++code) {
+        if (code == ' ')
+            continue;
+        const GlyphRect& g = FontRects[code - FirstGlyph];
+        int32_t left = g.right, right = g.left;
+        for (int y = g.top; y < g.bottom; ++y)
+            for (int x = g.left; x < g.right; ++x)
+                if (Px(x, y) != kKey) {
+                    left = std::min(left, x);
+                    right = std::max(right, x + 1);
+                }
+        EXPECT_LE(left - g.left, 4) << "room left of glyph " << char(code);
+        EXPECT_LE(g.right - right, 4) << "room right of glyph " << char(code);
+    }
+}
+
 TEST_F(SheetTest, SmallFontFillsItsBandOnly)
 {
     int ink = 0;
