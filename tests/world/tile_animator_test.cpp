@@ -1,6 +1,15 @@
-// Tile animation: the remap table, the rates, and the changed-picture flags.
+// Tile animation: the remap table, the rates, the changed-picture flags, and the game's
+// animations as the map view and the ghosts show them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/vokramap/tile_kinds.h"
+#include "world/ghosts.h"
 #include "world/tile_animator.h"
 
 TEST(TileAnimator, InitIsTheIdentityWithEveryCellChanged)
@@ -18,29 +27,83 @@ TEST(TileAnimator, InitIsTheIdentityWithEveryCellChanged)
     EXPECT_EQ(a.animations.size(), 5u);
 }
 
-TEST(TileAnimator, OneStepOfEachGameAnimation)
+namespace {
+
+// What a sheet cell shows, named without the animator: the map tool's names of the map
+// tiles, and the ghosts' faces. The kinds that move are the ones the game animates.
+std::string KindOf(int32_t cell)
 {
+    if (cell >= Ghost::FirstFaceCell && cell < Ghost::FirstFaceCell + Ghost::FaceCells)
+        return "ghost face";
+    return vokramap::TileName(cell);
+}
+
+bool Moves(const std::string& kind)
+{
+    return kind == "flame" || kind == "upright pipe" || kind == "level pipe" ||
+           kind == "pipe crossing" || kind == "ghost face";
+}
+
+} // namespace
+
+// Watched every 10 ms for eight seconds, each picture of a moving kind either stands or
+// shows the next picture of its own kind in sheet order, all of its kind at the same
+// update, and so passes every picture of its kind and comes back: flames run as a wave
+// along a row, a ghost's face never shows a wall. Every other cell keeps its picture and
+// is never drawn again. The three pipes step together, so their marks run on from one
+// pipe into the next.
+TEST(TileAnimator, EachGameAnimationCyclesThroughThePicturesOfItsKind)
+{
+    std::map<std::string, std::vector<int32_t>> cellsOfKind;
+    std::vector<std::string> kinds(3600);
+    for (int32_t c = 0; c < 3600; ++c) {
+        kinds[c] = KindOf(c);
+        if (Moves(kinds[c]))
+            cellsOfKind[kinds[c]].push_back(c);
+    }
+    ASSERT_EQ(cellsOfKind.size(), 5u);
+
     TileAnimator a;
     a.Init(5);
     DefineGameAnimations(a);
-    a.MarkAllDrawn();
-    a.Update(1000000);
-    const struct
-    {
-        int32_t first, stride, count;
-    } lists[] = {{960, 1, 16}, {1621, 2, 10}, {1680, 2, 10}, {1681, 2, 10}, {60, 1, 35}};
-    for (const auto& l : lists) {
-        for (int i = 0; i < l.count; ++i) {
-            const int32_t cell = l.first + l.stride * i;
-            const int32_t next = l.first + l.stride * ((i + 1) % l.count);
-            EXPECT_EQ(a.Resolve(cell), next) << cell;
-            EXPECT_EQ(a.cellDrawn[cell], 0) << cell;
+    std::vector<int32_t> shown(3600), steps(3600);
+    for (int32_t c = 0; c < 3600; ++c)
+        shown[c] = c;
+    for (uint32_t ms = 0; ms < 8000; ms += 10) {
+        a.MarkAllDrawn();
+        a.Update(1000000 + ms);
+        std::map<std::string, int> movedOfKind;
+        for (int32_t c = 0; c < 3600; ++c) {
+            const int32_t now = a.Resolve(c);
+            if (!Moves(kinds[c])) {
+                ASSERT_EQ(now, c) << kinds[c] << " " << c << " at " << ms << " ms";
+                ASSERT_EQ(a.cellDrawn[c], 1) << c << " at " << ms << " ms";
+                continue;
+            }
+            if (now == shown[c]) {
+                ASSERT_EQ(a.cellDrawn[c], 1) << c << " at " << ms << " ms";
+                continue;
+            }
+            const std::vector<int32_t>& own = cellsOfKind[kinds[c]];
+            const auto at = std::find(own.begin(), own.end(), shown[c]);
+            ASSERT_NE(at, own.end()) << c << " showed " << shown[c];
+            const int32_t next = std::next(at) == own.end() ? own.front() : *std::next(at);
+            ASSERT_EQ(now, next) << kinds[c] << " " << c << " at " << ms << " ms shows " << now
+                                 << " (" << KindOf(now) << ")";
+            ASSERT_EQ(a.cellDrawn[c], 0) << c << " at " << ms << " ms";
+            shown[c] = now;
+            ++steps[c];
+            ++movedOfKind[kinds[c]];
         }
+        for (const auto& [kind, moved] : movedOfKind)
+            ASSERT_EQ(moved, static_cast<int>(cellsOfKind[kind].size())) << kind << " at " << ms;
+        const int32_t mark = (shown[vokramap::PipeVertical] - vokramap::PipeVertical) / 2;
+        ASSERT_EQ((shown[vokramap::PipeHorizontal] - vokramap::PipeHorizontal) / 2, mark) << ms;
+        ASSERT_EQ((shown[vokramap::PipeCrossing] - vokramap::PipeCrossing) / 2, mark) << ms;
     }
-    EXPECT_EQ(a.Resolve(94), 60);
-    EXPECT_EQ(a.Resolve(600), 600);
-    EXPECT_EQ(a.cellDrawn[600], 1);
-    EXPECT_EQ(a.cellDrawn[1622], 1); // pipe ends are not animated
+    for (const auto& [kind, cells] : cellsOfKind)
+        for (int32_t c : cells)
+            EXPECT_GE(steps[c], static_cast<int>(cells.size())) << kind << " " << c;
 }
 
 TEST(TileAnimator, RatesAndOneStepPerCall)
