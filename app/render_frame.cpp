@@ -750,6 +750,15 @@ void DrawNameScreen(bool whole)
     RedrawText(whole, ListNotice(), shown.notice, backdropImage, 0, DrawSaveNotice);
 }
 
+// The menu, or the settings screen opened from it, over the frame.
+void DrawOpenMenu()
+{
+    if (menuOpen && settingsScreen.open)
+        DrawSettingsScreen(screen, uiFonts, settingsScreen, ShownSettings());
+    else if (menuOpen)
+        DrawMenuOverlay(screen, glyphs, menuChoice, menuPointed);
+}
+
 // The frame drawn from nothing in the game's drawing order, changing no state: what the
 // damage check compares the window with.
 void DrawWholeFrame()
@@ -801,10 +810,7 @@ void DrawWholeFrame()
     default:
         break;
     }
-    if (menuOpen && settingsScreen.open)
-        DrawSettingsScreen(screen, uiFonts, settingsScreen, ShownSettings());
-    else if (menuOpen)
-        DrawMenuOverlay(screen, glyphs, menuChoice, menuPointed);
+    DrawOpenMenu();
 }
 
 bool PicturesChanged()
@@ -887,10 +893,7 @@ void RenderFrame()
         break;
     }
     // Drawn every frame while open, over whatever changed beneath it.
-    if (menuOpen && settingsScreen.open)
-        DrawSettingsScreen(screen, uiFonts, settingsScreen, ShownSettings());
-    else if (menuOpen)
-        DrawMenuOverlay(screen, glyphs, menuChoice, menuPointed);
+    DrawOpenMenu();
     if (checkDamage)
         damageCheck.Verify(screen, DrawWholeFrame, frameNumber);
     screen.Present();
