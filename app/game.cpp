@@ -24,6 +24,7 @@ Keyboard keyboard;
 NamePicker namePicker;
 SoundClip eatSound;
 SoundClip startMusic;
+MapView mapView;
 
 Player player;
 Sprite tileSheet;
@@ -79,6 +80,7 @@ void LoadWorld()
     const bool placed = read != where.file ? world.LoadLevel(read, where.file, 200, 200)
                                            : world.Load(where.file, 200, 200);
     PrintRulesMessages();
+    mapView.Invalidate(); // the cache shows the map as it was before
     if (!placed)
         std::fprintf(stderr, "vokra: the map has no floor tile to start on\n");
 }
@@ -191,7 +193,7 @@ void ApplyLook()
         return; // the first InitGame loads the pictures in the look
     LoadPictures();
     RepointSheetUsers();
-    world.cacheX = -1;
+    mapView.Invalidate();
 }
 
 void ResetTimers()
@@ -266,7 +268,7 @@ void UpdateFrame()
             if (step.ate) {
                 eatSound.Play();
                 // The next frame shows the eaten tile from the scroll cache without a redraw.
-                PatchCacheTile(world, backdropImage, tileSheet, step.tileX, step.tileY);
+                mapView.PatchTile(world, backdropImage, tileSheet, step.tileX, step.tileY);
             }
             if (player.Score() > ScoreBeforeTheChase && ghostPack)
                 ghostPack->Step();
@@ -275,6 +277,7 @@ void UpdateFrame()
                 settings.trace->Tick(frameNumber, tickNumber, world, ghostPack.get(),
                                      player.Score());
         }
+        world.KeepViewInWorld();
         if (ghostPack && ghostPack->TouchesPlayer())
             gameState = StateGameOver;
         break;

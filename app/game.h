@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gfx/font.h"
+#include "gfx/map_view.h"
 #include "gfx/screen_device.h"
 #include "gfx/sprite.h"
 #include "app/name_picker.h"
@@ -73,6 +74,7 @@ extern Keyboard keyboard;
 extern NamePicker namePicker;
 extern SoundClip eatSound;
 extern SoundClip startMusic;
+extern MapView mapView; // the scroll cache over the backdrop's surface
 
 extern Player player;
 extern Sprite tileSheet;

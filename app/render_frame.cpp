@@ -532,11 +532,11 @@ void DrawPlayScreen(bool whole)
 {
     MapViewChange view;
     const size_t mark = screen.damage.Size();
-    UpdateMapView(world, screen, tileSheet, backdropImage, tileAnimator, view);
+    mapView.Update(world, screen, tileSheet, backdropImage, tileAnimator, view);
     std::vector<Overlay> overlays = CurrentOverlays();
     if (whole || view.whole || overlays.size() != shown.overlays.size()) {
         if (!view.whole)
-            RestoreFromCache(world, screen, backdropImage, ViewRect);
+            mapView.Restore(screen, backdropImage, ViewRect);
         for (const Overlay& o : overlays)
             o.Draw(screen, ViewRect);
         if (!whole && view.scrolled && overlays.size() == shown.overlays.size() &&
@@ -552,7 +552,7 @@ void DrawPlayScreen(bool whole)
             if (overlays[i] == shown.overlays[i])
                 continue;
             const Rect before = shown.overlays[i].Box();
-            RestoreFromCache(world, screen, backdropImage, before);
+            mapView.Restore(screen, backdropImage, before);
             changed.push_back(before);
             changed.push_back(overlays[i].Box());
         }

@@ -272,16 +272,6 @@ void NoteGameEnd(GameState before)
     }
 }
 
-// Without the map view, which reduces the view origin into the world once per frame,
-// the ever-growing origin is reduced here instead.
-void KeepViewInWorld()
-{
-    if (world.width > 0 && world.height > 0) {
-        world.viewX = WrapInto(world.viewX, world.PixelWidth());
-        world.viewY = WrapInto(world.viewY, world.PixelHeight());
-    }
-}
-
 } // namespace
 
 void ActivateApp(bool active)
@@ -294,14 +284,14 @@ void ActivateApp(bool active)
     // where the map view has used the backdrop's surface as its scroll cache (it keeps an
     // origin for it then). Before the game has loaded them there is nothing to load anew,
     // and at the start, just loaded, nothing to load again.
-    if ((backdropImage.surface != nullptr || tileSheet.surface != nullptr) && world.cacheX >= 0)
+    if ((backdropImage.surface != nullptr || tileSheet.surface != nullptr) && mapView.Cached())
         LoadPictures();
     if (tileSheet.surface != nullptr)
         RepointSheetUsers();
     else
         BuildGlyphTable(glyphs, tileSheet);
     uiFonts.Build(glyphs);
-    world.cacheX = -1;
+    mapView.Invalidate();
     ResetTimers();
 }
 
@@ -438,9 +428,7 @@ bool RunFrame()
     }
     if (shellOptions.board != nullptr)
         shellOptions.board->Pump(gameState);
-    if (settings.rulesOnly)
-        KeepViewInWorld();
-    else
+    if (!settings.rulesOnly)
         RenderFrame();
     ++frameNumber;
     if (shellOptions.maxFrames >= 0 && frameNumber >= shellOptions.maxFrames)

@@ -21,6 +21,7 @@ class ViewRig
 public:
     World world;
     TileAnimator animator;
+    MapView view;
     ScreenDevice screen;
     BitmapSurface sheetSurface;
     BitmapSurface cacheSurface;
@@ -60,11 +61,11 @@ public:
         Render();
     }
 
-    bool Render() { return RenderMapView(world, screen, sheet, cache, animator); }
+    bool Render() { return view.Render(world, screen, sheet, cache, animator); }
     bool Update()
     {
         MapViewChange change;
-        return UpdateMapView(world, screen, sheet, cache, animator, change);
+        return view.Update(world, screen, sheet, cache, animator, change);
     }
 };
 
@@ -132,7 +133,7 @@ void BM_MapViewFullRedraw(benchmark::State& state, bool paced)
     for (auto _ : state) {
         if (paced)
             PauseAsBetweenFrames(state);
-        rig.world.cacheX = -1;
+        rig.view.Invalidate();
         benchmark::DoNotOptimize(rig.Render());
     }
     state.SetItemsProcessed(state.iterations());

@@ -1,5 +1,5 @@
 // The scrolling map view. The cache (the backdrop's surface while a game is shown) holds
-// the view's tiles as last drawn for (cacheX, cacheY), as a ring: the view's top-left
+// the view's tiles as last drawn for the origin (cacheX, cacheY), as a ring: the view's top-left
 // pixel is kept at (cacheRingX, cacheRingY) and the view wraps round the cache's
 // 600 x 600 square. A move of the view only moves that point; the two-tile strips the
 // move uncovered and the tiles whose animated picture changed are drawn into the ring
@@ -57,12 +57,40 @@ bool StripsCover(int32_t d, int32_t origin)
     return true;
 }
 
-void DrawAllTiles(const World& world, ScreenDevice& screen, Sprite& sheet,
-                  const TileAnimator& animator, int32_t tx0, int32_t ty0)
+// A view origin: the world pixel at the view's top-left corner.
+struct Origin
 {
+    int64_t x;
+    int64_t y;
+};
+
+Origin OriginOf(const World& world)
+{
+    return Origin{world.viewX, world.viewY};
+}
+
+// Tile (tx, ty) at its place in the view seen from `origin`, cut to the view.
+void DrawTileFrom(const World& world, Origin origin, ScreenDevice& screen, Sprite& sheet,
+                  const TileAnimator& animator, int32_t tx, int32_t ty)
+{
+    const int64_t x = int64_t(tx) * TileSize - origin.x;
+    const int64_t y = int64_t(ty) * TileSize - origin.y;
+    // Far outside the view nothing would be drawn; this also keeps the positions in range.
+    if (x <= -TileSize || y <= -TileSize || x >= MapViewSize || y >= MapViewSize)
+        return;
+    sheet.SelectCell(TileCellShown(animator, TileValue(world, tx, ty)));
+    sheet.DrawClipped(screen, ViewClip, static_cast<int32_t>(x), static_cast<int32_t>(y),
+                      Keying::Opaque);
+}
+
+void DrawAllTiles(const World& world, Origin origin, ScreenDevice& screen, Sprite& sheet,
+                  const TileAnimator& animator)
+{
+    const int32_t tx0 = static_cast<int32_t>(origin.x / TileSize);
+    const int32_t ty0 = static_cast<int32_t>(origin.y / TileSize);
     for (int32_t j = 0; j < MapViewTiles; ++j)
         for (int32_t i = 0; i < MapViewTiles; ++i)
-            DrawTile(world, screen, sheet, animator, tx0 + i, ty0 + j);
+            DrawTileFrom(world, origin, screen, sheet, animator, tx0 + i, ty0 + j);
 }
 
 // The cache as a ring of the view's square: view pixel (x, y) is kept at cache pixel
@@ -109,12 +137,6 @@ struct Ring
     }
 };
 
-Rect CellRect(int32_t cell)
-{
-    const int32_t left = (cell % SheetColumns) * TileSize, top = (cell / SheetColumns) * TileSize;
-    return Rect{left, top, left + TileSize, top + TileSize};
-}
-
 // Copies `cell` of the sheet to view position (x, y) in the ring, cut to the view; the
 // view rectangle written, or an empty one.
 Rect PutCellClipped(const Ring& ring, const Surface& sheet, int32_t cell, int64_t x, int64_t y)
@@ -123,7 +145,7 @@ Rect PutCellClipped(const Ring& ring, const Surface& sheet, int32_t cell, int64_
         return Rect{};
     const int32_t ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y);
     const Rect view = Intersection(Rect{ix, iy, ix + TileSize, iy + TileSize}, ViewClip);
-    Rect src = CellRect(cell);
+    Rect src = SheetCell(cell);
     src.left += view.left - ix;
     src.top += view.top - iy;
     src.right = src.left + (view.right - view.left);
@@ -132,13 +154,13 @@ Rect PutCellClipped(const Ring& ring, const Surface& sheet, int32_t cell, int64_
     return view;
 }
 
-// Draws tile (tx, ty) into the ring where the view shows it, as DrawTile draws it into the
-// back buffer; the view rectangle it covers.
-Rect PutTile(const World& world, const Ring& ring, const Surface& sheet,
+// Draws tile (tx, ty) into the ring where the view from `origin` shows it, as DrawTile
+// draws it into the back buffer; the view rectangle it covers.
+Rect PutTile(const World& world, Origin origin, const Ring& ring, const Surface& sheet,
              const TileAnimator& animator, int32_t tx, int32_t ty)
 {
-    const int64_t x = int64_t(tx) * TileSize - world.viewX;
-    const int64_t y = int64_t(ty) * TileSize - world.viewY;
+    const int64_t x = int64_t(tx) * TileSize - origin.x;
+    const int64_t y = int64_t(ty) * TileSize - origin.y;
     if (x <= -TileSize || y <= -TileSize || x >= MapViewSize || y >= MapViewSize)
         return Rect{};
     return PutCellClipped(ring, sheet, TileCellShown(animator, TileValue(world, tx, ty)), x, y);
@@ -153,12 +175,13 @@ int32_t TileStart(int32_t t, int32_t tiles, int64_t origin)
     return start > pixels - TileSize ? start - pixels : start;
 }
 
-// Where tile (tx, ty) lies in the view now, cut to it, for a world at least two tiles
-// wider and higher than the view (it shows each tile once at most); empty when out of it.
-Rect TileViewRect(const World& world, int32_t tx, int32_t ty)
+// Where tile (tx, ty) lies in the view from `origin`, cut to it, for a world at least two
+// tiles wider and higher than the view (it shows each tile once at most); empty when out
+// of it.
+Rect TileViewRect(const World& world, Origin origin, int32_t tx, int32_t ty)
 {
-    const int32_t x = TileStart(tx, world.width, world.viewX);
-    const int32_t y = TileStart(ty, world.height, world.viewY);
+    const int32_t x = TileStart(tx, world.width, origin.x);
+    const int32_t y = TileStart(ty, world.height, origin.y);
     return Intersection(Rect{x, y, x + TileSize, y + TileSize}, ViewClip);
 }
 
@@ -186,16 +209,8 @@ int32_t TileCellShown(const TileAnimator& animator, int32_t value)
 void DrawTile(const World& world, ScreenDevice& screen, Sprite& sheet, const TileAnimator& animator,
               int32_t tx, int32_t ty)
 {
-    if (!HasMap(world))
-        return;
-    const int64_t x = int64_t(tx) * TileSize - world.viewX;
-    const int64_t y = int64_t(ty) * TileSize - world.viewY;
-    // Far outside the view nothing would be drawn; this also keeps the positions in range.
-    if (x <= -TileSize || y <= -TileSize || x >= MapViewSize || y >= MapViewSize)
-        return;
-    sheet.SelectCell(TileCellShown(animator, TileValue(world, tx, ty)));
-    sheet.DrawClipped(screen, ViewClip, static_cast<int32_t>(x), static_cast<int32_t>(y),
-                      Keying::Opaque);
+    if (HasMap(world))
+        DrawTileFrom(world, OriginOf(world), screen, sheet, animator, tx, ty);
 }
 
 void DrawWholeMapView(const World& world, ScreenDevice& screen, Sprite& sheet,
@@ -203,12 +218,91 @@ void DrawWholeMapView(const World& world, ScreenDevice& screen, Sprite& sheet,
 {
     // Tiles wrap by themselves; the origin need not be reduced (it is never negative).
     if (HasMap(world) && world.viewX >= 0 && world.viewY >= 0)
-        DrawAllTiles(world, screen, sheet, animator, world.viewX / TileSize,
-                     world.viewY / TileSize);
+        DrawAllTiles(world, OriginOf(world), screen, sheet, animator);
 }
 
-bool UpdateMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
-                   TileAnimator& animator, MapViewChange& change)
+namespace {
+
+// The strips a move uncovers are two tiles wide: the view's last two tile columns (rows)
+// of the 61 for a move right (down), its first two for a move left (up).
+constexpr int32_t StripTiles = 2;
+constexpr int32_t LastStripStart = MapViewTiles - StripTiles;
+
+void PutAllTiles(const World& world, Origin origin, const Ring& ring, const Surface& tiles,
+                 const TileAnimator& animator, int32_t tx0, int32_t ty0)
+{
+    for (int32_t j = 0; j < MapViewTiles; ++j)
+        for (int32_t i = 0; i < MapViewTiles; ++i)
+            PutTile(world, origin, ring, tiles, animator, tx0 + i, ty0 + j);
+}
+
+// The strips a move by (dx, dy) uncovered, drawn into the ring.
+void PutUncoveredStrips(const World& world, Origin origin, const Ring& ring, const Surface& tiles,
+                        const TileAnimator& animator, int32_t tx0, int32_t ty0, int32_t dx,
+                        int32_t dy)
+{
+    const int32_t column = dx > 0 ? tx0 + LastStripStart : tx0;
+    const int32_t row = dy > 0 ? ty0 + LastStripStart : ty0;
+    for (int32_t m = 0; m < MapViewTiles; ++m) {
+        for (int32_t k = 0; k < StripTiles; ++k) {
+            if (dx != 0)
+                PutTile(world, origin, ring, tiles, animator, column + k, ty0 + m);
+            if (dy != 0)
+                PutTile(world, origin, ring, tiles, animator, tx0 + m, row + k);
+        }
+    }
+}
+
+// What a window needs of a scrolled frame besides the old view moved: the strips the move
+// uncovered and the tiles patched since the frame before.
+void NoteScroll(const World& world, Origin origin, int32_t dx, int32_t dy,
+                const std::vector<int32_t>& patchedTiles, MapViewChange& change)
+{
+    change.dx = dx;
+    change.dy = dy;
+    if (dx > 0)
+        change.redrawn.push_back(Rect{MapViewSize - dx, 0, MapViewSize, MapViewSize});
+    else if (dx < 0)
+        change.redrawn.push_back(Rect{0, 0, -dx, MapViewSize});
+    if (dy > 0)
+        change.redrawn.push_back(Rect{0, MapViewSize - dy, MapViewSize, MapViewSize});
+    else if (dy < 0)
+        change.redrawn.push_back(Rect{0, 0, MapViewSize, -dy});
+    for (size_t i = 0; i + 1 < patchedTiles.size(); i += 2) {
+        const Rect r = TileViewRect(world, origin, patchedTiles[i], patchedTiles[i + 1]);
+        if (!IsEmpty(r))
+            change.redrawn.push_back(r);
+    }
+}
+
+// The tiles whose picture changed, drawn into the ring (and named in `change` where the
+// frame is not copied out whole, or scrolled). The flag looked at is that of the cell
+// shown, which an animation step marks for every cell of its list. The scan visits all
+// 3721 tiles, so it walks the rows of the grid without dividing, and only in a frame after
+// an animation stepped (a fraction of them).
+void PutChangedTiles(const World& world, Origin origin, const Ring& ring, const Surface& tiles,
+                     const TileAnimator& animator, int32_t tx0, int32_t ty0, MapViewChange& change)
+{
+    for (int32_t j = 0; j < MapViewTiles && animator.AnyChanged(); ++j) {
+        const int32_t ty = ty0 + j;
+        const int32_t* row = &world.tiles[size_t(WrapInto(ty, world.height)) * world.width];
+        int32_t column = tx0; // tx0 lies in the world: the origin is reduced
+        for (int32_t i = 0; i < MapViewTiles; ++i, ++column) {
+            if (column == world.width)
+                column = 0;
+            if (animator.IsDrawn(TileCellShown(animator, row[column])))
+                continue;
+            const Rect drawn = PutTile(world, origin, ring, tiles, animator, tx0 + i, ty);
+            if ((!change.whole || change.scrolled) && !IsEmpty(drawn))
+                change.redrawn.push_back(drawn);
+        }
+    }
+}
+
+} // namespace
+
+bool MapView::Update(const World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
+                     TileAnimator& animator, MapViewChange& change)
 {
     change.whole = true;
     change.redrawn.clear();
@@ -220,116 +314,62 @@ bool UpdateMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite& ca
     const int32_t pixelWidth = world.PixelWidth();
     const int32_t pixelHeight = world.PixelHeight();
 
-    // The ticks only ever add to the origin; this is where it comes back into the world.
-    world.viewX = WrapInto(world.viewX, pixelWidth);
-    world.viewY = WrapInto(world.viewY, pixelHeight);
-    const int32_t tx0 = world.viewX / TileSize;
-    const int32_t ty0 = world.viewY / TileSize;
+    // The ticks only ever add to the origin; the view is drawn from it reduced into the
+    // world.
+    const int32_t viewX = WrapInto(world.viewX, pixelWidth);
+    const int32_t viewY = WrapInto(world.viewY, pixelHeight);
+    const Origin origin{viewX, viewY};
+    const int32_t tx0 = viewX / TileSize;
+    const int32_t ty0 = viewY / TileSize;
 
     Surface* cached = CachePixels(cache);
     const Surface* tiles =
         sheet.surface != nullptr && sheet.surface->surface ? sheet.surface->surface.get() : nullptr;
     if (cached == nullptr || tiles == nullptr) {
         // Nothing to keep the view in: every tile is drawn straight into the view.
-        DrawAllTiles(world, screen, sheet, animator, tx0, ty0);
-        world.cacheX = -1;
+        DrawAllTiles(world, origin, screen, sheet, animator);
+        Invalidate();
         return false;
     }
 
-    bool drawAll = world.cacheX < 0 || world.cacheY < 0 || world.cacheX >= pixelWidth ||
-                   world.cacheY >= pixelHeight;
+    bool drawAll = cacheX < 0 || cacheY < 0 || cacheX >= pixelWidth || cacheY >= pixelHeight;
     int32_t dx = 0;
     int32_t dy = 0;
     if (!drawAll) {
-        dx = RingDistance(world.viewX - world.cacheX, pixelWidth);
-        dy = RingDistance(world.viewY - world.cacheY, pixelHeight);
+        dx = RingDistance(viewX - cacheX, pixelWidth);
+        dy = RingDistance(viewY - cacheY, pixelHeight);
         // After a long stall the strips would leave a gap whose stale pixels the cache
         // would then keep; such a frame is drawn whole instead.
-        drawAll = !StripsCover(dx, world.viewX) || !StripsCover(dy, world.viewY);
+        drawAll = !StripsCover(dx, viewX) || !StripsCover(dy, viewY);
     }
 
     Ring ring{cached, 0, 0};
     if (drawAll) {
         // The flags are left alone: the next frame's change scan draws every visible
         // tile whose picture moved on once more, and from then on only changed ones.
-        for (int32_t j = 0; j < MapViewTiles; ++j)
-            for (int32_t i = 0; i < MapViewTiles; ++i)
-                PutTile(world, ring, *tiles, animator, tx0 + i, ty0 + j);
+        PutAllTiles(world, origin, ring, *tiles, animator, tx0, ty0);
     } else {
         // What stays in view stays where it is in the ring; only its first pixel moves.
-        ring.x = WrapInto(int64_t(world.cacheRingX) + dx, MapViewSize);
-        ring.y = WrapInto(int64_t(world.cacheRingY) + dy, MapViewSize);
-
-        // The strips the move uncovered, two tiles wide.
-        for (int32_t m = 0; m < MapViewTiles; ++m) {
-            if (dx > 0) {
-                PutTile(world, ring, *tiles, animator, tx0 + 59, ty0 + m);
-                PutTile(world, ring, *tiles, animator, tx0 + 60, ty0 + m);
-            } else if (dx < 0) {
-                PutTile(world, ring, *tiles, animator, tx0, ty0 + m);
-                PutTile(world, ring, *tiles, animator, tx0 + 1, ty0 + m);
-            }
-            if (dy > 0) {
-                PutTile(world, ring, *tiles, animator, tx0 + m, ty0 + 59);
-                PutTile(world, ring, *tiles, animator, tx0 + m, ty0 + 60);
-            } else if (dy < 0) {
-                PutTile(world, ring, *tiles, animator, tx0 + m, ty0);
-                PutTile(world, ring, *tiles, animator, tx0 + m, ty0 + 1);
-            }
-        }
+        ring.x = WrapInto(int64_t(ringX) + dx, MapViewSize);
+        ring.y = WrapInto(int64_t(ringY) + dy, MapViewSize);
+        PutUncoveredStrips(world, origin, ring, *tiles, animator, tx0, ty0, dx, dy);
         // A patched tile is only in the cache; the view is copied out whole to show it.
-        change.whole = dx != 0 || dy != 0 || world.cachePatched;
-        // What a window needs besides the old view moved: the uncovered strips and the
-        // patched tiles now; the changed tiles as the scan below finds them. A world
-        // that shows a tile twice across the view is left to the whole copy.
+        change.whole = dx != 0 || dy != 0 || patched;
+        // A world that shows a tile twice across the view is left to the whole copy.
         change.scrolled = (dx != 0 || dy != 0) && pixelWidth >= MapViewSize + 2 * TileSize &&
                           pixelHeight >= MapViewSize + 2 * TileSize &&
-                          world.patchedTiles.size() <= 2 * World::PatchesKept;
-        if (change.scrolled) {
-            change.dx = dx;
-            change.dy = dy;
-            if (dx > 0)
-                change.redrawn.push_back(Rect{MapViewSize - dx, 0, MapViewSize, MapViewSize});
-            else if (dx < 0)
-                change.redrawn.push_back(Rect{0, 0, -dx, MapViewSize});
-            if (dy > 0)
-                change.redrawn.push_back(Rect{0, MapViewSize - dy, MapViewSize, MapViewSize});
-            else if (dy < 0)
-                change.redrawn.push_back(Rect{0, 0, MapViewSize, -dy});
-            for (size_t i = 0; i + 1 < world.patchedTiles.size(); i += 2) {
-                const Rect r =
-                    TileViewRect(world, world.patchedTiles[i], world.patchedTiles[i + 1]);
-                if (!IsEmpty(r))
-                    change.redrawn.push_back(r);
-            }
-        }
-
-        // The tiles whose picture changed. The flag looked at is that of the cell shown,
-        // which an animation step marks for every cell of its list. The scan visits all
-        // 3721 tiles, so it walks the rows of the grid without dividing, and only in a
-        // frame after an animation stepped (a fraction of them).
-        for (int32_t j = 0; j < MapViewTiles && animator.AnyChanged(); ++j) {
-            const int32_t ty = ty0 + j;
-            const int32_t* row = &world.tiles[size_t(WrapInto(ty, world.height)) * world.width];
-            int32_t column = tx0; // tx0 lies in the world: the origin was just reduced
-            for (int32_t i = 0; i < MapViewTiles; ++i, ++column) {
-                if (column == world.width)
-                    column = 0;
-                if (animator.IsDrawn(TileCellShown(animator, row[column])))
-                    continue;
-                const Rect drawn = PutTile(world, ring, *tiles, animator, tx0 + i, ty);
-                if ((!change.whole || change.scrolled) && !IsEmpty(drawn))
-                    change.redrawn.push_back(drawn);
-            }
-        }
+                          patchedTiles.size() <= 2 * PatchesKept;
+        if (change.scrolled)
+            NoteScroll(world, origin, dx, dy, patchedTiles, change);
+        PutChangedTiles(world, origin, ring, *tiles, animator, tx0, ty0, change);
         animator.MarkAllDrawn();
     }
-    world.cacheX = world.viewX;
-    world.cacheY = world.viewY;
-    world.cacheRingX = ring.x;
-    world.cacheRingY = ring.y;
-    world.cachePatched = false;
-    world.patchedTiles.clear();
+    cacheX = viewX;
+    cacheY = viewY;
+    ringX = ring.x;
+    ringY = ring.y;
+    patched = false;
+    patchedTiles.clear();
 
     if (change.whole) {
         // A display that composes the view from the ring itself is spared the copy.
@@ -342,51 +382,49 @@ bool UpdateMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite& ca
     return true;
 }
 
-bool RenderMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
-                   TileAnimator& animator)
+bool MapView::Render(const World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
+                     TileAnimator& animator)
 {
     MapViewChange change;
-    const bool drawn = UpdateMapView(world, screen, sheet, cache, animator, change);
+    const bool drawn = Update(world, screen, sheet, cache, animator, change);
     if (drawn && !change.whole)
-        RestoreFromCache(world, screen, cache, ViewClip);
+        Restore(screen, cache, ViewClip);
     return drawn;
 }
 
-void RestoreFromCache(const World& world, ScreenDevice& screen, const Sprite& cache,
-                      const Rect& view)
+void MapView::Restore(ScreenDevice& screen, const Sprite& cache, const Rect& view) const
 {
     Surface* cached = CachePixels(cache);
     const Rect cut = Intersection(view, ViewClip);
-    if (cached == nullptr || world.cacheX < 0 || IsEmpty(cut))
+    if (cached == nullptr || cacheX < 0 || IsEmpty(cut))
         return;
-    CopyOut(screen, Ring{cached, world.cacheRingX, world.cacheRingY}, cache.surface, cut);
+    CopyOut(screen, Ring{cached, ringX, ringY}, cache.surface, cut);
 }
 
-void PatchCacheTile(World& world, Sprite& cacheImage, const Sprite& tileSheet, int32_t tx,
-                    int32_t ty)
+void MapView::PatchTile(const World& world, Sprite& cache, const Sprite& sheet, int32_t tx,
+                        int32_t ty)
 {
-    Surface* cached = CachePixels(cacheImage);
-    if (cached == nullptr || tileSheet.surface == nullptr || !tileSheet.surface->surface ||
-        !HasMap(world) || world.cacheX < 0 || world.cacheY < 0)
+    Surface* cached = CachePixels(cache);
+    if (cached == nullptr || sheet.surface == nullptr || !sheet.surface->surface ||
+        !HasMap(world) || cacheX < 0 || cacheY < 0)
         return;
     const int32_t pixelWidth = world.PixelWidth();
     const int32_t pixelHeight = world.PixelHeight();
     const int32_t value = TileValue(world, tx, ty);
     const int32_t cell = value >= 0 && value < CellCount ? value : PlainWallCell;
     // Where the tile lies relative to the cache origin.
-    const int32_t x0 = TileStart(tx, world.width, world.cacheX);
-    const int32_t y0 = TileStart(ty, world.height, world.cacheY);
+    const int32_t x0 = TileStart(tx, world.width, cacheX);
+    const int32_t y0 = TileStart(ty, world.height, cacheY);
     // A world narrower or lower than the view shows the tile more than once.
-    const Ring ring{cached, WrapInto(world.cacheRingX, MapViewSize),
-                    WrapInto(world.cacheRingY, MapViewSize)};
+    const Ring ring{cached, WrapInto(ringX, MapViewSize), WrapInto(ringY, MapViewSize)};
     for (int32_t y = y0; y < MapViewSize; y += pixelHeight)
         for (int32_t x = x0; x < MapViewSize; x += pixelWidth)
-            PutCellClipped(ring, *tileSheet.surface->surface, cell, x, y);
-    world.cachePatched = true;
+            PutCellClipped(ring, *sheet.surface->surface, cell, x, y);
+    patched = true;
     // One more than are kept says there were too many.
-    if (world.patchedTiles.size() <= 2 * World::PatchesKept) {
-        world.patchedTiles.push_back(tx);
-        world.patchedTiles.push_back(ty);
+    if (patchedTiles.size() <= 2 * PatchesKept) {
+        patchedTiles.push_back(tx);
+        patchedTiles.push_back(ty);
     }
 }
 

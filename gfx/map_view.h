@@ -1,5 +1,5 @@
-// The 600 x 600 map view of the wrapping world, drawn from a scroll cache: last frame's
-// tiles shifted by the view's movement, with only uncovered strips and changed
+// The 600 x 600 map view of the wrapping world, drawn from a scroll cache it keeps: last
+// frame's tiles shifted by the view's movement, with only uncovered strips and changed
 // (animated) tiles drawn anew.
 #pragma once
 
@@ -19,14 +19,7 @@ constexpr int32_t MapViewTiles = 61;
 // What a tile value outside the sheet shows: the plain red brick wall.
 constexpr int32_t PlainWallCell = 900;
 
-// Draws the view into the back buffer and brings the cache (the surface of `cache`, at
-// least 600 x 600) up to date; reduces the world's view origin into the world. Without a
-// usable cache every tile is drawn each frame. Returns the result of the copy into the
-// cache (true when the view was drawn and cached).
-bool RenderMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
-                   TileAnimator& animator);
-
-// What UpdateMapView put into the back buffer: the whole view, or only the tiles whose
+// What MapView::Update put into the back buffer: the whole view, or only the tiles whose
 // picture changed (the rest of the view's pixels are as the frame before left them).
 struct MapViewChange
 {
@@ -39,16 +32,58 @@ struct MapViewChange
     int32_t dx = 0;
     int32_t dy = 0;
 };
-// As RenderMapView, but a frame whose view did not move copies only the changed tiles
-// into the back buffer; the caller restores the rest where it drew over the view.
-bool UpdateMapView(World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
-                   TileAnimator& animator, MapViewChange& change);
-// Copies the cached tiles of a rectangle of the view into the back buffer (nothing while
-// the cache is invalid).
-void RestoreFromCache(const World& world, ScreenDevice& screen, const Sprite& cache,
-                      const Rect& view);
+
+// The map view and its scroll cache. The cache's pixels are the surface of a sprite the
+// caller hands in (at least 600 x 600: the backdrop's surface while a game is shown);
+// the view keeps which view origin they show and where in them, as a ring, the view's
+// first pixel lies. The view only reads the world: the world's view origin may have
+// run past the world's edge (the ticks only ever add to it), the view reduces its own
+// copy of it.
+class MapView
+{
+public:
+    // Draws the view into the back buffer and brings the cache up to date. Without a
+    // usable cache every tile is drawn each frame. True when the view was drawn and
+    // cached.
+    bool Render(const World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
+                TileAnimator& animator);
+    // As Render, but a frame whose view did not move copies only the changed tiles into
+    // the back buffer; the caller restores the rest where it drew over the view.
+    bool Update(const World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
+                TileAnimator& animator, MapViewChange& change);
+    // Copies the cached tiles of a rectangle of the view into the back buffer (nothing
+    // while the cache is invalid).
+    void Restore(ScreenDevice& screen, const Sprite& cache, const Rect& view) const;
+    // Copies the picture of tile (tx, ty)'s current value straight into the cache,
+    // wherever (and however often) the tile shows in it, cut to the cached 600 x 600:
+    // after the player ate it, so the next frame shows the eaten floor without a full
+    // redraw. Does nothing while the cache is invalid: the next frame redraws it all.
+    void PatchTile(const World& world, Sprite& cache, const Sprite& sheet, int32_t tx, int32_t ty);
+    // The cache's pixels count for nothing any more (a new world, pictures loaded anew,
+    // drawn over): the next frame draws every tile.
+    void Invalidate() { cacheX = cacheY = -1; }
+    // Whether the cache holds the view drawn for an origin (it has been drawn on).
+    bool Cached() const { return cacheX >= 0; }
+    // The view origin the cache holds, and where in it the view's top-left pixel is kept.
+    int32_t CacheX() const { return cacheX; }
+    int32_t CacheY() const { return cacheY; }
+    int32_t RingX() const { return ringX; }
+    int32_t RingY() const { return ringY; }
+
+private:
+    int32_t cacheX = -100;
+    int32_t cacheY = -100;
+    int32_t ringX = 0;
+    int32_t ringY = 0;
+    // Set when a tile was patched straight into the cache, which the view has not shown.
+    bool patched = false;
+    // The tiles patched since, as x, y pairs: up to PatchesKept of them, and one more
+    // when there were too many to keep.
+    std::vector<int32_t> patchedTiles;
+    static constexpr size_t PatchesKept = 64;
+};
 // Draws every tile of the view from the world as it stands, touching neither the cache
-// nor the world: the picture RenderMapView must produce.
+// nor the world: the picture MapView::Render must produce.
 void DrawWholeMapView(const World& world, ScreenDevice& screen, Sprite& sheet,
                       const TileAnimator& animator);
 // Draws tile (tx, ty), which may lie beyond the world's edge, at its view position.
@@ -63,10 +98,3 @@ int32_t TileCellShown(const TileAnimator& animator, int32_t value);
 constexpr int32_t DoubledViewSize = MapViewSize / 2;
 void DoubleMapView(Surface& back, Surface& keep);
 void RestoreUndoubled(Surface& back, const Surface& keep);
-
-// Copies the picture of tile (tx, ty)'s current value straight into the scroll cache,
-// wherever (and however often) the tile shows in it, cut to the cached 600 x 600. The
-// player calls it after eating, so the next frame shows the eaten floor without a full
-// redraw. Does nothing while the cache is invalid: the next frame redraws it all.
-void PatchCacheTile(World& world, Sprite& cacheImage, const Sprite& tileSheet, int32_t tx,
-                    int32_t ty);

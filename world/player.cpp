@@ -115,14 +115,22 @@ PlayerStep Player::Update(World& world, InputCode code)
     return PlayerStep{true, tx, ty};
 }
 
+void World::KeepViewInWorld()
+{
+    if (width <= 0 || height <= 0)
+        return;
+    viewX = WrapInto(viewX, PixelWidth());
+    viewY = WrapInto(viewY, PixelHeight());
+}
+
 void World::MovePlayer(int32_t code)
 {
     if (width <= 0 || height <= 0)
         return;
     // The origin only ever grows: one pixel back adds the world's size minus one, and the
-    // map view reduces it once per frame. A long stall runs that many ticks before the
-    // next frame, so the origin is reduced here too, long before it could overflow;
-    // nothing depends on it but its place in the world.
+    // frame reduces it after its ticks (KeepViewInWorld). A long stall runs that many ticks before
+    // the next frame, so the origin is reduced here too, long before it could overflow; nothing
+    // depends on it but its place in the world.
     constexpr int32_t originLimit = 1 << 30;
     if (viewX >= originLimit)
         viewX = WrapInto(viewX, PixelWidth());

@@ -30,7 +30,6 @@ void World::Reset(int32_t w, int32_t h)
     width = w;
     height = h;
     cellCount = w * h;
-    cacheX = cacheY = -100;
     viewX = viewY = 0;
     tiles.assign(static_cast<size_t>(cellCount), DefaultTile);
     occupancy.assign(static_cast<size_t>(cellCount), 0);

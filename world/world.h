@@ -1,6 +1,6 @@
 // The level: a wrapping grid of tile values, the view origin over it (which fixes where
-// the player is), the ghosts' occupancy grid, the scroll-cache origin of the map view,
-// and the highscore table with its scroll position, all loaded from the data file.
+// the player is), the ghosts' occupancy grid, and the highscore table with its scroll
+// position, all loaded from the data file.
 #pragma once
 
 #include <cstdint>
@@ -30,17 +30,6 @@ public:
     std::vector<int32_t> occupancy;
     int32_t scrollTime = 0;
     int32_t scrollOffset = 0;
-    int32_t cacheX = -100;
-    int32_t cacheY = -100;
-    // Where in the scroll cache, a ring, the view's top-left pixel is kept.
-    int32_t cacheRingX = 0;
-    int32_t cacheRingY = 0;
-    // Set when a tile was patched straight into the cache, which the view has not shown.
-    bool cachePatched = false;
-    // The tiles patched since, as x, y pairs: up to PatchesKept of them, and one more
-    // when there were too many to keep.
-    std::vector<int32_t> patchedTiles;
-    static constexpr size_t PatchesKept = 64;
     HighscoreTable highscores{};
     // The file at dataFilePath could not be used; it is moved aside before a save
     // replaces it, so nothing the player had is lost.
@@ -61,7 +50,7 @@ public:
     // empty: saves are allowed.
     std::string saveRefused;
 
-    // A fresh map of w x h tiles of 660, default table, view and cache reset.
+    // A fresh map of w x h tiles of 660, default table, view reset.
     void Reset(int32_t w, int32_t h);
     // Loads the map and table from `path` (or the default map) and draws a start position.
     // Returns false only when no start position can exist (no floor tile at all).
@@ -103,6 +92,9 @@ public:
 
     // The player (world/player.cpp): one pixel per tick with corner sliding.
     void MovePlayer(int32_t code);
+    // The ticks only ever add to the view origin; once a frame, after them, it is reduced
+    // into the world (everything that reads it wraps it, so this changes no rule).
+    void KeepViewInWorld();
 
     // Ghost occupancy (world/ghosts.cpp); pixel arguments are a ghost box's top-left.
     void MarkGhost(int32_t px, int32_t py);

@@ -165,10 +165,11 @@ TEST_F(GameStates, ActivationReloadsThePicturesAndInvalidatesTheCache)
     const uint16_t sheetLoaded = sheetPixel;
     backdropPixel = static_cast<uint16_t>(~backdropLoaded);
     sheetPixel = static_cast<uint16_t>(~sheetLoaded);
-    world.cacheX = 50;
+    ASSERT_TRUE(mapView.Render(world, screen, tileSheet, backdropImage, tileAnimator));
+    ASSERT_TRUE(mapView.Cached());
     player.score = 7;
     ActivateApp(true);
-    EXPECT_EQ(world.cacheX, -1);
+    EXPECT_FALSE(mapView.Cached());
     ASSERT_NE(backdropImage.surface, nullptr);
     ASSERT_NE(tileSheet.surface, nullptr);
     EXPECT_EQ(backdropImage.surface->surface->Pixels()[0], backdropLoaded);
@@ -181,7 +182,7 @@ TEST_F(GameStates, EveryTickOfALongStallRunsOnTheWidestMap)
 {
     // Eighteen minutes without a frame (a stopped process, a debugger): the next frame
     // runs every tick that fell due, and the view origin grows by the world's width for
-    // each step left before the map view reduces it.
+    // each step left before the frame reduces it.
     world.Reset(MaxMapSide, 3);
     world.viewX = 0;
     world.viewY = 0;

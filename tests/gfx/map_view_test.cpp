@@ -87,6 +87,7 @@ class MapViewRig : public DrawingRig
 {
 public:
     TileAnimator animator;
+    MapView view;
     BitmapSurface cacheSurface;
     Sprite cache;
     uint32_t now = 100000;
@@ -104,14 +105,14 @@ public:
 
     Surface& Cache() { return *cacheSurface.surface; }
     // The cached view as the view shows it: the cache is a ring whose first view pixel
-    // is kept at the world's cache ring point.
+    // is kept at the view's ring point.
     Surface CachedView() const
     {
         Surface out(600, 600);
         for (int32_t y = 0; y < 600; ++y)
             for (int32_t x = 0; x < 600; ++x)
-                out.Row(y)[x] = cacheSurface.surface->PixelAt((x + world.cacheRingX) % 600,
-                                                              (y + world.cacheRingY) % 600);
+                out.Row(y)[x] = cacheSurface.surface->PixelAt((x + view.RingX()) % 600,
+                                                              (y + view.RingY()) % 600);
         return out;
     }
 
@@ -137,7 +138,7 @@ public:
     }
 
     // One pixel per tick the way the player moves: right and down add one, left and up
-    // add the world's size less one, with no reduction until the view is drawn.
+    // add the world's size less one; the origin is never reduced (the view only reads it).
     void Move(int32_t dx, int32_t dy)
     {
         for (int32_t i = 0; i < std::abs(dx); ++i)
@@ -154,7 +155,7 @@ public:
             animator.Update(now);
         Back().Fill(static_cast<uint16_t>(Junk ^ now));
         sidebarWas = static_cast<uint16_t>(Junk ^ now);
-        return RenderMapView(world, screen, sheet, cache, animator);
+        return view.Render(world, screen, sheet, cache, animator);
     }
 
     std::string ViewMismatch() { return FirstMismatch(Back(), Reference(world, animator)); }
@@ -231,16 +232,17 @@ INSTANTIATE_TEST_SUITE_P(WorldSizes, MapViewScroll,
                                     std::to_string(info.param.height);
                          });
 
-TEST(MapView, OriginIsReducedAndTheCacheStandsForIt)
+TEST(MapView, TheCacheStandsForTheOriginReducedAndTheWorldIsOnlyRead)
 {
     MapViewRig rig(100, 300);
     rig.world.viewX = 3 * 1000 + 7;
     rig.world.viewY = 2 * 3000 + 2999;
     rig.Frame();
-    EXPECT_EQ(rig.world.viewX, 7);
-    EXPECT_EQ(rig.world.viewY, 2999);
-    EXPECT_EQ(rig.world.cacheX, 7);
-    EXPECT_EQ(rig.world.cacheY, 2999);
+    EXPECT_EQ(rig.world.viewX, 3007);
+    EXPECT_EQ(rig.world.viewY, 8999);
+    EXPECT_EQ(rig.view.CacheX(), 7);
+    EXPECT_EQ(rig.view.CacheY(), 2999);
+    EXPECT_EQ(rig.ViewMismatch(), "");
 }
 
 TEST(MapView, CrossingTheSeamCountsAsTheShortMove)
@@ -258,7 +260,7 @@ TEST(MapView, CrossingTheSeamCountsAsTheShortMove)
         rig.Cache().Row(101)[101] = Junk;
         rig.Move(1, 1);
         rig.Frame();
-        EXPECT_EQ(rig.world.viewX, 0);
+        EXPECT_EQ(rig.view.CacheX(), 0);
         EXPECT_EQ(rig.Back().PixelAt(100, 100), Junk) << size.width << "x" << size.height;
     }
 }
@@ -285,12 +287,17 @@ TEST(MapView, InvalidCacheRedrawsEverything)
     rig.world.viewY = 567;
     rig.Frame();
     rig.Frame();
-    for (int32_t cacheX : {-1, -100}) {
+    for (bool fresh : {false, true}) {
         rig.Cache().Fill(Junk);
-        rig.world.cacheX = cacheX;
+        if (fresh)
+            rig.view = MapView{}; // a view that never drew
+        else
+            rig.view.Invalidate();
+        EXPECT_FALSE(rig.view.Cached());
         rig.Frame();
-        EXPECT_EQ(rig.ViewMismatch(), "") << cacheX;
-        EXPECT_EQ(rig.world.cacheX, 1234);
+        EXPECT_EQ(rig.ViewMismatch(), "") << fresh;
+        EXPECT_TRUE(rig.view.Cached());
+        EXPECT_EQ(rig.view.CacheX(), 1234);
         EXPECT_EQ(FirstMismatch(rig.Cache(), rig.Back()), "");
         // Only the view's square of the cache is used; the rest of the surface stays.
         EXPECT_EQ(rig.Cache().PixelAt(700, 300), Junk);
@@ -396,7 +403,7 @@ TEST(MapView, EatenTileShowsInTheVeryNextFrame)
                 const int32_t tx = (rig.world.viewX + 290) / 10;
                 const int32_t ty = (rig.world.viewY + 290) / 10;
                 rig.world.SetTile(tx, ty, 601);
-                PatchCacheTile(rig.world, rig.cache, rig.sheet, tx, ty);
+                rig.view.PatchTile(rig.world, rig.cache, rig.sheet, tx, ty);
             }
             rig.Frame(16);
             ASSERT_EQ(rig.ViewMismatch(), "") << size.width << "x" << size.height << " " << i;
@@ -414,7 +421,7 @@ TEST(MapView, WithoutThePatchTheEatenPelletWouldStay)
     rig.world.SetTile(29, 29, 601);
     rig.Frame();
     EXPECT_NE(rig.ViewMismatch(), "");
-    PatchCacheTile(rig.world, rig.cache, rig.sheet, 29, 29);
+    rig.view.PatchTile(rig.world, rig.cache, rig.sheet, 29, 29);
     rig.Frame();
     EXPECT_EQ(rig.ViewMismatch(), "");
 }
@@ -440,7 +447,7 @@ TEST(MapView, PatchReachesEveryPlaceTheTileShows)
         rig.Frame();
         rig.Frame();
         rig.world.SetTile(c.tx, c.ty, 601);
-        PatchCacheTile(rig.world, rig.cache, rig.sheet, c.tx, c.ty);
+        rig.view.PatchTile(rig.world, rig.cache, rig.sheet, c.tx, c.ty);
         rig.Frame();
         EXPECT_EQ(rig.ViewMismatch(), "")
             << c.size.width << "x" << c.size.height << " view " << c.viewX << "," << c.viewY;
@@ -451,9 +458,9 @@ TEST(MapView, PatchReachesEveryPlaceTheTileShows)
 TEST(MapView, PatchWhileTheCacheIsInvalidDoesNothing)
 {
     MapViewRig rig(200, 200);
-    rig.world.cacheX = -1;
+    rig.view.Invalidate();
     rig.world.SetTile(29, 29, 601);
-    PatchCacheTile(rig.world, rig.cache, rig.sheet, 29, 29);
+    rig.view.PatchTile(rig.world, rig.cache, rig.sheet, 29, 29);
     for (int32_t y = 0; y < 600; ++y)
         for (int32_t x = 0; x < 800; ++x)
             ASSERT_EQ(rig.Cache().PixelAt(x, y), Junk);
@@ -484,7 +491,7 @@ TEST(MapView, ValuesOutsideTheSheetShowThePlainWall)
     rig.Move(4, -2);
     rig.Frame(16);
     EXPECT_EQ(rig.ViewMismatch(), "");
-    PatchCacheTile(rig.world, rig.cache, rig.sheet, 30, 30);
+    rig.view.PatchTile(rig.world, rig.cache, rig.sheet, 30, 30);
     rig.Frame();
     EXPECT_EQ(rig.ViewMismatch(), "");
 }
@@ -526,7 +533,7 @@ TEST(MapView, WithoutAUsableCacheEveryFrameIsDrawnWhole)
             rig.Move(1, 1);
             EXPECT_TRUE(!rig.Frame(16));
             EXPECT_EQ(rig.ViewMismatch(), "") << side;
-            EXPECT_LT(rig.world.cacheX, 0);
+            EXPECT_FALSE(rig.view.Cached());
         }
     }
     rig.cache.surface = nullptr;
@@ -538,12 +545,12 @@ TEST(MapView, NothingToDrawOnOrFromIsRefused)
 {
     MapViewRig rig(200, 200);
     rig.screen.backBuffer.reset();
-    EXPECT_FALSE(RenderMapView(rig.world, rig.screen, rig.sheet, rig.cache, rig.animator));
+    EXPECT_FALSE(rig.view.Render(rig.world, rig.screen, rig.sheet, rig.cache, rig.animator));
     World empty;
     MapViewRig other(10, 10);
-    EXPECT_FALSE(RenderMapView(empty, other.screen, other.sheet, other.cache, other.animator));
+    EXPECT_FALSE(other.view.Render(empty, other.screen, other.sheet, other.cache, other.animator));
     DrawTile(empty, other.screen, other.sheet, other.animator, 3, 3);
-    PatchCacheTile(empty, other.cache, other.sheet, 3, 3);
+    other.view.PatchTile(empty, other.cache, other.sheet, 3, 3);
 }
 
 TEST(MapView, DrawTileWrapsTheTileButNotItsPlace)

@@ -49,7 +49,6 @@ TEST(World, FirstStartWithoutDataFile)
     EXPECT_EQ(world.viewY % 10, 0);
     EXPECT_LE(world.viewX, 1990);
     EXPECT_LE(world.viewY, 1990);
-    EXPECT_EQ(world.cacheX, -100);
     EXPECT_FALSE(world.dataFileDamaged);
 }
 
