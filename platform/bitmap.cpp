@@ -79,8 +79,37 @@ std::unique_ptr<Surface> DecodeBmp(const uint8_t* data, size_t size, std::string
     return surface;
 }
 
+namespace {
+
+std::unique_ptr<Surface> DecodeRaw565(const uint8_t* data, size_t size, std::string* error)
+{
+    if (size < Raw565HeaderSize)
+        return Fail(error, "too short for a 5-6-5 picture header");
+    const uint32_t width = ReadU32(data + 8);
+    const uint32_t height = ReadU32(data + 12);
+    // The same bounds as a BMP's.
+    if (width == 0 || width > 8192 || height == 0 || height > 8192)
+        return Fail(error, "5-6-5 picture size out of range");
+    if (size - Raw565HeaderSize != size_t(width) * height * 2)
+        return Fail(error, "5-6-5 picture pixel data does not fit its size");
+    auto surface =
+        std::make_unique<Surface>(static_cast<int32_t>(width), static_cast<int32_t>(height));
+    const uint8_t* src = data + Raw565HeaderSize;
+    for (uint32_t y = 0; y < height; ++y) {
+        uint16_t* dst = surface->Row(static_cast<int32_t>(y));
+        for (uint32_t x = 0; x < width; ++x, src += 2)
+            dst[x] = ReadU16(src);
+    }
+    return surface;
+}
+
+} // namespace
+
 std::unique_ptr<Surface> DecodePicture(const uint8_t* data, size_t size, std::string* error)
 {
+    static const uint8_t raw565[8] = {'V', 'O', 'K', 'R', 'A', '5', '6', '5'};
+    if (data != nullptr && size >= 8 && std::memcmp(data, raw565, 8) == 0)
+        return DecodeRaw565(data, size, error);
     static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (data == nullptr || size < 8 || std::memcmp(data, signature, 8) != 0)
         return DecodeBmp(data, size, error);

@@ -15,9 +15,15 @@
 // with the reason in `error` when it is given.
 std::unique_ptr<Surface> DecodeBmp(const uint8_t* data, size_t size, std::string* error = nullptr);
 
-// Decodes a picture: a BMP as DecodeBmp does, or, where the build has Debian's libspng, a
-// PNG of any colour type (the game's pictures are stored so, a fifth of the bytes), each
-// pixel taken as 8-bit red, green and blue exactly as from a BMP. Null on anything else.
+// The page's pictures are stored as the surface's own pixels: "VOKRA565", the width and
+// the height (32-bit little-endian), then each row's 5-6-5 pixels (16-bit little-endian).
+// The page's download is brotli-compressed, which packs these tighter than PNG does.
+constexpr size_t Raw565HeaderSize = 16;
+
+// Decodes a picture: a BMP as DecodeBmp does, a 5-6-5 picture as above, or, where the
+// build has Debian's libspng, a PNG of any colour type (the native game's pictures are
+// stored so, a fifth of the bytes), each pixel taken as 8-bit red, green and blue exactly
+// as from a BMP. Null on anything else.
 std::unique_ptr<Surface> DecodePicture(const uint8_t* data, size_t size,
                                        std::string* error = nullptr);
 

@@ -469,3 +469,47 @@ TEST(StoredPictures, EachDecodesToThePixelsOfItsBmp)
     EXPECT_FALSE(DecodePicture(damaged.data(), damaged.size(), &error));
     EXPECT_FALSE(error.empty());
 }
+
+// The page stores its pictures as the surface's own 5-6-5 pixels behind a 16-byte header
+// (web/picture565.mjs writes them); a header that does not fit its pixels is refused
+// with a reason, never read past its end.
+TEST(StoredPictures, FiveSixFivePicturesDecodeToTheirPixelsOrAreRefused)
+{
+    const auto picture = [](uint32_t width, uint32_t height, size_t pixelBytes) {
+        std::vector<uint8_t> bytes = {'V', 'O', 'K', 'R', 'A', '5', '6', '5'};
+        for (uint32_t v : {width, height})
+            for (int i = 0; i < 4; ++i)
+                bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        for (size_t i = 0; i < pixelBytes; ++i)
+            bytes.push_back(static_cast<uint8_t>(0x11 * (i + 1)));
+        return bytes;
+    };
+    const std::vector<uint8_t> good = picture(3, 2, 12);
+    const auto surface = DecodePicture(good.data(), good.size());
+    ASSERT_TRUE(surface);
+    ASSERT_EQ(surface->Width(), 3);
+    ASSERT_EQ(surface->Height(), 2);
+    EXPECT_EQ(surface->Row(0)[0], 0x2211);
+    EXPECT_EQ(surface->Row(0)[2], 0x6655);
+    EXPECT_EQ(surface->Row(1)[0], 0x8877);
+    EXPECT_EQ(surface->Row(1)[2], 0xCCBB);
+
+    const struct
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } refused[] = {
+        {"pixels cut short", picture(3, 2, 11)},
+        {"bytes past the pixels", picture(3, 2, 13)},
+        {"no width", picture(0, 2, 0)},
+        {"no height", picture(3, 0, 0)},
+        {"too wide", picture(8193, 1, 2 * 8193)},
+        {"a size whose pixels overflow", picture(0x80000000u, 0x80000000u, 0)},
+        {"the header cut short", std::vector<uint8_t>(good.begin(), good.begin() + 12)},
+    };
+    for (const auto& c : refused) {
+        std::string error;
+        EXPECT_FALSE(DecodePicture(c.bytes.data(), c.bytes.size(), &error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+}
