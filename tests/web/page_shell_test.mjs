@@ -6,6 +6,8 @@
 // table is told in a player's words and the shipped level played; the itch.io zip plays.
 // With VOKRA_SCREENS=DIR the new screens are kept there as PNG files.
 import { execFileSync } from 'node:child_process';
+import { get } from 'node:http';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { mkdtempSync, mkdirSync, readFileSync, writeFileSync, copyFileSync, rmSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve, dirname } from 'node:path';
@@ -239,7 +241,7 @@ try {
     // those of the bytes that arrive.
     for (const compressed of [false, true]) await check('the loading bar moves with the bytes of the game and its level' +
         (compressed ? ', sent compressed' : ''), async () => {
-        const served = compressed ? await servePage(buildWeb, { compressed }) : { url };
+        const served = await servePage(buildWeb, compressed ? { compressed } : { plain: true });
         const context = await browser.newContext({ viewport: { width: 1000, height: 800 } });
         const page = await context.newPage();
         const cdp = await context.newCDPSession(page);
@@ -270,7 +272,44 @@ try {
         for (const s of seen)
             expect(s[0] <= s[1] && (s[0] === sizes[0] + sizes[1] || s[0] < s[1]), 'the bar at ' + s + ' for ' + sizes);
         await context.close();
-        if (served.server) served.server.close();
+        served.server.close();
+    });
+
+    // The build's precompressed copies beside each file (NAME.br, NAME.gz) are what a
+    // server set up for the page sends: each must unpack to its file's very bytes, a
+    // browser must get the one its Accept-Encoding takes, and Chromium takes brotli.
+    await check('each of the page\'s files goes precompressed as the browser accepts it, unpacking to the same bytes', async () => {
+        const names = readFileSync(join(buildWeb, 'page-files.txt'), 'utf8').split('\n')
+            .filter((name) => name && !name.endsWith('.png'));
+        const unpack = { br: brotliDecompressSync, gzip: gunzipSync, none: (bytes) => bytes };
+        const cases = [['gzip, deflate, br', 'br'], ['gzip', 'gzip'], ['br;q=0, gzip', 'gzip'],
+            ['br;q=0.5', 'br'], ['', 'none'], ['identity', 'none']];
+        for (const name of names) {
+            const plain = readFileSync(join(buildWeb, name));
+            for (const [accepted, wanted] of cases) {
+                const { encoding, body } = await new Promise((done, fail) => {
+                    get(url + name, { headers: { 'Accept-Encoding': accepted } }, (response) => {
+                        const chunks = [];
+                        response.on('data', (chunk) => chunks.push(chunk));
+                        response.on('end', () => done({ encoding: response.headers['content-encoding'] || 'none',
+                            body: Buffer.concat(chunks) }));
+                    }).on('error', fail);
+                });
+                expect(encoding === wanted, `${name} for '${accepted}' came as ${encoding}, not ${wanted}`);
+                expect(unpack[encoding](body).equals(plain), `${name} as ${encoding} is not the file's bytes`);
+                if (wanted !== 'none') expect(body.length < plain.length, `${name} as ${encoding} is no smaller`);
+            }
+        }
+        const served = await servePage(buildWeb);
+        const context = await browser.newContext({ viewport: { width: 1000, height: 800 } });
+        const page = await context.newPage();
+        await page.goto(served.url + 'index.html?seed=7');
+        await waitForFirstFrame(page);
+        const sent = served.served.get('/vokra.wasm');
+        const packed = readFileSync(join(buildWeb, 'vokra.wasm.br')).length;
+        expect(sent === packed, `the game went as ${sent} bytes, its brotli copy has ${packed}`);
+        await context.close();
+        served.server.close();
     });
 
     await check('a page opened as a file says how to serve it', async () => {

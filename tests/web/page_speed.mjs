@@ -1,28 +1,42 @@
 // page_speed.mjs BUILD_WEB: what the page costs. Prints the download size (each file,
-// gzip -9 and brotli at its best quality), the time to the first frame in headless Chromium (median of 5 fresh loads),
-// and over 10 s of play the frames per second and the CPU: the page's main thread (busy
+// plain, gzip -9 and brotli at its best quality, as the build's precompressed copies),
+// the time to the first frame in headless Chromium (median of 5 fresh loads), and over
+// 10 s of play the frames per second and the CPU: the page's main thread (busy
 // share, from the browser's own task accounting) and every Chromium process together.
 // Figures only, no pass or fail: speed is measured here, not asserted.
-import { readFileSync, readdirSync } from 'node:fs';
+import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { servePage, startBrowser, waitForFirstFrame } from './page_support.mjs';
 
 const buildWeb = resolve(process.argv[2] || 'build-web');
 
+// Every file a first visit fetches (the page's files as the build lists them; the
+// service worker keeps them all), each once, plain and as its precompressed copies
+// beside it (a PNG icon goes as it is).
 let total = 0, totalGzip = 0, totalBrotli = 0;
 const brotli = (bytes) =>
     brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
-for (const name of ['index.html', 'vokra.js', 'vokra.wasm', 'vokra.data']) {
-    const bytes = readFileSync(join(buildWeb, name));
-    const gzip = gzipSync(bytes, { level: 9 }).length;
-    const br = brotli(bytes);
+const packedSize = (file, pack) => {
+    try {
+        return statSync(file).size;
+    } catch {
+        return pack();
+    }
+};
+const names = readFileSync(join(buildWeb, 'page-files.txt'), 'utf8').split('\n').filter(Boolean);
+for (const name of names) {
+    const file = join(buildWeb, name);
+    const bytes = readFileSync(file);
+    const png = name.endsWith('.png');
+    const gzip = png ? bytes.length : packedSize(file + '.gz', () => gzipSync(bytes, { level: 9 }).length);
+    const br = png ? bytes.length : packedSize(file + '.br', () => brotli(bytes));
     total += bytes.length;
     totalGzip += gzip;
     totalBrotli += br;
-    console.log(`${name.padEnd(12)} ${String(bytes.length).padStart(9)} bytes, gzip ${String(gzip).padStart(8)}, brotli ${String(br).padStart(8)}`);
+    console.log(`${name.padEnd(20)} ${String(bytes.length).padStart(9)} bytes, gzip ${String(gzip).padStart(8)}, brotli ${String(br).padStart(8)}`);
 }
-console.log(`${'download'.padEnd(12)} ${String(total).padStart(9)} bytes, gzip ${String(totalGzip).padStart(8)}, brotli ${String(totalBrotli).padStart(8)} (target 500 KB)`);
+console.log(`${'download'.padEnd(20)} ${String(total).padStart(9)} bytes, gzip ${String(totalGzip).padStart(8)}, brotli ${String(totalBrotli).padStart(8)} (target 500 KB)`);
 
 // CPU seconds of a process and all its descendants, from /proc.
 function treeCpuSeconds(rootPid) {

@@ -1,7 +1,7 @@
 // What the browser test and the speed measurement share: a static server for the built
 // page on localhost, Debian's Chromium started headless, and picture decoders.
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
 import { inflateSync, gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
@@ -16,10 +16,26 @@ const types = {
     '.webmanifest': 'application/manifest+json',
 };
 
+// The encodings a request accepts (Accept-Encoding), by name; a zero weight refuses one.
+export function acceptedEncodings(header) {
+    const accepted = new Set();
+    for (const part of String(header || '').split(',')) {
+        const [name, ...options] = part.trim().toLowerCase().split(';');
+        const weight = options.map((o) => o.trim()).find((o) => o.startsWith('q='));
+        if (name && !(weight && Number(weight.slice(2)) === 0)) accepted.add(name);
+    }
+    return accepted;
+}
+
 // Serves `root` on 127.0.0.1 (VOKRA_WEB_PORT, or any free port); resolves to the server
-// and its address. With `compressed`, the game's files go gzip-compressed, as many sites
-// send them.
-export async function servePage(root, { compressed = false } = {}) {
+// and its address. A file with a precompressed copy beside it (NAME.br, NAME.gz, as the
+// build writes them) goes as that copy when the browser accepts its encoding, brotli
+// first, as a site set up for the page sends it. With `compressed`, the game's files go
+// gzip-compressed on the fly instead, as many other sites send them; with `plain`, every
+// file goes as it is. Each answer has an ETag and a request that names it gets 304.
+// `served` counts the bytes sent by file name.
+export async function servePage(root, { compressed = false, plain = false } = {}) {
+    const served = new Map();
     const server = createServer(async (request, response) => {
         const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
         const file = join(root, path === '/' ? 'index.html' : path);
@@ -30,11 +46,31 @@ export async function servePage(root, { compressed = false } = {}) {
         try {
             let body = await readFile(file);
             const headers = { 'Content-Type': types[extname(file)] || 'application/octet-stream' };
+            const accepted = acceptedEncodings(request.headers['accept-encoding']);
             if (compressed && ['.wasm', '.data', '.js'].includes(extname(file))) {
                 body = gzipSync(body);
                 headers['Content-Encoding'] = 'gzip';
+            } else if (!plain && !compressed) {
+                for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+                    if (!accepted.has(encoding)) continue;
+                    const packed = await readFile(file + suffix).catch(() => null);
+                    if (!packed) continue;
+                    body = packed;
+                    headers['Content-Encoding'] = encoding;
+                    break;
+                }
+                headers['Vary'] = 'Accept-Encoding';
+            }
+            // A validator, as file servers give one: the service worker asks again with it
+            // and takes the copy the page's own download left in the browser's cache.
+            const { size, mtimeMs } = await stat(file);
+            headers['ETag'] = `"${size}-${Math.floor(mtimeMs)}-${headers['Content-Encoding'] || 'plain'}"`;
+            if (request.headers['if-none-match'] === headers['ETag']) {
+                response.writeHead(304, { ETag: headers['ETag'] }).end();
+                return;
             }
             headers['Content-Length'] = body.length;
+            served.set(path, (served.get(path) || 0) + body.length);
             response.writeHead(200, headers);
             response.end(body);
         } catch {
@@ -43,7 +79,7 @@ export async function servePage(root, { compressed = false } = {}) {
     });
     const port = Number(process.env.VOKRA_WEB_PORT || 0);
     await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
-    return { server, url: `http://127.0.0.1:${server.address().port}/` };
+    return { server, url: `http://127.0.0.1:${server.address().port}/`, served };
 }
 
 // Debian's Chromium, headless; its sandbox cannot run as root, so only then without it.
