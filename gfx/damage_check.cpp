@@ -76,6 +76,9 @@ int64_t DamageCheck::Verify(ScreenDevice& screen, const std::function<void()>& d
     for (int32_t y = 0; y < h; ++y) {
         const uint16_t* a = shown->Row(y);
         const uint16_t* b = back.Row(y);
+        // Most rows agree: compared whole, and only a row that differs pixel by pixel.
+        if (std::equal(a, a + w, b))
+            continue;
         for (int32_t x = 0; x < w; ++x) {
             if (a[x] == b[x])
                 continue;
