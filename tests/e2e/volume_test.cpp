@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <future>
+#include <string>
+#include <vector>
 
 #include "tests/e2e/run_game.h"
 
@@ -35,15 +38,33 @@ int Loudest(const TempDir& dir, const std::string& name, const std::vector<std::
 
 TEST(Volumes, NothingIsHeardAtZeroPerCentAndTheMusicAtFifty)
 {
-    TempDir dir;
-    WriteText(dir.File("quiet.ini"), "music = 0\neffects = 0\n");
-    const int fromFile = Loudest(dir, "file", {"--settings", dir.File("quiet.ini")});
+    // Each run plays two paced seconds in a window and mostly waits: the four go at once,
+    // each in a folder of its own.
+    TempDir quiet;
+    WriteText(quiet.File("quiet.ini"), "music = 0\neffects = 0\n");
+    const std::vector<std::vector<std::string>> runs = {
+        {"--settings", quiet.File("quiet.ini")},
+        {"--settings", "none.ini", "--music", "0"},
+        {"--settings", "none.ini", "--music", "50"},
+        {"--settings", "none.ini"},
+    };
+    std::vector<TempDir> dirs(runs.size());
+    std::vector<std::future<int>> loudest;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        std::vector<std::string> extra = runs[i];
+        if (extra[1] == "none.ini")
+            extra[1] = dirs[i].File("none.ini");
+        loudest.push_back(std::async(std::launch::async,
+                                     [&dirs, i, extra] { return Loudest(dirs[i], "run", extra); }));
+    }
+    const int fromFile = loudest[0].get();
+    const int fromLine = loudest[1].get();
+    const int half = loudest[2].get();
+    const int full = loudest[3].get();
     if (fromFile < 0)
         GTEST_SKIP() << "no disk audio driver here";
     EXPECT_EQ(fromFile, 0);
-    EXPECT_EQ(Loudest(dir, "line", {"--settings", dir.File("none.ini"), "--music", "0"}), 0);
-    const int half = Loudest(dir, "half", {"--settings", dir.File("none.ini"), "--music", "50"});
-    const int full = Loudest(dir, "full", {"--settings", dir.File("none.ini")});
+    EXPECT_EQ(fromLine, 0);
     std::printf("loudest sample of the start music: 0 %% -> 0, 50 %% -> %d, 100 %% -> %d\n", half,
                 full);
     EXPECT_GT(half, 1000);
