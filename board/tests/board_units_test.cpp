@@ -120,7 +120,9 @@ TEST(BoardChildProcess, TimeAndMemoryLimitsEndTheChild)
 {
     ChildLimits limits;
     limits.wallMs = 500;
-    ChildResult r = RunChild({"/bin/sh", "-c", "cat; sleep 5"}, "hello", limits);
+    // The shell becomes the sleeper, so the kill ends it; a sleep of its own would live on
+    // after the shell and hold the test's output open for its five seconds.
+    ChildResult r = RunChild({"/bin/sh", "-c", "cat; exec sleep 5"}, "hello", limits);
     EXPECT_TRUE(r.started);
     EXPECT_TRUE(r.timedOut);
     EXPECT_EQ(r.output, "hello");
