@@ -16,44 +16,6 @@
 #include "world/highscores.h"
 #include "world/random.h"
 
-// Order of construction matters: the display is destroyed last.
-ScreenDevice screen;
-World world;
-TileAnimator tileAnimator;
-Keyboard keyboard;
-NamePicker namePicker;
-SoundClip eatSound;
-SoundClip startMusic;
-MapView mapView;
-
-Player player;
-Sprite tileSheet;
-Sprite sidebarImage;
-Sprite backdropImage;
-Sprite gameOverImage;
-GlyphTable glyphs;
-UiFonts uiFonts;
-std::unique_ptr<GhostPack> ghostPack;
-std::string playerName;
-GameState gameState = StateHighscores;
-bool appActive = false;
-bool running = false;
-uint32_t tickBase = 0;
-Devices devices;
-GameSettings settings;
-bool menuOpen = false;
-bool helpOpen = false;
-int32_t menuChoice = 0;
-int32_t menuPointed = -1;
-SettingsScreen settingsScreen;
-int64_t frameNumber = 0;
-int64_t tickNumber = 0;
-int32_t enteredPlace = -1;
-bool screenshotSaved = false;
-uint32_t screenshotSavedAt = 0;
-bool saveFailed = false;
-uint32_t saveFailedAt = 0;
-
 namespace {
 
 constexpr int32_t PlayerFramesPerRow = 7; // the mouth's pictures per heading
@@ -61,26 +23,27 @@ constexpr int32_t PlayerFramesPerRow = 7; // the mouth's pictures per heading
 constexpr int32_t ScoreBeforeTheChase = 10;
 
 // The rules' messages, on stderr as they came.
-void PrintRulesMessages()
+void PrintRulesMessages(Game& game)
 {
-    for (const std::string& m : world.messages)
+    for (const std::string& m : game.world.messages)
         std::fprintf(stderr, "vokra: %s\n", m.c_str());
-    world.messages.clear();
+    game.world.messages.clear();
 }
 
-void LoadWorld()
+void LoadWorld(Game& game)
 {
-    const DataLocation where = FindDataLocation(settings.dataFile, settings.levelFile);
-    world.createFolderOnSave = where.perUser;
-    world.fallbackLevel = where.level;
-    world.saveRefused = where.tableIsLevel ? where.file + " is the installed level, not a table "
-                                                          "of yours; set XDG_DATA_HOME elsewhere"
-                                           : "";
+    const DataLocation where = FindDataLocation(game.settings.dataFile, game.settings.levelFile);
+    game.world.createFolderOnSave = where.perUser;
+    game.world.fallbackLevel = where.level;
+    game.world.saveRefused = where.tableIsLevel
+                                 ? where.file + " is the installed level, not a table "
+                                                "of yours; set XDG_DATA_HOME elsewhere"
+                                 : "";
     const std::string read = where.tableIsLevel ? where.level : FileToRead(where);
-    const bool placed = read != where.file ? world.LoadLevel(read, where.file, 200, 200)
-                                           : world.Load(where.file, 200, 200);
-    PrintRulesMessages();
-    mapView.Invalidate(); // the cache shows the map as it was before
+    const bool placed = read != where.file ? game.world.LoadLevel(read, where.file, 200, 200)
+                                           : game.world.Load(where.file, 200, 200);
+    PrintRulesMessages(game);
+    game.mapView.Invalidate(); // the cache shows the map as it was before
     if (!placed)
         std::fprintf(stderr, "vokra: the map has no floor tile to start on\n");
 }
@@ -90,247 +53,252 @@ constexpr uint32_t SaveLockWaitMs = 5000;
 
 // The table is read again and the score entered and saved under one lock, so that a game
 // saving into the same table meanwhile is neither overwritten nor overwrites this one.
-void SaveTheScore()
+void SaveTheScore(Game& game)
 {
-    const DataLocation where = FindDataLocation(settings.dataFile, settings.levelFile);
+    const DataLocation where = FindDataLocation(game.settings.dataFile, game.settings.levelFile);
     SaveLock lock;
     std::string lockError;
     const bool locked = lock.Take(where.file, where.perUser, SaveLockWaitMs, lockError);
-    LoadWorld();
-    world.saveError.clear();
+    LoadWorld(game);
+    game.world.saveError.clear();
     if (!locked) {
-        world.saveRefused = lockError;
-    } else if (world.dataFileUnreadable) {
+        game.world.saveRefused = lockError;
+    } else if (game.world.dataFileUnreadable) {
         // Judged against a table that could not be read, the score could be wrongly
         // placed, or wrongly kept out: nothing is entered, and the player is told.
-        world.saveError = "the table " + where.file + " could not be read again at the game over";
-        std::fprintf(stderr, "vokra: cannot save the highscores: %s\n", world.saveError.c_str());
+        game.world.saveError =
+            "the table " + where.file + " could not be read again at the game over";
+        std::fprintf(stderr, "vokra: cannot save the highscores: %s\n",
+                     game.world.saveError.c_str());
         return;
     }
-    const int32_t place = world.PlaceFor(player.Score());
-    world.InsertHighscore(player.Score(), playerName);
-    PrintRulesMessages();
+    const int32_t place = game.world.PlaceFor(game.player.Score());
+    game.world.InsertHighscore(game.player.Score(), game.playerName);
+    PrintRulesMessages(game);
     // The list shows the new entry highlighted, as long as it was saved (the list is read
     // again from the file).
-    enteredPlace = place < HighscoreCount && world.saveError.empty() ? place : -1;
+    game.enteredPlace = place < HighscoreCount && game.world.saveError.empty() ? place : -1;
 }
 
 // Without free floor there is no pack (Create says why) and the game plays without ghosts.
-void StartNewPack()
+void StartNewPack(Game& game)
 {
-    ghostPack = GhostPack::Create(GhostCount, screen.backBuffer.get(), tileSheet.surface, &world);
-    PrintRulesMessages();
+    game.ghostPack = GhostPack::Create(GhostCount, game.screen.backBuffer.get(),
+                                       game.tileSheet.surface, &game.world);
+    PrintRulesMessages(game);
 }
 
 // The set-up of a game cycle without anything that is only seen or heard: what is left
 // draws from the random generator and reads the data file exactly as InitGame does.
-void InitRules()
+void InitRules(Game& game)
 {
-    SeedRandom(settings.seed ? *settings.seed : static_cast<uint32_t>(CalendarSeconds()));
-    player.Init(PlayerFramesPerRow, 0);
-    LoadWorld();
+    SeedRandom(game.settings.seed ? *game.settings.seed : static_cast<uint32_t>(CalendarSeconds()));
+    game.player.Init(PlayerFramesPerRow, 0);
+    LoadWorld(game);
 }
 
 } // namespace
 
-bool InitGame(const Devices& on)
+bool InitGame(Game& game, const Devices& on)
 {
-    if (settings.rulesOnly) {
-        InitRules();
+    if (game.settings.rulesOnly) {
+        InitRules(game);
         return true;
     }
-    screen.CreateFullScreen(on.video, 800, 600);
-    SeedRandom(settings.seed ? *settings.seed : static_cast<uint32_t>(CalendarSeconds()));
-    LoadPictures();
-    player.Init(PlayerFramesPerRow, 0);
-    BuildGlyphTable(glyphs, tileSheet);
-    uiFonts.Build(glyphs);
+    game.screen.CreateFullScreen(on.video, 800, 600);
+    SeedRandom(game.settings.seed ? *game.settings.seed : static_cast<uint32_t>(CalendarSeconds()));
+    LoadPictures(game);
+    game.player.Init(PlayerFramesPerRow, 0);
+    BuildGlyphTable(game.glyphs, game.tileSheet);
+    game.uiFonts.Build(game.glyphs);
     // The previous game's pack is only drawn again after a new one replaced it, but it
     // must not keep pointing at the tile sheet that was just released.
-    if (ghostPack)
-        ghostPack->SetSheetSurface(tileSheet.surface);
-    LoadWorld();
-    tileAnimator.Init(5);
-    DefineGameAnimations(tileAnimator);
-    eatSound.LoadWave(ResEatSound);
-    startMusic.LoadWave(ResStartMusic);
-    ApplySoundAndMotionSettings();
-    startMusic.Play();
+    if (game.ghostPack)
+        game.ghostPack->SetSheetSurface(game.tileSheet.surface);
+    LoadWorld(game);
+    game.tileAnimator.Init(5);
+    DefineGameAnimations(game.tileAnimator);
+    game.eatSound.LoadWave(ResEatSound);
+    game.startMusic.LoadWave(ResStartMusic);
+    ApplySoundAndMotionSettings(game);
+    game.startMusic.Play();
     return true;
 }
 
-void BeginNameEntry()
+void BeginNameEntry(Game& game)
 {
-    gameState = StateEnterName;
-    enteredPlace = -1; // the last game's row is highlighted until the next game
-    namePicker.Reset();
-    LoadWorld();
-    StartNewPack();
+    game.gameState = StateEnterName;
+    game.enteredPlace = -1; // the last game's row is highlighted until the next game
+    game.namePicker.Reset();
+    LoadWorld(game);
+    StartNewPack(game);
 }
 
-void LoadPictures()
+void LoadPictures(Game& game)
 {
-    screen.DrawLayer(); // it points into the pictures about to be replaced
-    sidebarImage.LoadImage(screen, ResSidebar, 200, 600);
-    tileSheet.LoadImage(screen, ResTileSheet, 600, 600);
-    if (settings.player.current.look == Look::ColourBlind && tileSheet.surface != nullptr &&
-        tileSheet.surface->surface)
-        ApplyColourBlindLook(*tileSheet.surface->surface);
-    backdropImage.LoadImage(screen, ResBackdrop, 800, 600);
-    gameOverImage.LoadImage(screen, ResGameOver, 600, 70);
+    game.screen.DrawLayer(); // it points into the pictures about to be replaced
+    game.sidebarImage.LoadImage(game.screen, ResSidebar, 200, 600);
+    game.tileSheet.LoadImage(game.screen, ResTileSheet, 600, 600);
+    if (game.settings.player.current.look == Look::ColourBlind &&
+        game.tileSheet.surface != nullptr && game.tileSheet.surface->surface)
+        ApplyColourBlindLook(*game.tileSheet.surface->surface);
+    game.backdropImage.LoadImage(game.screen, ResBackdrop, 800, 600);
+    game.gameOverImage.LoadImage(game.screen, ResGameOver, 600, 70);
 }
 
-void ApplySoundAndMotionSettings()
+void ApplySoundAndMotionSettings(Game& game)
 {
-    eatSound.SetVolume(settings.player.current.effects);
-    startMusic.SetVolume(settings.player.current.music);
-    StillFlashingAnimations(tileAnimator, settings.player.current.stillFlashes);
+    game.eatSound.SetVolume(game.settings.player.current.effects);
+    game.startMusic.SetVolume(game.settings.player.current.music);
+    StillFlashingAnimations(game.tileAnimator, game.settings.player.current.stillFlashes);
 }
 
-void ApplyLook()
+void ApplyLook(Game& game)
 {
-    if (tileSheet.surface == nullptr)
+    if (game.tileSheet.surface == nullptr)
         return; // the first InitGame loads the pictures in the look
-    LoadPictures();
-    RepointSheetUsers();
-    mapView.Invalidate();
+    LoadPictures(game);
+    RepointSheetUsers(game);
+    game.mapView.Invalidate();
 }
 
-void ResetTimers()
+void ResetTimers(Game& game)
 {
-    tickBase = ClockMs();
+    game.tickBase = ClockMs();
 }
 
-std::string SaveNotice()
+std::string SaveNotice(const Game& game)
 {
     constexpr uint32_t ShownMs = 5000;
-    if (saveFailed && ElapsedUnsigned(ClockMs(), saveFailedAt) < ShownMs)
+    if (game.saveFailed && ElapsedUnsigned(ClockMs(), game.saveFailedAt) < ShownMs)
         return Text("Your score could not be saved");
     return "";
 }
 
-std::string ScreenshotNotice()
+std::string ScreenshotNotice(const Game& game)
 {
     constexpr uint32_t ShownMs = 2000;
-    if (screenshotSaved && ElapsedUnsigned(ClockMs(), screenshotSavedAt) < ShownMs)
+    if (game.screenshotSaved && ElapsedUnsigned(ClockMs(), game.screenshotSavedAt) < ShownMs)
         return Text("Screenshot saved");
     return "";
 }
 
-std::string RankLine()
+std::string RankLine(const Game& game)
 {
-    const int32_t score = player.Score();
-    const int32_t place = world.PlaceFor(score);
+    const int32_t score = game.player.Score();
+    const int32_t place = game.world.PlaceFor(score);
     char line[160];
     if (place < HighscoreCount)
         std::snprintf(line, sizeof line, Text("%d points — rank %d of 100"), score, place + 1);
     else
         std::snprintf(line, sizeof line, Text("%d points — the table starts at %d"), score,
-                      world.highscores[HighscoreCount - 1].score + 1);
+                      game.world.highscores[HighscoreCount - 1].score + 1);
     return line;
 }
 
-void RepointSheetUsers()
+void RepointSheetUsers(Game& game)
 {
-    player.Init(PlayerFramesPerRow, player.Score());
-    BuildGlyphTable(glyphs, tileSheet);
-    uiFonts.Build(glyphs);
-    if (ghostPack)
-        ghostPack->SetSheetSurface(tileSheet.surface);
+    game.player.Init(PlayerFramesPerRow, game.player.Score());
+    BuildGlyphTable(game.glyphs, game.tileSheet);
+    game.uiFonts.Build(game.glyphs);
+    if (game.ghostPack)
+        game.ghostPack->SetSheetSurface(game.tileSheet.surface);
 }
 
-PromptPlatform Prompting()
+PromptPlatform Prompting(const Game& game)
 {
     PromptPlatform on;
-    on.escapeQuits = !settings.onPage;
-    on.pad = keyboard.padConnected;
-    on.controls = settings.controls;
+    on.escapeQuits = !game.settings.onPage;
+    on.pad = game.keyboard.padConnected;
+    on.controls = game.settings.controls;
     return on;
 }
 
-void UpdateFrame()
+void UpdateFrame(Game& game)
 {
     const uint32_t now = ClockMs();
     // During name entry the pad's buttons work the name picker instead of typing.
-    keyboard.Poll(gameState != StateEnterName);
+    game.keyboard.Poll(game.gameState != StateEnterName);
 
-    switch (gameState) {
+    switch (game.gameState) {
     case StatePlaying: {
-        if (!appActive)
+        if (!game.appActive)
             return;
-        tileAnimator.Update(now);
-        player.Animate(now);
-        while (ElapsedUnsigned(now, tickBase) >= TickMs) {
-            tickBase += TickMs;
-            const InputCode code = keyboard.currentCode;
-            world.MovePlayer(code);
-            const PlayerStep step = player.Update(world, code);
+        game.tileAnimator.Update(now);
+        game.player.Animate(now);
+        while (ElapsedUnsigned(now, game.tickBase) >= TickMs) {
+            game.tickBase += TickMs;
+            const InputCode code = game.keyboard.currentCode;
+            game.world.MovePlayer(code);
+            const PlayerStep step = game.player.Update(game.world, code);
             if (step.ate) {
-                eatSound.Play();
+                game.eatSound.Play();
                 // The next frame shows the eaten tile from the scroll cache without a redraw.
-                mapView.PatchTile(world, backdropImage, tileSheet, step.tileX, step.tileY);
+                game.mapView.PatchTile(game.world, game.backdropImage, game.tileSheet, step.tileX,
+                                       step.tileY);
             }
-            if (player.Score() > ScoreBeforeTheChase && ghostPack)
-                ghostPack->Step();
-            ++tickNumber;
-            if (settings.trace)
-                settings.trace->Tick(frameNumber, tickNumber, world, ghostPack.get(),
-                                     player.Score());
+            if (game.player.Score() > ScoreBeforeTheChase && game.ghostPack)
+                game.ghostPack->Step();
+            ++game.tickNumber;
+            if (game.settings.trace)
+                game.settings.trace->Tick(game.frameNumber, game.tickNumber, game.world,
+                                          game.ghostPack.get(), game.player.Score());
         }
-        world.KeepViewInWorld();
-        if (ghostPack && ghostPack->TouchesPlayer())
-            gameState = StateGameOver;
+        game.world.KeepViewInWorld();
+        if (game.ghostPack && game.ghostPack->TouchesPlayer())
+            game.gameState = StateGameOver;
         break;
     }
     case StateHighscores: {
-        const InputCode c = keyboard.Read(now, 1);
+        const InputCode c = game.keyboard.Read(now, 1);
         if (CharacterOf(c) <= LastControlCode) {
-            world.ScrollHighscores(now);
+            game.world.ScrollHighscores(now);
             break;
         }
-        BeginNameEntry();
+        BeginNameEntry(game);
         break;
     }
     case StateEnterName: {
         // Every character key pressed in this frame, in order; Enter ends the name after
         // the letters typed before it.
-        bool enter = CharacterOf(keyboard.currentCode) == CharEnter;
-        for (const uint8_t c : keyboard.typed) {
+        bool enter = CharacterOf(game.keyboard.currentCode) == CharEnter;
+        for (const uint8_t c : game.keyboard.typed) {
             if (c == CharEnter) {
                 enter = true;
                 break;
             }
-            EditName(playerName, c);
+            EditName(game.playerName, c);
         }
         if (enter ||
-            namePicker.Handle(playerName,
-                              keyboard.padPresses | namePicker.Repeats(keyboard.padSteering,
-                                                                       keyboard.padPresses, now))) {
-            gameState = StatePlaying;
-            ResetTimers();
+            game.namePicker.Handle(game.playerName,
+                                   game.keyboard.padPresses |
+                                       game.namePicker.Repeats(game.keyboard.padSteering,
+                                                               game.keyboard.padPresses, now))) {
+            game.gameState = StatePlaying;
+            ResetTimers(game);
         } else {
             // A key held on repeats at the name entry's rate: the limiter hands out the
             // unchanged code again every 250 ms. A changed code is a press (typed above)
             // or a release, which types nothing.
-            const bool unchanged = keyboard.currentCode == keyboard.lastCode;
-            const InputCode c = keyboard.Read(now, 4);
-            if (unchanged && keyboard.typed.empty())
-                EditName(playerName, c);
+            const bool unchanged = game.keyboard.currentCode == game.keyboard.lastCode;
+            const InputCode c = game.keyboard.Read(now, 4);
+            if (unchanged && game.keyboard.typed.empty())
+                EditName(game.playerName, c);
         }
         break;
     }
     case StateGameOver: {
-        const InputCode c = keyboard.Read(now, 1);
+        const InputCode c = game.keyboard.Read(now, 1);
         if (CharacterOf(c) == CharSpace) {
-            gameState = StateHighscores;
-            SaveTheScore();
+            game.gameState = StateHighscores;
+            SaveTheScore(game);
             // stderr has the reason; the player sees that the score is gone.
-            if (!world.saveError.empty()) {
-                saveFailed = true;
-                saveFailedAt = now;
+            if (!game.world.saveError.empty()) {
+                game.saveFailed = true;
+                game.saveFailedAt = now;
             }
-            player.score = 0;
-            InitGame(devices);
+            game.player.score = 0;
+            InitGame(game, game.devices);
         }
         break;
     }

@@ -1,12 +1,15 @@
-// The game's long-lived objects and the three operations the window shell drives the
+// The Game, which holds all a run keeps, and the three operations the window shell drives the
 // game with: InitGame sets up a game cycle, UpdateFrame runs the rules of the current
 // state with the fixed 20 ms tick, RenderFrame draws the state and presents it.
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gfx/font.h"
 #include "gfx/map_view.h"
@@ -18,6 +21,9 @@
 #include "app/prompts.h"
 #include "app/ui_text.h"
 #include "input/keyboard.h"
+#include "platform/events.h"
+#include "platform/input.h"
+#include "platform/screenshots.h"
 #include "sound/sound_clip.h"
 #include "world/ghosts.h"
 #include "world/player.h"
@@ -66,64 +72,138 @@ struct GameSettings
 constexpr int32_t GhostCount = 40;
 constexpr uint32_t TickMs = 20;
 
-// Constructed in this order and destroyed in reverse; the display goes last.
-extern ScreenDevice screen;
-extern World world;
-extern TileAnimator tileAnimator;
-extern Keyboard keyboard;
-extern NamePicker namePicker;
-extern SoundClip eatSound;
-extern SoundClip startMusic;
-extern MapView mapView; // the scroll cache over the backdrop's surface
+// A game as it ended: the name and score at game over, and whether Space then entered
+// it into the highscore table (a run can end on the game-over screen).
+struct FinishedGame
+{
+    std::string name;
+    int32_t score = 0;
+    bool entered = false;
+};
 
-extern Player player;
-extern Sprite tileSheet;
-extern Sprite sidebarImage;
-extern Sprite backdropImage;
-extern Sprite gameOverImage;
-extern GlyphTable glyphs;
-extern UiFonts uiFonts; // the font for prompts and notices, full size and small
-extern std::unique_ptr<GhostPack> ghostPack;
-extern std::string playerName;
-extern GameState gameState;
-extern bool appActive;
-extern bool running;
-extern uint32_t tickBase;
-extern Devices devices;
-extern GameSettings settings;
-extern bool menuOpen;
-extern int32_t menuChoice;            // the open menu's chosen item (an index of MenuItems)
-extern int32_t menuPointed;           // the menu item under the mouse; -1 none
-extern SettingsScreen settingsScreen; // the menu's settings screen, open in its place
-extern int64_t frameNumber;           // 0-based, counted by the window shell
-extern int64_t tickNumber;            // game ticks since the program started
-extern bool saveFailed;               // the last save of a score failed ...
-extern uint32_t saveFailedAt;         // ... at this tick count
-extern bool helpOpen;                 // the help page is shown over the highscore list
-extern int32_t enteredPlace;          // the list's row (0-based) of the game just entered; -1 none
-extern bool screenshotSaved;          // F12 saved a screenshot ...
-extern uint32_t screenshotSavedAt;    // ... at this tick count
+class BoardSession;
 
-bool InitGame(const Devices& devices);
+struct ShellOptions
+{
+    int64_t maxFrames = -1; // end after this many frames; -1 runs until quit
+    std::string screenshot; // write the last presented frame here at exit
+    // When given, every game is added here as it ends, and this is called at every game
+    // over (a recording is flushed then).
+    std::vector<FinishedGame>* games = nullptr;
+    std::function<void()> onGameOver;
+    // Called in every frame in which the game's state changed, after its rules ran.
+    std::function<void(GameState from, GameState to)> onStateChange;
+    // A recording of one game alone: the game starts in the name entry under this name,
+    // with this steering held over (the input code's direction bits), as in the frame
+    // that started the recorded game.
+    bool startInNameEntry = false;
+    std::string startName;
+    int32_t startSteering = 0;
+    // Called with the first frame the controls hold from: at the start and whenever the
+    // settings screen changes them (a recording writes them down).
+    std::function<void(int64_t frame, const ControlMap& controls)> onControls;
+    // The world board, when one is set: it sees the window's messages (its question's
+    // answer) and is pumped once a frame. Not owned.
+    BoardSession* board = nullptr;
+};
+
+// A window message as the shell queued it.
+struct QueuedMessage
+{
+    Event event; // with the player's controls applied
+    Event raw;
+};
+
+// What the window shell (app/shell.cpp) keeps from frame to frame.
+struct ShellState
+{
+    ShellOptions options;
+    InputFrame input;
+    // The input as the player pressed it, before the controls were applied: the menu and
+    // the settings screen read keys as keys.
+    InputFrame rawInput;
+    std::deque<QueuedMessage> messages;
+    GameState tracedState = StateHighscores;
+    // Where the mouse points, in frame pixels; (-1, -1) off the frame or not known yet.
+    int32_t pointerX = -1, pointerY = -1;
+    ScreenshotWriter screenshots;
+};
+
+// What the frames drawn so far showed, which only the drawing (app/render_frame.cpp)
+// reads: the next frame redraws what differs from it.
+struct FrameMemory;
+
+// Everything a run of the game keeps: made by the entry point, handed to every frame,
+// gone with it. A test or a replay that makes a fresh one starts from nothing the last
+// one left. The members are constructed in this order and destroyed in reverse; the
+// display goes last.
+struct Game
+{
+    Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+    ~Game();
+
+    ScreenDevice screen;
+    World world;
+    TileAnimator tileAnimator;
+    Keyboard keyboard;
+    NamePicker namePicker;
+    SoundClip eatSound;
+    SoundClip startMusic;
+    MapView mapView; // the scroll cache over the backdrop's surface
+
+    Player player;
+    Sprite tileSheet;
+    Sprite sidebarImage;
+    Sprite backdropImage;
+    Sprite gameOverImage;
+    GlyphTable glyphs;
+    UiFonts uiFonts; // the font for prompts and notices, full size and small
+    std::unique_ptr<GhostPack> ghostPack;
+    std::string playerName;
+    GameState gameState = StateHighscores;
+    bool appActive = false;
+    bool running = false;
+    uint32_t tickBase = 0;
+    Devices devices;
+    GameSettings settings;
+    bool menuOpen = false;
+    bool helpOpen = false;          // the help page is shown over the highscore list
+    int32_t menuChoice = 0;         // the open menu's chosen item (an index of MenuItems)
+    int32_t menuPointed = -1;       // the menu item under the mouse; -1 none
+    SettingsScreen settingsScreen;  // the menu's settings screen, open in its place
+    int64_t frameNumber = 0;        // 0-based, counted by the window shell
+    int64_t tickNumber = 0;         // game ticks since the program started
+    int32_t enteredPlace = -1;      // the list's row (0-based) of the game just entered; -1 none
+    bool screenshotSaved = false;   // F12 saved a screenshot ...
+    uint32_t screenshotSavedAt = 0; // ... at this tick count
+    bool saveFailed = false;        // the last save of a score failed ...
+    uint32_t saveFailedAt = 0;      // ... at this tick count
+    ShellState shell;
+    std::unique_ptr<FrameMemory> drawn; // made by the first frame drawn
+};
+
+bool InitGame(Game& game, const Devices& devices);
 // Leaves the highscore list for the name entry: the level anew and a new pack of ghosts.
-void BeginNameEntry();
+void BeginNameEntry(Game& game);
 // The four pictures from the executable, each replacing the one loaded before.
-void LoadPictures();
-void ResetTimers();
+void LoadPictures(Game& game);
+void ResetTimers(Game& game);
 // The player's volumes and flashes as they are set now (the settings screen calls these
 // at every change, InitGame at every cycle) ...
-void ApplySoundAndMotionSettings();
+void ApplySoundAndMotionSettings(Game& game);
 // ... and the look: the pictures loaded anew in it.
-void ApplyLook();
+void ApplyLook(Game& game);
 // The line the highscore list shows for a few seconds after a save failed; else empty.
-std::string SaveNotice();
+std::string SaveNotice(const Game& game);
 // "Screenshot saved" for two seconds after F12; else empty.
-std::string ScreenshotNotice();
+std::string ScreenshotNotice(const Game& game);
 // The game-over screen's line: the score and its place in the table, or what it needed.
-std::string RankLine();
-void UpdateFrame();
-void RenderFrame();
+std::string RankLine(const Game& game);
+void UpdateFrame(Game& game);
+void RenderFrame(Game& game);
 // What the prompts are made for: the platform and whether a pad is plugged in.
-PromptPlatform Prompting();
+PromptPlatform Prompting(const Game& game);
 // Points every user of the tile sheet at its current surface.
-void RepointSheetUsers();
+void RepointSheetUsers(Game& game);

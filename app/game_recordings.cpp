@@ -32,7 +32,7 @@ void GameRecordings::BeginFrame(int64_t at, uint32_t readClock, int64_t readCale
     calendar = readCalendar;
     // The first cycle is set up before frame 0 with frame 0's readings.
     if (!haveSeed) {
-        cycleSeed = settings.seed ? *settings.seed : static_cast<uint32_t>(calendar);
+        cycleSeed = played.settings.seed ? *played.settings.seed : static_cast<uint32_t>(calendar);
         haveSeed = true;
     }
     if (game)
@@ -49,7 +49,7 @@ void GameRecordings::Input(int64_t at, const InputFrame& in)
     }
     input = in;
     // The keyboard has not taken this frame yet: its direction is the one held over.
-    steeringBefore = keyboard.currentCode & DirMask;
+    steeringBefore = played.keyboard.currentCode & DirMask;
 }
 
 void GameRecordings::StateChanged(int64_t at, GameState from, GameState to)
@@ -58,16 +58,16 @@ void GameRecordings::StateChanged(int64_t at, GameState from, GameState to)
         return;
     if (from == StateGameOver && to == StateHighscores) {
         // InitGame seeded the new cycle in this frame, from this frame's calendar.
-        cycleSeed = settings.seed ? *settings.seed : static_cast<uint32_t>(calendar);
+        cycleSeed = played.settings.seed ? *played.settings.seed : static_cast<uint32_t>(calendar);
     } else if (to == StatePlaying && !game && at == frame) {
         game = std::make_unique<Recorder>();
         startFrame = at;
         startCalendar = calendar;
-        game->OpenInMemory(
-            GamePreamble(dataPath, calendar, GameOrigin{cycleSeed, playerName, steeringBefore}));
+        game->OpenInMemory(GamePreamble(dataPath, calendar,
+                                        GameOrigin{cycleSeed, played.playerName, steeringBefore}));
         game->BeginFrame(0, clock, calendar);
         // The keys are read as the player had bound them when the game started.
-        game->Controls(0, ControlLines(settings.controls));
+        game->Controls(0, ControlLines(played.settings.controls));
         game->Input(0, input);
         game->Hold(0, input);
     } else if (to == StateGameOver && game) {

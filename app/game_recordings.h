@@ -17,6 +17,8 @@
 class GameRecordings
 {
 public:
+    // Records the games played in `played`.
+    explicit GameRecordings(const Game& played) : played(played) {}
     // Creates `dir` when it is missing; false with the reason when it cannot be written.
     // `dataPath` is the data file the games are played on. An empty `dir` keeps the
     // games in memory only, for the sink below.
@@ -47,6 +49,7 @@ public:
     void ControlsChanged(int64_t frame, const ControlMap& controls);
 
 private:
+    const Game& played;
     std::string dir;
     std::string dataPath;
     std::function<void(const std::string&, int64_t)> sink;

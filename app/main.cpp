@@ -97,9 +97,9 @@ const std::string& ScriptFile(const Options& options)
     return options.keysFile;
 }
 
-std::string DataFileRead()
+std::string DataFileRead(const Game& game)
 {
-    return FileToRead(FindDataLocation(settings.dataFile, settings.levelFile));
+    return FileToRead(FindDataLocation(game.settings.dataFile, game.settings.levelFile));
 }
 
 // A timedemo or a verification never changes the player's table, and neither does a
@@ -112,7 +112,7 @@ bool PlaysOnACopy(const Options& options)
     return options.dataFile.empty() && (!options.keysFile.empty() || !options.replayFile.empty());
 }
 
-bool PlayOnACopy(ScratchDir& scratch)
+bool PlayOnACopy(Game& game, ScratchDir& scratch)
 {
     std::string error;
     if (!scratch.Create(error)) {
@@ -121,17 +121,17 @@ bool PlayOnACopy(ScratchDir& scratch)
     }
     const std::string copy = scratch.File("SFeld.dat");
     const size_t limit = MaxDataFileBytes;
-    const FileRead read = ReadFileBounded(DataFileRead(), limit, Oversize::KeepFirst);
+    const FileRead read = ReadFileBounded(DataFileRead(game), limit, Oversize::KeepFirst);
     if ((read.status == FileReadStatus::Ok || read.status == FileReadStatus::TooLarge) &&
         !ReplaceFile(copy, read.bytes, error)) {
         std::fprintf(stderr, "vokra: cannot copy the data file: %s\n", error.c_str());
         return false;
     }
-    settings.dataFile = copy;
+    game.settings.dataFile = copy;
     return true;
 }
 
-void PrintVerification(const std::vector<FinishedGame>& games)
+void PrintVerification(const Game& game, const std::vector<FinishedGame>& games)
 {
     bool saved = false;
     for (size_t i = 0; i < games.size(); ++i) {
@@ -145,19 +145,19 @@ void PrintVerification(const std::vector<FinishedGame>& games)
     std::printf(saved ? "the highscore table it saves:\n"
                       : "the highscore table (unchanged, nothing is saved):\n");
     for (int i = 0; i < HighscoreCount; ++i)
-        std::printf("%3d %6d %s\n", i + 1, world.highscores[i].score,
-                    world.highscores[i].Name().c_str());
+        std::printf("%3d %6d %s\n", i + 1, game.world.highscores[i].score,
+                    game.world.highscores[i].Name().c_str());
 }
 
 // A recording of one game alone starts in that game, on its cycle's seed; a seed line
 // seeds the run unless --seed says otherwise.
-bool StartFromScript(const KeyScript& script, ShellOptions& shell)
+bool StartFromScript(Game& game, const KeyScript& script, ShellOptions& shell)
 {
     GameOrigin origin;
     std::string error;
     if (ReadGameOrigin(script, origin, error)) {
-        if (!settings.seed)
-            settings.seed = origin.seed;
+        if (!game.settings.seed)
+            game.settings.seed = origin.seed;
         shell.startInNameEntry = true;
         shell.startName = origin.name;
         shell.startSteering = origin.steering;
@@ -171,28 +171,29 @@ bool StartFromScript(const KeyScript& script, ShellOptions& shell)
             std::fprintf(stderr, "vokra: %s\n", error.c_str());
             return false;
         }
-        if (!settings.seed)
-            settings.seed = seed;
+        if (!game.settings.seed)
+            game.settings.seed = seed;
     }
     return true;
 }
 
 // The world board when one is set (--board, or `board =` in the settings), for play by
 // the player or a key script; never for replays of recorded games.
-std::unique_ptr<BoardSession> OpenBoard(const Options& options, GameRecordings& recordings)
+std::unique_ptr<BoardSession> OpenBoard(Game& game, const Options& options,
+                                        GameRecordings& recordings)
 {
     if (!options.timedemoFile.empty() || !options.verifyFile.empty() || !options.replayFile.empty())
         return nullptr;
     BoardSessionOptions board;
-    board.config.url = !options.board.empty() ? options.board : settings.player.current.board;
+    board.config.url = !options.board.empty() ? options.board : game.settings.player.current.board;
     board.shareThisRun = options.share;
-    board.settings = &settings.player;
+    board.settings = &game.settings.player;
     const std::string data = UserDataDirectory();
     board.config.outbox = data.empty() ? "" : data + "/vokra/outbox";
     board.mazeFolder = data.empty() ? "" : data + "/vokra/mazes";
     // Beside the settings file in use, or where the player's own would be.
     const std::string beside =
-        !settings.player.path.empty() ? settings.player.path : DefaultSettingsPath();
+        !game.settings.player.path.empty() ? game.settings.player.path : DefaultSettingsPath();
     const size_t slash = beside.find_last_of('/');
     board.config.secretFile =
         slash == std::string::npos ? "" : beside.substr(0, slash) + "/board-secret";
@@ -202,17 +203,17 @@ std::unique_ptr<BoardSession> OpenBoard(const Options& options, GameRecordings& 
         maze.highscores = DefaultHighscores();
         return EncodeDataFile(maze);
     };
-    board.playLevel = [&recordings,
+    board.playLevel = [&game, &recordings,
                        own = std::optional<std::pair<std::string, std::optional<uint32_t>>>()](
                           const std::string& file, std::optional<uint32_t> seed) mutable {
         if (!own)
-            own.emplace(settings.dataFile, settings.seed);
-        settings.dataFile = file.empty() ? own->first : file;
-        settings.seed = file.empty() ? own->second : seed;
-        recordings.SetLevel(DataFileRead(), settings.seed
-                                                ? *settings.seed
-                                                : static_cast<uint32_t>(CalendarSeconds()));
-        InitGame(devices);
+            own.emplace(game.settings.dataFile, game.settings.seed);
+        game.settings.dataFile = file.empty() ? own->first : file;
+        game.settings.seed = file.empty() ? own->second : seed;
+        recordings.SetLevel(DataFileRead(game), game.settings.seed
+                                                    ? *game.settings.seed
+                                                    : static_cast<uint32_t>(CalendarSeconds()));
+        InitGame(game, game.devices);
     };
     auto link = board.config.url.empty()
                     ? CreateNullBoardLink()
@@ -222,26 +223,26 @@ std::unique_ptr<BoardSession> OpenBoard(const Options& options, GameRecordings& 
 }
 
 // Games are recorded one by one for --record-games and for the world board.
-bool OpenGameRecordings(const Options& options, GameRecordings& recordings, ShellOptions& shell,
-                        BoardSession* board)
+bool OpenGameRecordings(Game& game, const Options& options, GameRecordings& recordings,
+                        ShellOptions& shell, BoardSession* board)
 {
     if (board != nullptr)
         shell.board = board; // F2 and F3 say so even without a board
     if (options.recordGamesDir.empty() && (board == nullptr || !board->Active()))
         return true;
     std::string error;
-    if (!recordings.Open(options.recordGamesDir, DataFileRead(), error)) {
+    if (!recordings.Open(options.recordGamesDir, DataFileRead(game), error)) {
         std::fprintf(stderr, "vokra: %s\n", error.c_str());
         return false;
     }
     if (board != nullptr) {
-        recordings.SetSink([board](const std::string& recording, int64_t calendar) {
-            board->SetPlayerName(playerName);
+        recordings.SetSink([board, &game](const std::string& recording, int64_t calendar) {
+            board->SetPlayerName(game.playerName);
             board->GameRecorded(recording, calendar);
         });
     }
-    shell.onStateChange = [&recordings, board](GameState from, GameState to) {
-        recordings.StateChanged(frameNumber, from, to);
+    shell.onStateChange = [&recordings, board, &game](GameState from, GameState to) {
+        recordings.StateChanged(game.frameNumber, from, to);
         if (board != nullptr)
             board->StateChanged(from, to);
     };
@@ -255,32 +256,33 @@ bool OpenGameRecordings(const Options& options, GameRecordings& recordings, Shel
 // start (from the script), the world board, and the games recorded one by one.
 struct Session
 {
+    explicit Session(const Game& game) : recordings(game) {}
     ShellOptions shell;
     GameRecordings recordings;
     std::unique_ptr<BoardSession> board;
     bool recordGames = false; // for --record-games or the board
 };
 
-bool OpenSession(const Options& options, const KeyScript& script, Session& session)
+bool OpenSession(Game& game, const Options& options, const KeyScript& script, Session& session)
 {
-    if (!StartFromScript(script, session.shell))
+    if (!StartFromScript(game, script, session.shell))
         return false;
-    session.board = OpenBoard(options, session.recordings);
-    if (!OpenGameRecordings(options, session.recordings, session.shell, session.board.get()))
+    session.board = OpenBoard(game, options, session.recordings);
+    if (!OpenGameRecordings(game, options, session.recordings, session.shell, session.board.get()))
         return false;
     session.recordGames =
         !options.recordGamesDir.empty() || (session.board && session.board->Active());
     return true;
 }
 
-int RunHeadless(const Options& options)
+int RunHeadless(Game& game, const Options& options)
 {
     const std::string& file = ScriptFile(options);
     KeyScript script;
-    if (!file.empty() && !LoadKeyScript(file, DataFileRead(), script))
+    if (!file.empty() && !LoadKeyScript(file, DataFileRead(game), script))
         return 2;
-    Session session;
-    if (!OpenSession(options, script, session))
+    Session session(game);
+    if (!OpenSession(game, options, script, session))
         return 2;
     UseVirtualClock(1000000);
     InstallAudio(CreateSilentAudio());
@@ -300,8 +302,8 @@ int RunHeadless(const Options& options)
     session.shell.screenshot = options.screenshotFile;
     std::vector<FinishedGame> games;
     session.shell.games = &games;
-    settings.rulesOnly = !options.verifyFile.empty();
-    const int64_t ticksBefore = tickNumber;
+    game.settings.rulesOnly = !options.verifyFile.empty();
+    const int64_t ticksBefore = game.tickNumber;
     const double started = RealSeconds();
     int status = 1;
     // Frame 0's readings hold for the set-up before it, which seeds the first cycle.
@@ -312,10 +314,10 @@ int RunHeadless(const Options& options)
         HoldRealClock();
         session.recordings.BeginFrame(0, ClockMs(), CalendarSeconds());
     }
-    if (StartGame(Devices{video.get(), &input}, session.shell)) {
+    if (StartGame(game, Devices{video.get(), &input}, session.shell)) {
         // The virtual clock moves by the frame time after every frame, however long the
         // frame took to compute, unless the script says what the clock read.
-        while (RunFrame() && StopSignal() == 0) {
+        while (RunFrame(game) && StopSignal() == 0) {
             // On the virtual clock a run is over before a real board could answer: while
             // it is asked something, each frame lends it a little real time (the trace
             // stays the same; only what the screen shows of the board can change).
@@ -326,25 +328,25 @@ int RunHeadless(const Options& options)
             // ticket is waited for (at most the link's timeouts), as a player would.
             while (session.board != nullptr && session.board->AwaitingMaze()) {
                 SleepRealMilliseconds(5);
-                session.board->Pump(gameState);
+                session.board->Pump(game.gameState);
             }
             AdvanceVirtualClock(options.frameMs);
-            clock.Apply(frameNumber);
+            clock.Apply(game.frameNumber);
             if (session.recordGames) {
                 HoldRealClock();
-                session.recordings.BeginFrame(frameNumber, ClockMs(), CalendarSeconds());
+                session.recordings.BeginFrame(game.frameNumber, ClockMs(), CalendarSeconds());
             }
         }
-        status = EndGame();
+        status = EndGame(game);
     }
     const double seconds = RealSeconds() - started;
     if (!options.timedemoFile.empty())
         std::printf("timedemo: %lld frames, %lld game ticks in %.3f s: %.1f frames per second\n",
-                    static_cast<long long>(frameNumber),
-                    static_cast<long long>(tickNumber - ticksBefore), seconds,
-                    seconds > 0 ? static_cast<double>(frameNumber) / seconds : 0.0);
+                    static_cast<long long>(game.frameNumber),
+                    static_cast<long long>(game.tickNumber - ticksBefore), seconds,
+                    seconds > 0 ? static_cast<double>(game.frameNumber) / seconds : 0.0);
     if (!options.verifyFile.empty())
-        PrintVerification(games);
+        PrintVerification(game, games);
     InstallAudio(nullptr);
     return status;
 }
@@ -371,16 +373,17 @@ private:
     InputFrame own;
 };
 
-int RunWindowed(const Options& options)
+int RunWindowed(Game& game, const Options& options)
 {
     KeyScript script;
-    if (!options.replayFile.empty() && !LoadKeyScript(options.replayFile, DataFileRead(), script))
+    if (!options.replayFile.empty() &&
+        !LoadKeyScript(options.replayFile, DataFileRead(game), script))
         return 2;
     Recorder recorder;
     if (!options.recordFile.empty()) {
         std::string error;
-        if (!recorder.Open(options.recordFile, DataFileRead(), CalendarSeconds(), error,
-                           settings.seed)) {
+        if (!recorder.Open(options.recordFile, DataFileRead(game), CalendarSeconds(), error,
+                           game.settings.seed)) {
             std::fprintf(stderr, "vokra: %s\n", error.c_str());
             return 2;
         }
@@ -400,8 +403,8 @@ int RunWindowed(const Options& options)
     if (!input)
         return 1;
     InstallAudio(options.mute ? CreateSilentAudio() : ProgramBackends().windowAudio());
-    Session session;
-    if (!OpenSession(options, script, session))
+    Session session(game);
+    if (!OpenSession(game, options, script, session))
         return 2;
     // A recording ends at its quit; a plain key script (or an empty file) shown in a
     // window ends a second after its last line, not never.
@@ -446,22 +449,22 @@ int RunWindowed(const Options& options)
     const uint32_t replayStart = ClockMs();
     const double realStart = RealSeconds();
     int status = 1;
-    if (StartGame(Devices{display.get(), source}, session.shell)) {
+    if (StartGame(game, Devices{display.get(), source}, session.shell)) {
         // Present paces the frames near the display's refresh rate. A picture that stands
         // still waits for input instead (a pad plugged in is seen within the timeout).
-        while (RunFrame() && StopSignal() == 0) {
-            if (!replaying && FrameStandsStill())
+        while (RunFrame(game) && StopSignal() == 0) {
+            if (!replaying && FrameStandsStill(game))
                 input->Wait(StillWaitMs);
             if (recording || session.recordGames) {
                 HoldRealClock();
                 if (recording)
-                    recorder.BeginFrame(frameNumber, ClockMs(), CalendarSeconds());
-                session.recordings.BeginFrame(frameNumber, ClockMs(), CalendarSeconds());
+                    recorder.BeginFrame(game.frameNumber, ClockMs(), CalendarSeconds());
+                session.recordings.BeginFrame(game.frameNumber, ClockMs(), CalendarSeconds());
             } else if (replaying) {
                 if (replay.stopped)
                     break;
                 AdvanceVirtualClock(options.frameMs);
-                clock.Apply(frameNumber);
+                clock.Apply(game.frameNumber);
                 // At the recorded pace: the next frame starts when its reading is due.
                 const double due = (ClockMs() - replayStart) / 1000.0;
                 const double ahead = due - (RealSeconds() - realStart);
@@ -470,8 +473,8 @@ int RunWindowed(const Options& options)
             }
         }
         if (recording)
-            recorder.Finish(frameNumber);
-        status = EndGame();
+            recorder.Finish(game.frameNumber);
+        status = EndGame(game);
     }
     InstallAudio(nullptr);
     return status;
@@ -559,37 +562,40 @@ int main(int argc, char** argv)
                      "vokra: warning: the per-user table %s is the installed level; it is played, "
                      "and no score is saved there (point XDG_DATA_HOME at another folder)\n",
                      where.file.c_str());
-    settings.seed = options.seed;
-    settings.dataFile = options.dataFile;
-    settings.levelFile = options.levelFile;
+    // All the run keeps, in one place (too big for the stack of every platform).
+    const auto owned = std::make_unique<Game>();
+    Game& game = *owned;
+    game.settings.seed = options.seed;
+    game.settings.dataFile = options.dataFile;
+    game.settings.levelFile = options.levelFile;
     // A headless run is the same wherever it runs: it reads no player's settings unless
     // told which.
     const std::string settingsPath = !options.settingsFile.empty() ? options.settingsFile
                                      : options.headless            ? std::string()
                                                                    : DefaultSettingsPath();
-    if (!LoadSettings(settings.player, settingsPath, options.settingOverrides, error)) {
+    if (!LoadSettings(game.settings.player, settingsPath, options.settingOverrides, error)) {
         std::fprintf(stderr, "vokra: %s\n", error.c_str());
         return 2;
     }
     // A replay plays with the controls it was recorded with, and changes nothing kept.
     if (!options.replayFile.empty())
-        settings.player.keep = false;
-    settings.controls = options.headless || !options.replayFile.empty()
-                            ? DefaultControls()
-                            : settings.player.current.controls;
+        game.settings.player.keep = false;
+    game.settings.controls = options.headless || !options.replayFile.empty()
+                                 ? DefaultControls()
+                                 : game.settings.player.current.controls;
     Trace trace;
     if (!options.traceFile.empty()) {
         if (!trace.Open(options.traceFile)) {
             std::fprintf(stderr, "vokra: cannot write the trace %s\n", options.traceFile.c_str());
             return 2;
         }
-        settings.trace = &trace;
+        game.settings.trace = &trace;
     }
     ScratchDir scratch;
-    if (PlaysOnACopy(options) && !PlayOnACopy(scratch))
+    if (PlaysOnACopy(options) && !PlayOnACopy(game, scratch))
         return 1;
-    int status = options.headless ? RunHeadless(options) : RunWindowed(options);
-    settings.trace = nullptr;
+    int status = options.headless ? RunHeadless(game, options) : RunWindowed(game, options);
+    game.settings.trace = nullptr;
     // A trace that was not written whole is no trace: said, and the run fails.
     if (std::string why; !trace.Finish(why)) {
         std::fprintf(stderr, "vokra: cannot write the trace %s: %s\n", options.traceFile.c_str(),

@@ -30,6 +30,8 @@ struct PageGame
 {
     std::unique_ptr<Video> video;
     std::unique_ptr<InputSource> input;
+    // The game itself, on the devices above; the board and its recordings below look at it.
+    std::unique_ptr<Game> game = std::make_unique<Game>();
     uint32_t frameMs = 16;
     bool virtualClock = false;
     std::unique_ptr<ScriptClock> scriptClock; // a recording's clock and calendar readings
@@ -44,10 +46,10 @@ struct PageGame
     uint64_t keptBoardFiles = 0;
 };
 
-PageGame& Game()
+PageGame& Page()
 {
-    static PageGame game;
-    return game;
+    static PageGame page;
+    return page;
 }
 
 bool SameTable(const HighscoreTable& a, const HighscoreTable& b)
@@ -99,28 +101,29 @@ std::string SetDamagedTableAside(const std::string& stored)
 // whenever a save has changed it.
 bool PageFrame()
 {
-    PageGame& game = Game();
-    const bool more = RunFrame();
-    if (game.virtualClock) {
-        AdvanceVirtualClock(game.frameMs);
-        game.scriptClock->Apply(frameNumber);
+    PageGame& page = Page();
+    Game& game = *page.game;
+    const bool more = RunFrame(game);
+    if (page.virtualClock) {
+        AdvanceVirtualClock(page.frameMs);
+        page.scriptClock->Apply(game.frameNumber);
     }
     // The readings of the next frame, held for it, for the recording of its game.
-    if (game.recordings) {
-        if (!game.virtualClock)
+    if (page.recordings) {
+        if (!page.virtualClock)
             HoldRealClock();
-        game.recordings->BeginFrame(frameNumber, ClockMs(), CalendarSeconds());
+        page.recordings->BeginFrame(game.frameNumber, ClockMs(), CalendarSeconds());
     }
-    const uint64_t boardFiles = game.board ? game.board->Client().StoredChanges() : 0;
-    if (!SameTable(world.highscores, game.keptTable) ||
-        settings.player.saves != game.keptSettings || boardFiles != game.keptBoardFiles) {
-        game.keptTable = world.highscores;
-        game.keptSettings = settings.player.saves;
-        game.keptBoardFiles = boardFiles;
+    const uint64_t boardFiles = page.board ? page.board->Client().StoredChanges() : 0;
+    if (!SameTable(game.world.highscores, page.keptTable) ||
+        game.settings.player.saves != page.keptSettings || boardFiles != page.keptBoardFiles) {
+        page.keptTable = game.world.highscores;
+        page.keptSettings = game.settings.player.saves;
+        page.keptBoardFiles = boardFiles;
         KeepStoredFiles();
     }
     if (!more) {
-        EndGame();
+        EndGame(game);
         InstallAudio(nullptr);
     }
     return more;
@@ -131,49 +134,51 @@ bool PageFrame()
 // input the game reads.
 InputSource* OpenPageBoard(const Options& options, ShellOptions& shell, InputSource& source)
 {
-    PageGame& game = Game();
+    PageGame& page = Page();
+    Game& game = *page.game;
     BoardSessionOptions board;
     board.config = BoardConfig{options.board, "/save/outbox", "/save/board-secret"};
     board.shareThisRun = options.share;
-    board.settings = &settings.player;
+    board.settings = &game.settings.player;
     board.mazeFolder = "/save/mazes";
     board.makeMaze = [](uint32_t seed) {
         DataFile maze = vokramap::GenerateLevel(seed);
         maze.highscores = DefaultHighscores();
         return EncodeDataFile(maze);
     };
-    board.playLevel = [own = std::optional<std::pair<std::string, std::optional<uint32_t>>>()](
+    board.playLevel = [&game,
+                       own = std::optional<std::pair<std::string, std::optional<uint32_t>>>()](
                           const std::string& file, std::optional<uint32_t> seed) mutable {
         if (!own)
-            own.emplace(settings.dataFile, settings.seed);
-        settings.dataFile = file.empty() ? own->first : file;
-        settings.seed = file.empty() ? own->second : seed;
-        Game().recordings->SetLevel(
-            FileToRead(FindDataLocation(settings.dataFile, settings.levelFile)),
-            settings.seed ? *settings.seed : static_cast<uint32_t>(CalendarSeconds()));
-        InitGame(devices);
+            own.emplace(game.settings.dataFile, game.settings.seed);
+        game.settings.dataFile = file.empty() ? own->first : file;
+        game.settings.seed = file.empty() ? own->second : seed;
+        Page().recordings->SetLevel(
+            FileToRead(FindDataLocation(game.settings.dataFile, game.settings.levelFile)),
+            game.settings.seed ? *game.settings.seed : static_cast<uint32_t>(CalendarSeconds()));
+        InitGame(game, game.devices);
     };
-    game.board = std::make_unique<BoardSession>(CreatePageBoardLink(), std::move(board));
-    game.recordings = std::make_unique<GameRecordings>();
+    page.board = std::make_unique<BoardSession>(CreatePageBoardLink(), std::move(board));
+    page.recordings = std::make_unique<GameRecordings>(game);
     std::string error;
-    game.recordings->Open("", FileToRead(FindDataLocation(settings.dataFile, settings.levelFile)),
-                          error);
-    BoardSession* session = game.board.get();
-    GameRecordings* recordings = game.recordings.get();
-    recordings->SetSink([session](const std::string& recording, int64_t calendar) {
-        session->SetPlayerName(playerName);
+    page.recordings->Open(
+        "", FileToRead(FindDataLocation(game.settings.dataFile, game.settings.levelFile)), error);
+    BoardSession* session = page.board.get();
+    GameRecordings* recordings = page.recordings.get();
+    recordings->SetSink([session, &game](const std::string& recording, int64_t calendar) {
+        session->SetPlayerName(game.playerName);
         session->GameRecorded(recording, calendar);
     });
     shell.board = session;
-    shell.onStateChange = [recordings, session](GameState from, GameState to) {
-        recordings->StateChanged(frameNumber, from, to);
+    shell.onStateChange = [recordings, session, &game](GameState from, GameState to) {
+        recordings->StateChanged(game.frameNumber, from, to);
         session->StateChanged(from, to);
     };
-    if (!game.virtualClock)
+    if (!page.virtualClock)
         HoldRealClock();
     recordings->BeginFrame(0, ClockMs(), CalendarSeconds());
-    game.recordedInput = std::make_unique<GameRecordingInput>(source, *recordings);
-    return game.recordedInput.get();
+    page.recordedInput = std::make_unique<GameRecordingInput>(source, *recordings);
+    return page.recordedInput.get();
 }
 
 } // namespace
@@ -182,32 +187,36 @@ InputSource* OpenPageBoard(const Options& options, ShellOptions& shell, InputSou
 // tests.
 extern "C" const char* vokra_board_line()
 {
+    const Game& game = *Page().game;
     static std::string line;
-    line = Game().board ? Game().board->Line(gameState) : "";
+    line = Page().board ? Page().board->Line(game.gameState) : "";
     return line.c_str();
 }
 
 // What the page's tests read: the game's state, the menu and the table it shows.
 extern "C" int vokra_game_state()
 {
-    return gameState;
+    const Game& game = *Page().game;
+    return game.gameState;
 }
 
 extern "C" int vokra_menu_open()
 {
-    return menuOpen ? 1 : 0;
+    const Game& game = *Page().game;
+    return game.menuOpen ? 1 : 0;
 }
 
 // Where a damaged stored table was kept at the start; "" when it was whole.
 extern "C" const char* vokra_damaged_copy()
 {
-    return Game().damagedCopy.c_str();
+    return Page().damagedCopy.c_str();
 }
 
 // The name being entered, which a phone's text field starts from.
 extern "C" const char* vokra_entered_name()
 {
-    return playerName.c_str();
+    const Game& game = *Page().game;
+    return game.playerName.c_str();
 }
 
 // Whether the file at `path` is a data file the game can play: 0 it is, 1 it is damaged,
@@ -237,9 +246,10 @@ extern "C" const char* vokra_text(const char* english)
 
 extern "C" const char* vokra_highscore_text()
 {
+    const Game& game = *Page().game;
     static std::string text;
     text.clear();
-    for (const HighscoreEntry& e : world.highscores)
+    for (const HighscoreEntry& e : game.world.highscores)
         text += std::to_string(e.score) + " " + e.Name() + "\n";
     return text.c_str();
 }
@@ -252,32 +262,36 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vokra: %s\n", error.c_str());
         return 2;
     }
-    settings.seed = options.seed;
-    settings.dataFile = options.dataFile;
-    settings.levelFile = options.levelFile;
-    settings.onPage = true;
-    if (!LoadSettings(settings.player, options.settingsFile, options.settingOverrides, error)) {
+    PageGame& page = Page();
+    Game& game = *page.game;
+    game.settings.seed = options.seed;
+    game.settings.dataFile = options.dataFile;
+    game.settings.levelFile = options.levelFile;
+    game.settings.onPage = true;
+    if (!LoadSettings(game.settings.player, options.settingsFile, options.settingOverrides,
+                      error)) {
         std::fprintf(stderr, "vokra: %s\n", error.c_str());
         return 2;
     }
     // A key script plays with the default keys unless it binds others.
-    settings.controls = options.headless ? DefaultControls() : settings.player.current.controls;
+    game.settings.controls =
+        options.headless ? DefaultControls() : game.settings.player.current.controls;
     // The page speaks the browser's language.
     ChooseLanguage(BrowserLanguage());
 
-    PageGame& game = Game();
-    game.damagedCopy = SetDamagedTableAside(settings.dataFile);
-    game.video = CreatePageVideo();
+    page.damagedCopy = SetDamagedTableAside(game.settings.dataFile);
+    page.video = CreatePageVideo();
     bool startInNameEntry = false;
     std::string startName;
     int32_t startSteering = 0;
-    game.frameMs = options.frameMs;
+    page.frameMs = options.frameMs;
     if (options.headless) {
         KeyScript script;
         if (!options.keysFile.empty() &&
-            !LoadKeyScript(options.keysFile,
-                           FileToRead(FindDataLocation(settings.dataFile, settings.levelFile)),
-                           script))
+            !LoadKeyScript(
+                options.keysFile,
+                FileToRead(FindDataLocation(game.settings.dataFile, game.settings.levelFile)),
+                script))
             return 2;
         // A recording made with --seed replays on that seed, as natively.
         std::optional<uint32_t> seed;
@@ -285,40 +299,40 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "vokra: %s\n", error.c_str());
             return 2;
         }
-        if (!settings.seed)
-            settings.seed = seed;
+        if (!game.settings.seed)
+            game.settings.seed = seed;
         // A recording of one game (the world board's, watched from its page) starts in it.
         GameOrigin origin;
         if (ReadGameOrigin(script, origin, error)) {
-            settings.seed = origin.seed;
+            game.settings.seed = origin.seed;
             startInNameEntry = true;
             startName = origin.name;
             startSteering = origin.steering;
         }
         UseVirtualClock(1000000);
-        game.virtualClock = true;
+        page.virtualClock = true;
         InstallAudio(CreateSilentAudio());
-        game.scriptClock = std::make_unique<ScriptClock>(script.events);
+        page.scriptClock = std::make_unique<ScriptClock>(script.events);
         // Frame 0's readings hold for the set-up before it, which seeds the first cycle.
-        game.scriptClock->Apply(0);
+        page.scriptClock->Apply(0);
         if (options.frames < 0 && script.frames >= 0)
             options.frames = script.frames;
-        game.input = std::make_unique<ScriptInput>(std::move(script.events));
+        page.input = std::make_unique<ScriptInput>(std::move(script.events));
     } else {
         InstallAudio(options.mute ? CreateSilentAudio() : CreatePageAudio());
-        game.input = CreatePageInput();
+        page.input = CreatePageInput();
     }
     ShellOptions shell;
     shell.maxFrames = options.frames;
     shell.startInNameEntry = startInNameEntry;
     shell.startName = startName;
     shell.startSteering = startSteering;
-    InputSource* input = game.input.get();
+    InputSource* input = page.input.get();
     if (!options.board.empty() && !startInNameEntry)
-        input = OpenPageBoard(options, shell, *game.input);
-    if (!StartGame(Devices{game.video.get(), input}, shell))
+        input = OpenPageBoard(options, shell, *page.input);
+    if (!StartGame(game, Devices{page.video.get(), input}, shell))
         return 1;
-    game.keptTable = world.highscores;
+    page.keptTable = game.world.highscores;
     RunOnAnimationFrames(PageFrame);
     return 0;
 }

@@ -12,13 +12,6 @@
 #include "platform/keys.h"
 #include "platform/pad.h"
 
-const MenuEntry MenuItems[] = {
-    {MenuItem::Resume, TextMark("Resume")},
-    {MenuItem::Settings, TextMark("Settings")},
-    {MenuItem::Quit, TextMark("Quit")},
-};
-const int32_t MenuItemCount = static_cast<int32_t>(sizeof MenuItems / sizeof MenuItems[0]);
-
 namespace {
 
 void FillRect(Surface& s, int32_t l, int32_t t, int32_t r, int32_t b, uint16_t colour)

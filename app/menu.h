@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
+#include "app/text.h"
 #include "platform/surface.h"
 
 class ScreenDevice;
@@ -28,8 +30,12 @@ struct MenuEntry
 };
 
 // In the order shown; the first is chosen when the menu opens.
-extern const MenuEntry MenuItems[];
-extern const int32_t MenuItemCount;
+inline constexpr MenuEntry MenuItems[] = {
+    {MenuItem::Resume, TextMark("Resume")},
+    {MenuItem::Settings, TextMark("Settings")},
+    {MenuItem::Quit, TextMark("Quit")},
+};
+inline constexpr int32_t MenuItemCount = static_cast<int32_t>(std::size(MenuItems));
 
 // What a key, a button or a click does while the menu is open.
 struct MenuAction

@@ -135,70 +135,70 @@ struct ShownFrame
     std::unique_ptr<Surface> scratch; // for the whole frame the damage check draws
 };
 
-ShownFrame shown;
-
 // What the settings screen shows: the player's settings with the controls in use.
-PlayerSettings ShownSettings()
+PlayerSettings ShownSettings(Game& game)
 {
-    PlayerSettings s = settings.player.current;
-    s.controls = settings.controls;
+    PlayerSettings s = game.settings.player.current;
+    s.controls = game.settings.controls;
     return s;
 }
 
 // The 2x view is a way of showing the map view: the rules, the world and the radar are
 // as at 1x.
-bool ViewDoubled()
+bool ViewDoubled(Game& game)
 {
-    return settings.player.current.view == View::Double &&
-           (gameState == StatePlaying || gameState == StateGameOver);
+    return game.settings.player.current.view == View::Double &&
+           (game.gameState == StatePlaying || game.gameState == StateGameOver);
 }
 
 // Doubles the view in the back buffer; the game-over sign goes over it at its own size.
 // The damage the 1x drawing gave from `mark` on is doubled with it: what lies in the view's
 // middle is damage where it shows now, what lies beside the view stays as it was, and a
 // frame whose view drew nothing new sends nothing of it.
-void DoubleTheView(std::unique_ptr<Surface>& keep, size_t mark)
+void DoubleTheView(Game& game, std::unique_ptr<Surface>& keep, size_t mark)
 {
-    if (!screen.backBuffer)
+    if (!game.screen.backBuffer)
         return;
     if (!keep)
         keep = std::make_unique<Surface>(MapViewSize, MapViewSize);
-    DoubleMapView(*screen.backBuffer, *keep);
-    const std::vector<Rect> drawn(screen.damage.Rects().begin() + static_cast<std::ptrdiff_t>(mark),
-                                  screen.damage.Rects().end());
-    screen.damage.Truncate(mark);
+    DoubleMapView(*game.screen.backBuffer, *keep);
+    const std::vector<Rect> drawn(game.screen.damage.Rects().begin() +
+                                      static_cast<std::ptrdiff_t>(mark),
+                                  game.screen.damage.Rects().end());
+    game.screen.damage.Truncate(mark);
     constexpr int32_t From = (MapViewSize - DoubledViewSize) / 2;
     for (const Rect& r : drawn) {
-        screen.damage.Add(Intersection(r, Rect{MapViewSize, 0, r.right, r.bottom}));
-        screen.damage.Add(Intersection(r, Rect{0, MapViewSize, r.right, r.bottom}));
+        game.screen.damage.Add(Intersection(r, Rect{MapViewSize, 0, r.right, r.bottom}));
+        game.screen.damage.Add(Intersection(r, Rect{0, MapViewSize, r.right, r.bottom}));
         const Rect middle =
             Intersection(r, Rect{From, From, From + DoubledViewSize, From + DoubledViewSize});
         if (!IsEmpty(middle))
-            screen.damage.Add(Rect{(middle.left - From) * 2, (middle.top - From) * 2,
-                                   (middle.right - From) * 2, (middle.bottom - From) * 2});
+            game.screen.damage.Add(Rect{(middle.left - From) * 2, (middle.top - From) * 2,
+                                        (middle.right - From) * 2, (middle.bottom - From) * 2});
     }
-    if (gameState == StateGameOver)
-        gameOverImage.Draw(screen, 0, 150, Keying::SkipColorKey);
+    if (game.gameState == StateGameOver)
+        game.gameOverImage.Draw(game.screen, 0, 150, Keying::SkipColorKey);
 }
 
 // The damage `draw` adds: the rectangles of what it drew.
-template <typename Draw> std::vector<Rect> Recorded(Draw draw)
+template <typename Draw> std::vector<Rect> Recorded(Game& game, Draw draw)
 {
-    const size_t first = screen.damage.Size();
+    const size_t first = game.screen.damage.Size();
     draw();
-    const std::vector<Rect>& all = screen.damage.Rects();
+    const std::vector<Rect>& all = game.screen.damage.Rects();
     return std::vector<Rect>(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
 }
 
 // Puts back the picture `background` (drawn at bx, by) over each rectangle.
-void Restore(const Sprite& background, int32_t bx, int32_t by, const std::vector<Rect>& rects)
+void Restore(Game& game, const Sprite& background, int32_t bx, int32_t by,
+             const std::vector<Rect>& rects)
 {
     for (const Rect& r : rects) {
         if (IsEmpty(r))
             continue;
-        screen.BlitToBack(r.left, r.top, background.surface,
-                          Rect{r.left - bx, r.top - by, r.right - bx, r.bottom - by},
-                          Keying::Opaque);
+        game.screen.BlitToBack(r.left, r.top, background.surface,
+                               Rect{r.left - bx, r.top - by, r.right - bx, r.bottom - by},
+                               Keying::Opaque);
     }
 }
 
@@ -314,167 +314,187 @@ private:
     uint32_t startedAt = 0;
 };
 
-StartCue startCue;
+} // namespace
 
-std::vector<Overlay> CurrentOverlays()
+// What the frames drawn so far showed, and the damage check's own.
+struct FrameMemory
+{
+    ShownFrame shown;
+    StartCue startCue;
+    const bool checkDamage = DamageCheck::Wanted();
+    DamageCheck damageCheck;
+};
+
+// Here, where the drawing's memory is a complete type.
+Game::Game() = default;
+Game::~Game() = default;
+
+namespace {
+
+std::vector<Overlay> CurrentOverlays(Game& game)
 {
     std::vector<Overlay> list;
-    list.push_back(
-        Overlay{tileSheet.surface, PlayerPicture(player), PlayerViewOffset, PlayerViewOffset});
-    if (ghostPack) {
-        for (int32_t i = ghostPack->count - 1; i >= 0; --i) {
-            const Ghost& g = *ghostPack->ghosts[i];
-            Overlay o{tileSheet.surface, CellSource(tileAnimator.Resolve(g.cell)), 0, 0};
+    list.push_back(Overlay{game.tileSheet.surface, PlayerPicture(game.player), PlayerViewOffset,
+                           PlayerViewOffset});
+    if (game.ghostPack) {
+        for (int32_t i = game.ghostPack->count - 1; i >= 0; --i) {
+            const Ghost& g = *game.ghostPack->ghosts[i];
+            Overlay o{game.tileSheet.surface, CellSource(game.tileAnimator.Resolve(g.cell)), 0, 0};
             g.ViewPosition(o.x, o.y);
             list.push_back(o);
         }
     }
-    if (const int32_t radius = startCue.Radius(ClockMs()))
-        list.push_back(startCue.Picture(radius));
+    if (const int32_t radius = game.drawn->startCue.Radius(ClockMs()))
+        list.push_back(game.drawn->startCue.Picture(radius));
     // Over a doubled view the sign is drawn after the doubling.
-    if (gameState == StateGameOver && !ViewDoubled())
-        list.push_back(Overlay{gameOverImage.surface, gameOverImage.source, 0, 150});
+    if (game.gameState == StateGameOver && !ViewDoubled(game))
+        list.push_back(Overlay{game.gameOverImage.surface, game.gameOverImage.source, 0, 150});
     return list;
 }
 
-std::vector<Rect> CurrentDots()
+std::vector<Rect> CurrentDots(Game& game)
 {
     std::vector<Rect> dots;
-    if (!ghostPack)
+    if (!game.ghostPack)
         return dots;
-    for (int32_t i = ghostPack->count - 1; i >= 0; --i) {
+    for (int32_t i = game.ghostPack->count - 1; i >= 0; --i) {
         int32_t x = 0, y = 0;
-        dots.push_back(ghostPack->ghosts[i]->RadarDotAt(x, y) ? Rect{x, y, x + 2, y + 2} : Rect{});
+        dots.push_back(game.ghostPack->ghosts[i]->RadarDotAt(x, y) ? Rect{x, y, x + 2, y + 2}
+                                                                   : Rect{});
     }
     return dots;
 }
 
 // The dots are written straight into the buffer, as the ghosts draw them, without damage.
-void DrawDots()
+void DrawDots(Game& game)
 {
-    for (int32_t i = ghostPack->count - 1; i >= 0; --i) {
-        const Ghost& g = *ghostPack->ghosts[i];
+    for (int32_t i = game.ghostPack->count - 1; i >= 0; --i) {
+        const Ghost& g = *game.ghostPack->ghosts[i];
         int32_t x = 0, y = 0;
         if (g.RadarDotAt(x, y))
             g.backBuffer->Copy(x, y, g.sheetSurface->surface.get(), RadarDot, Keying::Opaque);
     }
 }
 
-void DrawScore()
+void DrawScore(Game& game)
 {
-    DrawTextCentred(glyphs, screen, ScoreBox, std::to_string(player.Score()), Spacing);
+    DrawTextCentred(game.glyphs, game.screen, ScoreBox, std::to_string(game.player.Score()),
+                    Spacing);
 }
 
-void DrawPlayerName()
+void DrawPlayerName(Game& game)
 {
-    DrawTextCentred(glyphs, screen, NameBox, playerName, Spacing);
+    DrawTextCentred(game.glyphs, game.screen, NameBox, game.playerName, Spacing);
 }
 
 // With a pad the name field also shows the letter being picked.
-std::string EnteredName()
+std::string EnteredName(Game& game)
 {
-    return keyboard.padConnected ? namePicker.Shown(playerName) : playerName;
+    return game.keyboard.padConnected ? game.namePicker.Shown(game.playerName) : game.playerName;
 }
 
 // The name sits in a recessed field with a cursor after it, so that the name offered
 // from the last game reads as one to edit, not as a label.
 constexpr Rect NameField{230, 395, 570, 426};
 
-void FillBox(const Rect& r, uint16_t colour)
+void FillBox(Game& game, const Rect& r, uint16_t colour)
 {
-    Surface& s = *screen.backBuffer;
+    Surface& s = *game.screen.backBuffer;
     for (int32_t y = r.top; y < r.bottom; ++y) {
         uint16_t* row = s.Row(y);
         for (int32_t x = r.left; x < r.right; ++x)
             row[x] = colour;
     }
-    screen.damage.Add(r);
+    game.screen.damage.Add(r);
 }
 
-void DrawEnteredName()
+void DrawEnteredName(Game& game)
 {
-    if (!screen.backBuffer)
+    if (!game.screen.backBuffer)
         return;
     // Light from the top left: the field's upper and left walls lie in shadow.
-    FillBox(NameField, Rgb565(200, 70, 50));
-    FillBox(Rect{NameField.left, NameField.top, NameField.right - 1, NameField.bottom - 1},
+    FillBox(game, NameField, Rgb565(200, 70, 50));
+    FillBox(game, Rect{NameField.left, NameField.top, NameField.right - 1, NameField.bottom - 1},
             Rgb565(16, 2, 2));
-    FillBox(Rect{NameField.left + 2, NameField.top + 2, NameField.right - 1, NameField.bottom - 1},
+    FillBox(game,
+            Rect{NameField.left + 2, NameField.top + 2, NameField.right - 1, NameField.bottom - 1},
             Rgb565(52, 10, 8));
-    const std::string name = EnteredName();
+    const std::string name = EnteredName(game);
     const Rect line{0, 400, 800, 420};
-    DrawTextCentred(glyphs, screen, line, name, Spacing);
-    const int32_t width = TextWidth(glyphs, name, Spacing);
+    DrawTextCentred(game.glyphs, game.screen, line, name, Spacing);
+    const int32_t width = TextWidth(game.glyphs, name, Spacing);
     const int32_t left = std::max(line.left, line.left + (line.right - line.left - width) / 2);
     const int32_t cursor = std::min(left + width + 1, NameField.right - 4);
-    FillBox(Rect{cursor + 1, NameField.top + 5, cursor + 4, NameField.bottom - 4},
+    FillBox(game, Rect{cursor + 1, NameField.top + 5, cursor + 4, NameField.bottom - 4},
             Rgb565(40, 8, 4));
-    FillBox(Rect{cursor, NameField.top + 4, cursor + 3, NameField.bottom - 5},
+    FillBox(game, Rect{cursor, NameField.top + 4, cursor + 3, NameField.bottom - 5},
             Rgb565(250, 210, 70));
 }
 
 // Between the score and the name on the sidebar: "Paused" while the game is in the
 // background, or the screenshot's notice.
-std::string SidebarNotice()
+std::string SidebarNotice(Game& game)
 {
-    if (gameState == StatePlaying && !appActive)
+    if (game.gameState == StatePlaying && !game.appActive)
         return Text("Paused");
-    return ScreenshotNotice();
+    return ScreenshotNotice(game);
 }
 
-void DrawSidebarNotice()
+void DrawSidebarNotice(Game& game)
 {
-    const std::string text = SidebarNotice();
+    const std::string text = SidebarNotice(game);
     const UiSize size =
-        UiTextWidth(uiFonts, UiSize::Full, text) <= 190 ? UiSize::Full : UiSize::Small;
-    DrawUiText(uiFonts, size, screen, SidebarNoticeBox, text);
+        UiTextWidth(game.uiFonts, UiSize::Full, text) <= 190 ? UiSize::Full : UiSize::Small;
+    DrawUiText(game.uiFonts, size, game.screen, SidebarNoticeBox, text);
 }
 
 // Above the game-over banner, on a dark band across the view (the world board's band
 // lies below it).
 constexpr Rect RankBand{0, 114, MapViewSize, 144};
 
-void DrawRankLine()
+void DrawRankLine(Game& game)
 {
-    if (!screen.backBuffer)
+    if (!game.screen.backBuffer)
         return;
-    screen.DrawLayer(); // the band is filled straight into the back buffer
-    FillBox(RankBand, Rgb565(24, 4, 4));
-    FillBox(Rect{RankBand.left, RankBand.bottom - 2, RankBand.right, RankBand.bottom},
+    game.screen.DrawLayer(); // the band is filled straight into the back buffer
+    FillBox(game, RankBand, Rgb565(24, 4, 4));
+    FillBox(game, Rect{RankBand.left, RankBand.bottom - 2, RankBand.right, RankBand.bottom},
             Rgb565(150, 36, 20));
-    DrawUiText(uiFonts, UiSize::Full, screen, RankLineBox, RankLine());
+    DrawUiText(game.uiFonts, UiSize::Full, game.screen, RankLineBox, RankLine(game));
 }
 
 // Between the title and the list, on both screens of the backdrop.
 constexpr Rect PromptLine{0, 164, 800, 186};
 
-std::string BackdropPrompt()
+std::string BackdropPrompt(Game& game)
 {
-    return gameState == StateEnterName ? NamePrompt(Prompting()) : ListPrompt(Prompting());
+    return game.gameState == StateEnterName ? NamePrompt(Prompting(game))
+                                            : ListPrompt(Prompting(game));
 }
 
-void DrawBackdropPrompt()
+void DrawBackdropPrompt(Game& game)
 {
-    DrawUiText(uiFonts, UiSize::Small, screen, PromptLine, BackdropPrompt());
+    DrawUiText(game.uiFonts, UiSize::Small, game.screen, PromptLine, BackdropPrompt(game));
 }
 
-void DrawNameHint()
+void DrawNameHint(Game& game)
 {
-    DrawUiText(uiFonts, UiSize::Small, screen, NameHintBox, NameHint(Prompting()));
+    DrawUiText(game.uiFonts, UiSize::Small, game.screen, NameHintBox, NameHint(Prompting(game)));
 }
 
 // The sidebar's prompt for the state, on one line or, when it is too wide, on two.
-std::string SidebarPrompt()
+std::string SidebarPrompt(Game& game)
 {
-    return gameState == StateGameOver ? GameOverPrompt(Prompting()) : PlayPrompt(Prompting());
+    return game.gameState == StateGameOver ? GameOverPrompt(Prompting(game))
+                                           : PlayPrompt(Prompting(game));
 }
 
-void DrawSidebarPrompt()
+void DrawSidebarPrompt(Game& game)
 {
     constexpr int32_t Room = 190;
-    const std::string text = SidebarPrompt();
+    const std::string text = SidebarPrompt(game);
     std::string first = text, second;
-    if (UiTextWidth(uiFonts, UiSize::Small, text) > Room) {
+    if (UiTextWidth(game.uiFonts, UiSize::Small, text) > Room) {
         // At the middle dot if there is one, else at the last space that fits.
         const std::string dot = "\xC2\xB7";
         const size_t at = text.find(" " + dot + " ");
@@ -484,7 +504,7 @@ void DrawSidebarPrompt()
         } else {
             size_t cut = std::string::npos;
             for (size_t i = text.find(' '); i != std::string::npos; i = text.find(' ', i + 1))
-                if (UiTextWidth(uiFonts, UiSize::Small, text.substr(0, i)) <= Room)
+                if (UiTextWidth(game.uiFonts, UiSize::Small, text.substr(0, i)) <= Room)
                     cut = i;
             if (cut != std::string::npos) {
                 first = text.substr(0, cut);
@@ -492,56 +512,57 @@ void DrawSidebarPrompt()
             }
         }
     }
-    DrawUiText(uiFonts, UiSize::Small, screen, SidebarFirstLineBox, first);
-    DrawUiText(uiFonts, UiSize::Small, screen, SidebarSecondLineBox, second);
+    DrawUiText(game.uiFonts, UiSize::Small, game.screen, SidebarFirstLineBox, first);
+    DrawUiText(game.uiFonts, UiSize::Small, game.screen, SidebarSecondLineBox, second);
 }
 
 // A text drawn over `background`, redrawn where it was and where it is when it changed.
-void RedrawText(bool whole, const std::string& now, ShownText& before, const Sprite& background,
-                int32_t bx, void (*draw)())
+void RedrawText(Game& game, bool whole, const std::string& now, ShownText& before,
+                const Sprite& background, int32_t bx, void (*draw)(Game&))
 {
     if (!whole && now == before.text)
         return;
     if (!whole)
-        Restore(background, bx, 0, before.glyphs);
-    before.glyphs = Recorded(draw);
+        Restore(game, background, bx, 0, before.glyphs);
+    before.glyphs = Recorded(game, [&game, draw] { draw(game); });
     before.text = now;
 }
 
 // A window that moves the view's pixels itself needs only what differs from the last
 // frame's view moved: what the view drew anew, and the pictures over it where they were
 // (moved with the view) and where they are.
-void DamageOfScrolledView(const MapViewChange& view, const std::vector<Overlay>& overlays,
-                          size_t mark)
+void DamageOfScrolledView(Game& game, const MapViewChange& view,
+                          const std::vector<Overlay>& overlays, size_t mark)
 {
-    screen.damage.Truncate(mark);
+    game.screen.damage.Truncate(mark);
     for (const Rect& r : view.redrawn)
-        screen.damage.Add(r);
-    for (const Overlay& o : shown.overlays) {
+        game.screen.damage.Add(r);
+    for (const Overlay& o : game.drawn->shown.overlays) {
         const Rect b = o.Box();
-        screen.damage.Add(Intersection(
+        game.screen.damage.Add(Intersection(
             Rect{b.left - view.dx, b.top - view.dy, b.right - view.dx, b.bottom - view.dy},
             ViewRect));
     }
     for (const Overlay& o : overlays)
-        screen.damage.Add(o.Box());
-    screen.ScrollArea(ViewRect, view.dx, view.dy);
+        game.screen.damage.Add(o.Box());
+    game.screen.ScrollArea(ViewRect, view.dx, view.dy);
 }
 
-void DrawPlayScreen(bool whole)
+void DrawPlayScreen(Game& game, bool whole)
 {
     MapViewChange view;
-    const size_t mark = screen.damage.Size();
-    mapView.Update(world, screen, tileSheet, backdropImage, tileAnimator, view);
-    std::vector<Overlay> overlays = CurrentOverlays();
-    if (whole || view.whole || overlays.size() != shown.overlays.size()) {
+    const size_t mark = game.screen.damage.Size();
+    game.mapView.Update(game.world, game.screen, game.tileSheet, game.backdropImage,
+                        game.tileAnimator, view);
+    std::vector<Overlay> overlays = CurrentOverlays(game);
+    if (whole || view.whole || overlays.size() != game.drawn->shown.overlays.size()) {
         if (!view.whole)
-            mapView.Restore(screen, backdropImage, ViewRect);
+            game.mapView.Restore(game.screen, game.backdropImage, ViewRect);
         for (const Overlay& o : overlays)
-            o.Draw(screen, ViewRect);
-        if (!whole && view.scrolled && overlays.size() == shown.overlays.size() &&
-            screen.TakesScrolls() && !ViewDoubled())
-            DamageOfScrolledView(view, overlays, mark);
+            o.Draw(game.screen, ViewRect);
+        if (!whole && view.scrolled && overlays.size() == game.drawn->shown.overlays.size() &&
+            game.screen.TakesScrolls() && !ViewDoubled(game))
+            DamageOfScrolledView(game, view, overlays, mark);
     } else {
         // The view stood still. Where a picture over it moved or changed, the tiles are
         // put back; then every picture is drawn again in its order. Where nothing was put
@@ -549,66 +570,68 @@ void DrawPlayScreen(bool whole)
         // damage: the tiles the view redrew and the pictures' old and new boxes.
         std::vector<Rect> changed = view.redrawn;
         for (size_t i = 0; i < overlays.size(); ++i) {
-            if (overlays[i] == shown.overlays[i])
+            if (overlays[i] == game.drawn->shown.overlays[i])
                 continue;
-            const Rect before = shown.overlays[i].Box();
-            mapView.Restore(screen, backdropImage, before);
+            const Rect before = game.drawn->shown.overlays[i].Box();
+            game.mapView.Restore(game.screen, game.backdropImage, before);
             changed.push_back(before);
             changed.push_back(overlays[i].Box());
         }
         if (!changed.empty()) {
-            const size_t mark = screen.damage.Size();
+            const size_t mark = game.screen.damage.Size();
             for (const Overlay& o : overlays)
-                o.Draw(screen, ViewRect);
-            screen.damage.Truncate(mark);
+                o.Draw(game.screen, ViewRect);
+            game.screen.damage.Truncate(mark);
             for (const Rect& r : changed)
-                screen.damage.Add(r);
+                game.screen.damage.Add(r);
         }
     }
-    shown.overlays = std::move(overlays);
+    game.drawn->shown.overlays = std::move(overlays);
 
-    std::vector<Rect> dots = CurrentDots();
+    std::vector<Rect> dots = CurrentDots(game);
     if (whole) {
-        sidebarImage.Draw(screen, SidebarX, 0, Keying::Opaque);
-        if (ghostPack)
-            DrawDots();
-    } else if (!SameRects(dots, shown.dots)) {
+        game.sidebarImage.Draw(game.screen, SidebarX, 0, Keying::Opaque);
+        if (game.ghostPack)
+            DrawDots(game);
+    } else if (!SameRects(dots, game.drawn->shown.dots)) {
         // Only the dots that moved are taken away and drawn anew; every dot is drawn
         // again in its order, so that where dots overlap the right one stays on top.
         std::vector<Rect> moved;
         for (size_t i = 0; i < dots.size(); ++i) {
-            if (SameRect(dots[i], shown.dots[i]))
+            if (SameRect(dots[i], game.drawn->shown.dots[i]))
                 continue;
-            moved.push_back(shown.dots[i]);
+            moved.push_back(game.drawn->shown.dots[i]);
             moved.push_back(dots[i]);
         }
-        Restore(sidebarImage, SidebarX, 0, moved);
-        DrawDots();
+        Restore(game, game.sidebarImage, SidebarX, 0, moved);
+        DrawDots(game);
         for (const Rect& r : moved)
-            screen.damage.Add(r);
+            game.screen.damage.Add(r);
     }
-    shown.dots = std::move(dots);
+    game.drawn->shown.dots = std::move(dots);
 
-    RedrawText(whole, std::to_string(player.Score()), shown.score, sidebarImage, SidebarX,
-               DrawScore);
-    RedrawText(whole, playerName, shown.name, sidebarImage, SidebarX, DrawPlayerName);
-    RedrawText(whole, SidebarPrompt(), shown.sidebarPrompt, sidebarImage, SidebarX,
-               DrawSidebarPrompt);
-    RedrawText(whole, SidebarNotice(), shown.sidebarNotice, sidebarImage, SidebarX,
-               DrawSidebarNotice);
+    RedrawText(game, whole, std::to_string(game.player.Score()), game.drawn->shown.score,
+               game.sidebarImage, SidebarX, DrawScore);
+    RedrawText(game, whole, game.playerName, game.drawn->shown.name, game.sidebarImage, SidebarX,
+               DrawPlayerName);
+    RedrawText(game, whole, SidebarPrompt(game), game.drawn->shown.sidebarPrompt, game.sidebarImage,
+               SidebarX, DrawSidebarPrompt);
+    RedrawText(game, whole, SidebarNotice(game), game.drawn->shown.sidebarNotice, game.sidebarImage,
+               SidebarX, DrawSidebarNotice);
 }
 
 // Between the "Highscore" title and the list's panel, clear of the scrolling list.
 // A cell of the tile sheet drawn `scale` times its size, with its colour key, so the help
 // page shows the game's own figures large enough to read.
-void DrawCellScaled(int32_t cell, int32_t x, int32_t y, int32_t scale)
+void DrawCellScaled(Game& game, int32_t cell, int32_t x, int32_t y, int32_t scale)
 {
-    if (!screen.backBuffer || tileSheet.surface == nullptr || !tileSheet.surface->surface)
+    if (!game.screen.backBuffer || game.tileSheet.surface == nullptr ||
+        !game.tileSheet.surface->surface)
         return;
-    const Surface& sheet = *tileSheet.surface->surface;
+    const Surface& sheet = *game.tileSheet.surface->surface;
     const Rect source = CellSource(cell);
     const uint32_t key = sheet.ColorKey();
-    Surface& back = *screen.backBuffer;
+    Surface& back = *game.screen.backBuffer;
     for (int32_t sy = source.top; sy < source.bottom; ++sy)
         for (int32_t sx = source.left; sx < source.right; ++sx) {
             const uint16_t v = sheet.PixelAt(sx, sy);
@@ -619,16 +642,16 @@ void DrawCellScaled(int32_t cell, int32_t x, int32_t y, int32_t scale)
                 for (int32_t dx = 0; dx < scale; ++dx)
                     back.Row(oy + dy)[ox + dx] = v;
         }
-    screen.damage.Add(Rect{x, y, x + TileSize * scale, y + TileSize * scale});
+    game.screen.damage.Add(Rect{x, y, x + TileSize * scale, y + TileSize * scale});
 }
 
 // The help page: the three figures of the game from its own art and what each does, then
 // the keys and the pad's buttons. Drawn over the backdrop, in the list's panel.
-void DrawHelpPage()
+void DrawHelpPage(Game& game)
 {
-    screen.DrawLayer();
-    backdropImage.Draw(screen, 0, 0, Keying::Opaque);
-    DrawUiText(uiFonts, UiSize::Full, screen, HelpTitleBox, Text("How to play"));
+    game.screen.DrawLayer();
+    game.backdropImage.Draw(game.screen, 0, 0, Keying::Opaque);
+    DrawUiText(game.uiFonts, UiSize::Full, game.screen, HelpTitleBox, Text("How to play"));
     constexpr int32_t Scale = 3, Left = 150, TextLeft = 200;
     const struct
     {
@@ -641,260 +664,271 @@ void DrawHelpPage()
     };
     int32_t y = 292;
     for (const auto& f : figures) {
-        DrawCellScaled(f.cell, Left, y, Scale);
-        DrawUiTextAt(uiFonts, UiSize::Full, screen, TextLeft, y + 3, Text(f.text));
+        DrawCellScaled(game, f.cell, Left, y, Scale);
+        DrawUiTextAt(game.uiFonts, UiSize::Full, game.screen, TextLeft, y + 3, Text(f.text));
         y += 38;
     }
     y = 404;
-    for (const std::string& line : HelpKeyLines(Prompting())) {
-        DrawUiTextAt(uiFonts, UiSize::Small, screen, Left, y, line);
+    for (const std::string& line : HelpKeyLines(Prompting(game))) {
+        DrawUiTextAt(game.uiFonts, UiSize::Small, game.screen, Left, y, line);
         y += 17;
     }
-    DrawUiText(uiFonts, UiSize::Small, screen, HelpFootBox, Text("Press any key to go back"));
+    DrawUiText(game.uiFonts, UiSize::Small, game.screen, HelpFootBox,
+               Text("Press any key to go back"));
 }
 
 // On the list, bottom left: how to open the help page.
-std::string HelpHint()
+std::string HelpHint(Game& game)
 {
-    return Prompting().pad ? Text("F1 or Y: help") : Text("F1: help");
+    return Prompting(game).pad ? Text("F1 or Y: help") : Text("F1: help");
 }
 
-void DrawHelpHint()
+void DrawHelpHint(Game& game)
 {
-    DrawUiText(uiFonts, UiSize::Small, screen, HelpHintBox, HelpHint());
+    DrawUiText(game.uiFonts, UiSize::Small, game.screen, HelpHintBox, HelpHint(game));
 }
 
 // What the list says for a few seconds: that a save failed, or that F12 took a picture.
-std::string ListNotice()
+std::string ListNotice(Game& game)
 {
-    const std::string save = SaveNotice();
-    return save.empty() ? ScreenshotNotice() : save;
+    const std::string save = SaveNotice(game);
+    return save.empty() ? ScreenshotNotice(game) : save;
 }
 
-void DrawSaveNotice()
+void DrawSaveNotice(Game& game)
 {
-    DrawUiText(uiFonts, UiSize::Full, screen, SaveNoticeBox, ListNotice());
+    DrawUiText(game.uiFonts, UiSize::Full, game.screen, SaveNoticeBox, ListNotice(game));
 }
 
 // Under the list's panel, when the level could not be read.
-std::string LevelNotice()
+std::string LevelNotice(Game& game)
 {
-    return world.openMap ? Text("The level could not be read: playing the open map") : "";
+    return game.world.openMap ? Text("The level could not be read: playing the open map") : "";
 }
 
-void DrawLevelNotice()
+void DrawLevelNotice(Game& game)
 {
-    DrawUiText(uiFonts, UiSize::Small, screen, LevelNoticeBox, LevelNotice());
+    DrawUiText(game.uiFonts, UiSize::Small, game.screen, LevelNoticeBox, LevelNotice(game));
 }
 
 // The local table, or the world list Tab chose.
-void DrawShownList(const BoardSession* board)
+void DrawShownList(Game& game, const BoardSession* board)
 {
     if (board == nullptr || board->View() == ListView::Local)
-        DrawHighscoreList(screen, glyphs, world, enteredPlace);
+        DrawHighscoreList(game.screen, game.glyphs, game.world, game.enteredPlace);
     else
-        DrawWorldList(screen, glyphs, board->ShownList(), world.scrollOffset, board->PlayerName(),
-                      board->Client().OwnRuns());
+        DrawWorldList(game.screen, game.glyphs, board->ShownList(), game.world.scrollOffset,
+                      board->PlayerName(), board->Client().OwnRuns());
 }
 
-void DrawListLabel()
+void DrawListLabel(Game& game)
 {
-    const BoardSession* board = BoardShown();
+    const BoardSession* board = BoardShown(game);
     if (board != nullptr)
-        DrawUiText(uiFonts, UiSize::Small, screen, BoardListLabel,
-                   board->ListLabel(Prompting().pad));
+        DrawUiText(game.uiFonts, UiSize::Small, game.screen, BoardListLabel,
+                   board->ListLabel(Prompting(game).pad));
 }
 
-void DrawMazeLine()
+void DrawMazeLine(Game& game)
 {
-    const BoardSession* board = BoardShown();
+    const BoardSession* board = BoardShown(game);
     if (board != nullptr)
-        DrawUiText(uiFonts, UiSize::Small, screen, BoardMazeLine, board->MazeLine());
+        DrawUiText(game.uiFonts, UiSize::Small, game.screen, BoardMazeLine, board->MazeLine());
 }
 
-void DrawListScreen(bool whole)
+void DrawListScreen(Game& game, bool whole)
 {
     if (whole)
-        backdropImage.Draw(screen, 0, 0, Keying::Opaque);
-    RedrawText(whole, ListNotice(), shown.notice, backdropImage, 0, DrawSaveNotice);
-    RedrawText(whole, LevelNotice(), shown.levelNotice, backdropImage, 0, DrawLevelNotice);
-    RedrawText(whole, HelpHint(), shown.helpHint, backdropImage, 0, DrawHelpHint);
-    RedrawText(whole, BackdropPrompt(), shown.prompt, backdropImage, 0, DrawBackdropPrompt);
-    const BoardSession* board = BoardShown();
-    RedrawText(whole, board != nullptr ? board->ListLabel(Prompting().pad) : "", shown.listLabel,
-               backdropImage, 0, DrawListLabel);
-    RedrawText(whole, board != nullptr ? board->MazeLine() : "", shown.mazeLine, backdropImage, 0,
-               DrawMazeLine);
+        game.backdropImage.Draw(game.screen, 0, 0, Keying::Opaque);
+    RedrawText(game, whole, ListNotice(game), game.drawn->shown.notice, game.backdropImage, 0,
+               DrawSaveNotice);
+    RedrawText(game, whole, LevelNotice(game), game.drawn->shown.levelNotice, game.backdropImage, 0,
+               DrawLevelNotice);
+    RedrawText(game, whole, HelpHint(game), game.drawn->shown.helpHint, game.backdropImage, 0,
+               DrawHelpHint);
+    RedrawText(game, whole, BackdropPrompt(game), game.drawn->shown.prompt, game.backdropImage, 0,
+               DrawBackdropPrompt);
+    const BoardSession* board = BoardShown(game);
+    RedrawText(game, whole, board != nullptr ? board->ListLabel(Prompting(game).pad) : "",
+               game.drawn->shown.listLabel, game.backdropImage, 0, DrawListLabel);
+    RedrawText(game, whole, board != nullptr ? board->MazeLine() : "", game.drawn->shown.mazeLine,
+               game.backdropImage, 0, DrawMazeLine);
     const int32_t view = board != nullptr ? static_cast<int32_t>(board->View()) : 0;
     const uint64_t changes = board != nullptr ? board->ListChanges() : 0;
-    if (!whole && world.scrollOffset == shown.scrollOffset && view == shown.listView &&
-        changes == shown.listChanges)
+    if (!whole && game.world.scrollOffset == game.drawn->shown.scrollOffset &&
+        view == game.drawn->shown.listView && changes == game.drawn->shown.listChanges)
         return;
     if (!whole)
-        Restore(backdropImage, 0, 0, shown.listGlyphs);
-    shown.listGlyphs = Recorded([board] { DrawShownList(board); });
-    shown.scrollOffset = world.scrollOffset;
-    shown.listView = view;
-    shown.listChanges = changes;
+        Restore(game, game.backdropImage, 0, 0, game.drawn->shown.listGlyphs);
+    game.drawn->shown.listGlyphs = Recorded(game, [&game, board] { DrawShownList(game, board); });
+    game.drawn->shown.scrollOffset = game.world.scrollOffset;
+    game.drawn->shown.listView = view;
+    game.drawn->shown.listChanges = changes;
 }
 
-void DrawNameScreen(bool whole)
+void DrawNameScreen(Game& game, bool whole)
 {
     if (whole) {
-        backdropImage.Draw(screen, 0, 0, Keying::Opaque);
-        DrawTextCentred(glyphs, screen, EnterNameBox, Text("Enter Name"), Spacing);
+        game.backdropImage.Draw(game.screen, 0, 0, Keying::Opaque);
+        DrawTextCentred(game.glyphs, game.screen, EnterNameBox, Text("Enter Name"), Spacing);
     }
-    RedrawText(whole, BackdropPrompt(), shown.prompt, backdropImage, 0, DrawBackdropPrompt);
-    RedrawText(whole, NameHint(Prompting()), shown.hint, backdropImage, 0, DrawNameHint);
-    RedrawText(whole, EnteredName(), shown.name, backdropImage, 0, DrawEnteredName);
-    RedrawText(whole, ListNotice(), shown.notice, backdropImage, 0, DrawSaveNotice);
+    RedrawText(game, whole, BackdropPrompt(game), game.drawn->shown.prompt, game.backdropImage, 0,
+               DrawBackdropPrompt);
+    RedrawText(game, whole, NameHint(Prompting(game)), game.drawn->shown.hint, game.backdropImage,
+               0, DrawNameHint);
+    RedrawText(game, whole, EnteredName(game), game.drawn->shown.name, game.backdropImage, 0,
+               DrawEnteredName);
+    RedrawText(game, whole, ListNotice(game), game.drawn->shown.notice, game.backdropImage, 0,
+               DrawSaveNotice);
 }
 
 // The menu, or the settings screen opened from it, over the frame.
-void DrawOpenMenu()
+void DrawOpenMenu(Game& game)
 {
-    if (menuOpen && settingsScreen.open)
-        DrawSettingsScreen(screen, uiFonts, settingsScreen, ShownSettings());
-    else if (menuOpen)
-        DrawMenuOverlay(screen, glyphs, menuChoice, menuPointed);
+    if (game.menuOpen && game.settingsScreen.open)
+        DrawSettingsScreen(game.screen, game.uiFonts, game.settingsScreen, ShownSettings(game));
+    else if (game.menuOpen)
+        DrawMenuOverlay(game.screen, game.glyphs, game.menuChoice, game.menuPointed);
 }
 
 // The frame drawn from nothing in the game's drawing order, changing no state: what the
 // damage check compares the window with.
-void DrawWholeFrame()
+void DrawWholeFrame(Game& game)
 {
-    switch (helpOpen ? -1 : gameState) {
+    switch (game.helpOpen ? -1 : game.gameState) {
     case -1:
-        DrawHelpPage();
+        DrawHelpPage(game);
         break;
     case StateHighscores:
-        backdropImage.Draw(screen, 0, 0, Keying::Opaque);
-        DrawShownList(BoardShown());
-        DrawListLabel();
-        DrawMazeLine();
-        DrawSaveNotice();
-        DrawLevelNotice();
-        DrawHelpHint();
-        DrawBackdropPrompt();
+        game.backdropImage.Draw(game.screen, 0, 0, Keying::Opaque);
+        DrawShownList(game, BoardShown(game));
+        DrawListLabel(game);
+        DrawMazeLine(game);
+        DrawSaveNotice(game);
+        DrawLevelNotice(game);
+        DrawHelpHint(game);
+        DrawBackdropPrompt(game);
         break;
     case StateEnterName:
-        backdropImage.Draw(screen, 0, 0, Keying::Opaque);
-        DrawTextCentred(glyphs, screen, EnterNameBox, Text("Enter Name"), Spacing);
-        DrawBackdropPrompt();
-        DrawNameHint();
-        DrawEnteredName();
-        DrawSaveNotice();
+        game.backdropImage.Draw(game.screen, 0, 0, Keying::Opaque);
+        DrawTextCentred(game.glyphs, game.screen, EnterNameBox, Text("Enter Name"), Spacing);
+        DrawBackdropPrompt(game);
+        DrawNameHint(game);
+        DrawEnteredName(game);
+        DrawSaveNotice(game);
         break;
     case StatePlaying:
     case StateGameOver:
-        DrawWholeMapView(world, screen, tileSheet, tileAnimator);
-        DrawPlayer(screen, tileSheet, player);
-        sidebarImage.Draw(screen, SidebarX, 0, Keying::Opaque);
-        if (ghostPack)
-            ghostPack->Draw(screen, tileSheet, tileAnimator);
-        if (const int32_t radius = startCue.Radius(ClockMs()))
-            startCue.Picture(radius).Draw(screen, ViewRect);
-        DrawScore();
-        DrawPlayerName();
-        DrawSidebarPrompt();
-        DrawSidebarNotice();
-        if (ViewDoubled())
-            DoubleTheView(shown.scratch, screen.damage.Size());
-        else if (gameState == StateGameOver)
-            gameOverImage.Draw(screen, 0, 150, Keying::SkipColorKey);
-        if (gameState == StateGameOver)
-            DrawBoardBand(screen, glyphs, BoardLineShown());
-        if (gameState == StateGameOver)
-            DrawRankLine();
+        DrawWholeMapView(game.world, game.screen, game.tileSheet, game.tileAnimator);
+        DrawPlayer(game.screen, game.tileSheet, game.player);
+        game.sidebarImage.Draw(game.screen, SidebarX, 0, Keying::Opaque);
+        if (game.ghostPack)
+            game.ghostPack->Draw(game.screen, game.tileSheet, game.tileAnimator);
+        if (const int32_t radius = game.drawn->startCue.Radius(ClockMs()))
+            game.drawn->startCue.Picture(radius).Draw(game.screen, ViewRect);
+        DrawScore(game);
+        DrawPlayerName(game);
+        DrawSidebarPrompt(game);
+        DrawSidebarNotice(game);
+        if (ViewDoubled(game))
+            DoubleTheView(game, game.drawn->shown.scratch, game.screen.damage.Size());
+        else if (game.gameState == StateGameOver)
+            game.gameOverImage.Draw(game.screen, 0, 150, Keying::SkipColorKey);
+        if (game.gameState == StateGameOver)
+            DrawBoardBand(game.screen, game.glyphs, BoardLineShown(game));
+        if (game.gameState == StateGameOver)
+            DrawRankLine(game);
         break;
     default:
         break;
     }
-    DrawOpenMenu();
+    DrawOpenMenu(game);
 }
 
-bool PicturesChanged()
+bool PicturesChanged(Game& game)
 {
-    const BitmapSurface* now[4] = {backdropImage.surface, sidebarImage.surface, tileSheet.surface,
-                                   gameOverImage.surface};
+    const BitmapSurface* now[4] = {game.backdropImage.surface, game.sidebarImage.surface,
+                                   game.tileSheet.surface, game.gameOverImage.surface};
     bool changed = false;
     for (int i = 0; i < 4; ++i) {
-        changed = changed || now[i] != shown.pictures[i];
-        shown.pictures[i] = now[i];
+        changed = changed || now[i] != game.drawn->shown.pictures[i];
+        game.drawn->shown.pictures[i] = now[i];
     }
     return changed;
 }
 
 } // namespace
 
-void RenderFrame()
+void RenderFrame(Game& game)
 {
-    static const bool checkDamage = DamageCheck::Wanted();
-    static DamageCheck damageCheck;
-
-    const bool pictures = PicturesChanged();
-    startCue.Follow(gameState, appActive, ClockMs());
+    if (!game.drawn)
+        game.drawn = std::make_unique<FrameMemory>();
+    const bool pictures = PicturesChanged(game);
+    game.drawn->startCue.Follow(game.gameState, game.appActive, ClockMs());
     // The frame before showed the view doubled: its drawing as it was goes back first.
-    if (shown.doubled && screen.backBuffer && shown.undoubled) {
-        screen.DrawLayer();
-        RestoreUndoubled(*screen.backBuffer, *shown.undoubled);
+    if (game.drawn->shown.doubled && game.screen.backBuffer && game.drawn->shown.undoubled) {
+        game.screen.DrawLayer();
+        RestoreUndoubled(*game.screen.backBuffer, *game.drawn->shown.undoubled);
     }
-    const bool doubled = ViewDoubled();
-    const bool whole = screen.NeedsWholeFrame() || pictures || gameState != shown.state ||
-                       menuOpen != shown.menu || helpOpen != shown.help ||
-                       ghostPack.get() != shown.pack || doubled != shown.doubled ||
-                       settingsScreen.open != shown.settings;
-    shown.doubled = doubled;
-    shown.settings = settingsScreen.open;
-    shown.state = gameState;
-    shown.menu = menuOpen;
-    shown.help = helpOpen;
-    shown.pack = ghostPack.get();
+    const bool doubled = ViewDoubled(game);
+    const bool whole =
+        game.screen.NeedsWholeFrame() || pictures || game.gameState != game.drawn->shown.state ||
+        game.menuOpen != game.drawn->shown.menu || game.helpOpen != game.drawn->shown.help ||
+        game.ghostPack.get() != game.drawn->shown.pack || doubled != game.drawn->shown.doubled ||
+        game.settingsScreen.open != game.drawn->shown.settings;
+    game.drawn->shown.doubled = doubled;
+    game.drawn->shown.settings = game.settingsScreen.open;
+    game.drawn->shown.state = game.gameState;
+    game.drawn->shown.menu = game.menuOpen;
+    game.drawn->shown.help = game.helpOpen;
+    game.drawn->shown.pack = game.ghostPack.get();
     if (whole)
-        screen.damage.AddAll();
-    switch (helpOpen ? -1 : gameState) {
+        game.screen.damage.AddAll();
+    switch (game.helpOpen ? -1 : game.gameState) {
     case -1:
         if (whole)
-            DrawHelpPage(); // still: drawn once
+            DrawHelpPage(game); // still: drawn once
         break;
     case StateHighscores:
-        DrawListScreen(whole);
+        DrawListScreen(game, whole);
         break;
     case StateEnterName:
-        DrawNameScreen(whole);
+        DrawNameScreen(game, whole);
         break;
     case StatePlaying:
     case StateGameOver: {
-        const size_t mark = screen.damage.Size();
-        DrawPlayScreen(whole);
+        const size_t mark = game.screen.damage.Size();
+        DrawPlayScreen(game, whole);
         if (doubled) {
-            screen.DrawLayer(); // the doubling reads the back buffer
-            DoubleTheView(shown.undoubled, mark);
+            game.screen.DrawLayer(); // the doubling reads the back buffer
+            DoubleTheView(game, game.drawn->shown.undoubled, mark);
         }
         // Opaque over the view: drawn again when it changed or anything was drawn this
         // frame (which may lie under it), so a still game-over picture stays still.
-        const std::string line = gameState == StateGameOver ? BoardLineShown() : "";
+        const std::string line = game.gameState == StateGameOver ? BoardLineShown(game) : "";
         // Over a doubled view it goes again every frame: the doubling drew the view anew.
-        if (!line.empty() &&
-            (whole || doubled || line != shown.boardLine || screen.damage.Size() != mark))
-            DrawBoardBand(screen, glyphs, line);
-        shown.boardLine = line;
+        if (!line.empty() && (whole || doubled || line != game.drawn->shown.boardLine ||
+                              game.screen.damage.Size() != mark))
+            DrawBoardBand(game.screen, game.glyphs, line);
+        game.drawn->shown.boardLine = line;
         // Over the view, which a window may be handed as a layer of its own: drawn again
         // whenever anything was drawn this frame (it may lie under it) or its words
         // changed, so that a still game-over picture sends nothing and lets the loop wait.
-        const bool over = gameState == StateGameOver;
-        const std::string rank = over ? RankLine() : "";
-        if (over && (whole || rank != shown.rankLine || screen.damage.Size() != mark))
-            DrawRankLine();
-        shown.rankLine = rank;
+        const bool over = game.gameState == StateGameOver;
+        const std::string rank = over ? RankLine(game) : "";
+        if (over &&
+            (whole || rank != game.drawn->shown.rankLine || game.screen.damage.Size() != mark))
+            DrawRankLine(game);
+        game.drawn->shown.rankLine = rank;
         break;
     }
     default:
         break;
     }
     // Drawn every frame while open, over whatever changed beneath it.
-    DrawOpenMenu();
-    if (checkDamage)
-        damageCheck.Verify(screen, DrawWholeFrame, frameNumber);
-    screen.Present();
+    DrawOpenMenu(game);
+    if (game.drawn->checkDamage)
+        game.drawn->damageCheck.Verify(
+            game.screen, [&game] { DrawWholeFrame(game); }, game.frameNumber);
+    game.screen.Present();
 }

@@ -25,25 +25,9 @@ namespace {
 // stalled. A quit is always kept.
 constexpr size_t MaxQueued = 256;
 
-ShellOptions shellOptions;
-InputFrame input;
-// The input as the player pressed it, before the controls were applied: the menu and the
-// settings screen read keys as keys.
-InputFrame rawInput;
-struct Message
+bool WriteScreenshot(Game& game, const std::string& path)
 {
-    Event event; // with the player's controls applied
-    Event raw;
-};
-std::deque<Message> messages;
-GameState tracedState = StateHighscores;
-// Where the mouse points, in frame pixels; (-1, -1) off the frame or not known yet.
-int32_t pointerX = -1, pointerY = -1;
-ScreenshotWriter screenshots;
-
-bool WriteScreenshot(const std::string& path)
-{
-    const Surface* frame = screen.ShownFrame();
+    const Surface* frame = game.screen.ShownFrame();
     if (frame == nullptr)
         return false;
     const std::vector<uint8_t> bytes = EncodeBmp(*frame);
@@ -54,77 +38,77 @@ bool WriteScreenshot(const std::string& path)
 
 // The pointer is shown while the game is in the background or the menu is open, so that
 // the menu can be used with the mouse.
-void ShowCursorAsNeeded()
+void ShowCursorAsNeeded(Game& game)
 {
-    if (devices.video != nullptr)
-        devices.video->SetCursorVisible(!appActive || menuOpen);
+    if (game.devices.video != nullptr)
+        game.devices.video->SetCursorVisible(!game.appActive || game.menuOpen);
 }
 
-void OpenMenu()
+void OpenMenu(Game& game)
 {
-    menuOpen = true;
-    menuChoice = 0; // Resume: a press meaning "go on" goes on
-    menuPointed = MenuItemAt(pointerX, pointerY);
-    ShowCursorAsNeeded();
+    game.menuOpen = true;
+    game.menuChoice = 0; // Resume: a press meaning "go on" goes on
+    game.menuPointed = MenuItemAt(game.shell.pointerX, game.shell.pointerY);
+    ShowCursorAsNeeded(game);
 }
 
 // `key` or `button` closed it (0: neither).
-void CloseMenu(uint8_t key, uint16_t button)
+void CloseMenu(Game& game, uint8_t key, uint16_t button)
 {
-    menuOpen = false;
-    settingsScreen.open = false;
-    settingsScreen.binding = false;
-    menuPointed = -1;
-    ShowCursorAsNeeded();
+    game.menuOpen = false;
+    game.settingsScreen.open = false;
+    game.settingsScreen.binding = false;
+    game.menuPointed = -1;
+    ShowCursorAsNeeded(game);
     // The key or button that closed the menu is not also a move or a letter in the game.
-    keyboard.ForgetPadPresses();
-    keyboard.SwallowUntilReleased(key, button);
+    game.keyboard.ForgetPadPresses();
+    game.keyboard.SwallowUntilReleased(key, button);
     // The game stood still while the menu was open: no burst of ticks for that time.
-    ResetTimers();
+    ResetTimers(game);
 }
 
 // The help page, opened on the highscore list with F1 or the pad's Y; any key, button or
 // click closes it, and is then no key in the game. The list stands still meanwhile.
-void OpenHelp()
+void OpenHelp(Game& game)
 {
-    helpOpen = true;
+    game.helpOpen = true;
 }
 
-void CloseHelp(uint8_t key, uint16_t button)
+void CloseHelp(Game& game, uint8_t key, uint16_t button)
 {
-    helpOpen = false;
-    keyboard.ForgetPadPresses();
-    keyboard.SwallowUntilReleased(key, button);
-    ResetTimers();
+    game.helpOpen = false;
+    game.keyboard.ForgetPadPresses();
+    game.keyboard.SwallowUntilReleased(key, button);
+    ResetTimers(game);
 }
 
-void Choose(const MenuAction& action, uint8_t key, uint16_t button)
+void Choose(Game& game, const MenuAction& action, uint8_t key, uint16_t button)
 {
     switch (action.kind) {
     case MenuAction::None:
         break;
     case MenuAction::Move:
-        menuChoice = action.index;
+        game.menuChoice = action.index;
         break;
     case MenuAction::Close:
-        CloseMenu(key, button);
+        CloseMenu(game, key, button);
         break;
     case MenuAction::Choose:
         if (action.index < 0 || action.index >= MenuItemCount)
             break;
         switch (MenuItems[action.index].item) {
         case MenuItem::Resume:
-            CloseMenu(key, button);
+            CloseMenu(game, key, button);
             break;
         case MenuItem::Settings:
-            settingsScreen.open = true;
-            settingsScreen.row = 0;
-            settingsScreen.binding = false;
-            settingsScreen.notice.clear();
-            settingsScreen.pointed = SettingsRowAt(pointerX, pointerY);
+            game.settingsScreen.open = true;
+            game.settingsScreen.row = 0;
+            game.settingsScreen.binding = false;
+            game.settingsScreen.notice.clear();
+            game.settingsScreen.pointed = SettingsRowAt(game.shell.pointerX, game.shell.pointerY);
             break;
         case MenuItem::Quit:
-            running = false;
+            game.running = false;
             break;
         }
         break;
@@ -133,19 +117,19 @@ void Choose(const MenuAction& action, uint8_t key, uint16_t button)
 
 // The settings as the screen shows and edits them: the player's, with the controls the
 // keys are read with (a replay's own).
-PlayerSettings SettingsShown()
+PlayerSettings SettingsShown(Game& game)
 {
-    PlayerSettings shown = settings.player.current;
-    shown.controls = settings.controls;
+    PlayerSettings shown = game.settings.player.current;
+    shown.controls = game.settings.controls;
     return shown;
 }
 
 // Uses and keeps what the settings screen changed, each change at once: only what
 // differs, so that this run's command-line settings stay out of the file.
-void TakeSettingsChange(const PlayerSettings& edited)
+void TakeSettingsChange(Game& game, const PlayerSettings& edited)
 {
-    const PlayerSettings before = SettingsShown();
-    ChangeSettings(settings.player, [&](PlayerSettings& s) {
+    const PlayerSettings before = SettingsShown(game);
+    ChangeSettings(game.settings.player, [&](PlayerSettings& s) {
         for (int i = 0; i < ControlCount; ++i) {
             const Control c = static_cast<Control>(i);
             if (edited.controls[c].keys != before.controls[c].keys)
@@ -164,319 +148,326 @@ void TakeSettingsChange(const PlayerSettings& edited)
         if (edited.stillFlashes != before.stillFlashes)
             s.stillFlashes = edited.stillFlashes;
     });
-    if (!settings.player.saveError.empty())
-        settingsScreen.notice =
-            std::string(Text("The settings cannot be kept: ")) + settings.player.saveError;
+    if (!game.settings.player.saveError.empty())
+        game.settingsScreen.notice =
+            std::string(Text("The settings cannot be kept: ")) + game.settings.player.saveError;
     if (edited.look != before.look)
-        ApplyLook();
-    ApplySoundAndMotionSettings();
+        ApplyLook(game);
+    ApplySoundAndMotionSettings(game);
     // A volume is heard as it changes.
     if (edited.effects != before.effects)
-        eatSound.Play();
+        game.eatSound.Play();
     if (edited.music != before.music)
-        startMusic.Play();
+        game.startMusic.Play();
     if (edited.controls != before.controls) {
-        settings.controls = edited.controls;
+        game.settings.controls = edited.controls;
         // This frame's keys were read already: the new ones hold from the next frame.
-        if (shellOptions.onControls)
-            shellOptions.onControls(frameNumber + 1, settings.controls);
+        if (game.shell.options.onControls)
+            game.shell.options.onControls(game.frameNumber + 1, game.settings.controls);
     }
 }
 
-void TakeSettingsOutcome(SettingsOutcome outcome, const PlayerSettings& edited)
+void TakeSettingsOutcome(Game& game, SettingsOutcome outcome, const PlayerSettings& edited)
 {
     if (outcome == SettingsOutcome::Changed)
-        TakeSettingsChange(edited);
+        TakeSettingsChange(game, edited);
     else if (outcome == SettingsOutcome::Close)
-        settingsScreen.open = false; // back to the menu
+        game.settingsScreen.open = false; // back to the menu
 }
 
 // A key, button or click on the settings screen, as the player pressed it.
-void SettingsEvent(const Event& raw)
+void SettingsEvent(Game& game, const Event& raw)
 {
-    PlayerSettings edited = SettingsShown();
+    PlayerSettings edited = SettingsShown(game);
     SettingsOutcome outcome = SettingsOutcome::None;
     if (raw.type == EventType::KeyDown)
-        outcome = SettingsKey(settingsScreen, edited, raw.key);
+        outcome = SettingsKey(game.settingsScreen, edited, raw.key);
     else if (raw.type == EventType::PadButtonDown)
-        outcome = SettingsPadButton(settingsScreen, edited, raw.button);
+        outcome = SettingsPadButton(game.settingsScreen, edited, raw.button);
     else if (raw.type == EventType::MouseButtonDown)
-        outcome = SettingsClick(settingsScreen, edited, raw.x, raw.y);
-    TakeSettingsOutcome(outcome, edited);
+        outcome = SettingsClick(game.settingsScreen, edited, raw.x, raw.y);
+    TakeSettingsOutcome(game, outcome, edited);
 }
 
 // A recording's lines say which controls hold from this frame on.
-void TakeControlLines(const std::vector<std::string>& lines)
+void TakeControlLines(Game& game, const std::vector<std::string>& lines)
 {
     if (lines.empty())
         return;
     std::string error;
-    if (!ControlsFromLines(lines, settings.controls, error))
+    if (!ControlsFromLines(lines, game.settings.controls, error))
         std::fprintf(stderr,
                      "vokra: frame %lld: the controls cannot be read (%s); they stay "
                      "as they were\n",
-                     static_cast<long long>(frameNumber), error.c_str());
+                     static_cast<long long>(game.frameNumber), error.c_str());
 }
 
-void ReadInput()
+void ReadInput(Game& game)
 {
-    if (devices.input == nullptr) {
-        rawInput = InputFrame{};
-        rawInput.keysReadable = false;
+    if (game.devices.input == nullptr) {
+        game.shell.rawInput = InputFrame{};
+        game.shell.rawInput.keysReadable = false;
     } else {
-        rawInput.controlLines.clear();
-        devices.input->Read(rawInput);
+        game.shell.rawInput.controlLines.clear();
+        game.devices.input->Read(game.shell.rawInput);
     }
-    TakeControlLines(rawInput.controlLines);
-    input = rawInput;
+    TakeControlLines(game, game.shell.rawInput.controlLines);
+    game.shell.input = game.shell.rawInput;
     // A player who steers with letters still types them into a name.
-    ApplyControls(settings.controls, gameState == StateEnterName, input);
-    for (size_t i = 0; i < input.events.size(); ++i) {
-        const Event& e = input.events[i];
+    ApplyControls(game.settings.controls, game.gameState == StateEnterName, game.shell.input);
+    for (size_t i = 0; i < game.shell.input.events.size(); ++i) {
+        const Event& e = game.shell.input.events[i];
         if (e.type == EventType::MouseMove) {
             // Where the pointer is, not a message: it never delays a key.
-            pointerX = e.x;
-            pointerY = e.y;
-            if (menuOpen && settingsScreen.open) {
-                settingsScreen.pointed = SettingsRowAt(pointerX, pointerY);
+            game.shell.pointerX = e.x;
+            game.shell.pointerY = e.y;
+            if (game.menuOpen && game.settingsScreen.open) {
+                game.settingsScreen.pointed =
+                    SettingsRowAt(game.shell.pointerX, game.shell.pointerY);
                 continue;
             }
-            menuPointed = menuOpen ? MenuItemAt(pointerX, pointerY) : -1;
-            if (menuPointed >= 0)
-                menuChoice = menuPointed;
-        } else if (messages.size() < MaxQueued || e.type == EventType::Quit) {
-            messages.push_back(Message{e, rawInput.events[i]});
+            game.menuPointed =
+                game.menuOpen ? MenuItemAt(game.shell.pointerX, game.shell.pointerY) : -1;
+            if (game.menuPointed >= 0)
+                game.menuChoice = game.menuPointed;
+        } else if (game.shell.messages.size() < MaxQueued || e.type == EventType::Quit) {
+            game.shell.messages.push_back(QueuedMessage{e, game.shell.rawInput.events[i]});
         }
     }
     // Keys tapped to work the menu or the settings screen are not also kept for the game
     // to find once the menu closes (keys held then still count).
-    if (menuOpen) {
-        std::fill(std::begin(input.keysPressed), std::end(input.keysPressed), uint8_t{0});
-        input.pad.pressed = 0;
+    if (game.menuOpen) {
+        std::fill(std::begin(game.shell.input.keysPressed), std::end(game.shell.input.keysPressed),
+                  uint8_t{0});
+        game.shell.input.pad.pressed = 0;
     }
-    keyboard.Feed(input);
+    game.keyboard.Feed(game.shell.input);
 }
 
 // Follows the game over and the entry of its score; `before` is the state the frame
 // started in.
-void NoteGameEnd(GameState before)
+void NoteGameEnd(Game& game, GameState before)
 {
-    if (gameState == StateGameOver) {
-        if (shellOptions.games != nullptr)
-            shellOptions.games->push_back(FinishedGame{playerName, player.Score(), false});
-        if (shellOptions.onGameOver)
-            shellOptions.onGameOver();
-    } else if (before == StateGameOver && shellOptions.games != nullptr &&
-               !shellOptions.games->empty()) {
-        shellOptions.games->back().entered = true;
+    if (game.gameState == StateGameOver) {
+        if (game.shell.options.games != nullptr)
+            game.shell.options.games->push_back(
+                FinishedGame{game.playerName, game.player.Score(), false});
+        if (game.shell.options.onGameOver)
+            game.shell.options.onGameOver();
+    } else if (before == StateGameOver && game.shell.options.games != nullptr &&
+               !game.shell.options.games->empty()) {
+        game.shell.options.games->back().entered = true;
     }
 }
 
 } // namespace
 
-void ActivateApp(bool active)
+void ActivateApp(Game& game, bool active)
 {
-    appActive = active;
-    ShowCursorAsNeeded();
+    game.appActive = active;
+    ShowCursorAsNeeded(game);
     if (!active)
         return;
     // Surfaces in plain memory are never lost; the pictures are loaded anew all the same
     // where the map view has used the backdrop's surface as its scroll cache (it keeps an
     // origin for it then). Before the game has loaded them there is nothing to load anew,
     // and at the start, just loaded, nothing to load again.
-    if ((backdropImage.surface != nullptr || tileSheet.surface != nullptr) && mapView.Cached())
-        LoadPictures();
-    if (tileSheet.surface != nullptr)
-        RepointSheetUsers();
+    if ((game.backdropImage.surface != nullptr || game.tileSheet.surface != nullptr) &&
+        game.mapView.Cached())
+        LoadPictures(game);
+    if (game.tileSheet.surface != nullptr)
+        RepointSheetUsers(game);
     else
-        BuildGlyphTable(glyphs, tileSheet);
-    uiFonts.Build(glyphs);
-    mapView.Invalidate();
-    ResetTimers();
+        BuildGlyphTable(game.glyphs, game.tileSheet);
+    game.uiFonts.Build(game.glyphs);
+    game.mapView.Invalidate();
+    ResetTimers(game);
 }
 
-void HandleEvent(const Event& event)
+void HandleEvent(Game& game, const Event& event)
 {
-    HandleEvent(event, event);
+    HandleEvent(game, event, event);
 }
 
-void HandleEvent(const Event& event, const Event& raw)
+void HandleEvent(Game& game, const Event& event, const Event& raw)
 {
     // The settings screen takes the keys, buttons and clicks as they were pressed.
-    if (menuOpen && settingsScreen.open &&
+    if (game.menuOpen && game.settingsScreen.open &&
         (raw.type == EventType::KeyDown || raw.type == EventType::PadButtonDown ||
          raw.type == EventType::MouseButtonDown)) {
-        SettingsEvent(raw);
+        SettingsEvent(game, raw);
         return;
     }
     switch (event.type) {
     case EventType::Activate:
-        ActivateApp(true);
+        ActivateApp(game, true);
         break;
     case EventType::Deactivate:
-        ActivateApp(false);
+        ActivateApp(game, false);
         break;
     case EventType::ToggleFullscreen:
-        if (devices.video != nullptr)
-            devices.video->ToggleFullscreen();
+        if (game.devices.video != nullptr)
+            game.devices.video->ToggleFullscreen();
         break;
     case EventType::KeyDown:
         if (event.key == key::F12) {
             // What the player sees: the frame presented last.
-            if (const Surface* shown = screen.ShownFrame()) {
-                screenshots.Save(*shown, CalendarSeconds());
-                screenshotSaved = true;
-                screenshotSavedAt = ClockMs();
+            if (const Surface* shown = game.screen.ShownFrame()) {
+                game.shell.screenshots.Save(*shown, CalendarSeconds());
+                game.screenshotSaved = true;
+                game.screenshotSavedAt = ClockMs();
             }
-        } else if (helpOpen) {
-            CloseHelp(event.key, 0);
-        } else if (menuOpen) {
+        } else if (game.helpOpen) {
+            CloseHelp(game, event.key, 0);
+        } else if (game.menuOpen) {
             // The menu is worked with its own keys (arrows, Enter, Escape, the letters)
             // whatever the controls are bound to, and with the player's menu key.
-            MenuAction action = MenuKey(raw.key, menuChoice);
+            MenuAction action = MenuKey(raw.key, game.menuChoice);
             if (action.kind == MenuAction::None && event.key != raw.key)
-                action = MenuKey(event.key, menuChoice);
-            Choose(action, event.key, 0);
+                action = MenuKey(event.key, game.menuChoice);
+            Choose(game, action, event.key, 0);
         } else if (event.key == key::Escape) {
-            running = false;
+            game.running = false;
         } else if (event.key == key::F10) {
-            OpenMenu();
-        } else if (event.key == key::F1 && gameState == StateHighscores) {
-            OpenHelp();
+            OpenMenu(game);
+        } else if (event.key == key::F1 && game.gameState == StateHighscores) {
+            OpenHelp(game);
         }
         break;
     case EventType::PadButtonDown:
-        if (helpOpen) {
-            CloseHelp(0, event.button);
-        } else if (menuOpen) {
-            MenuAction action = MenuPadButton(raw.button, menuChoice);
+        if (game.helpOpen) {
+            CloseHelp(game, 0, event.button);
+        } else if (game.menuOpen) {
+            MenuAction action = MenuPadButton(raw.button, game.menuChoice);
             if (action.kind == MenuAction::None && event.button != raw.button)
-                action = MenuPadButton(event.button, menuChoice);
-            Choose(action, 0, event.button);
+                action = MenuPadButton(event.button, game.menuChoice);
+            Choose(game, action, 0, event.button);
         } else if (event.button == PadBack) {
-            OpenMenu();
-        } else if (event.button == PadY && gameState == StateHighscores) {
-            OpenHelp();
+            OpenMenu(game);
+        } else if (event.button == PadY && game.gameState == StateHighscores) {
+            OpenHelp(game);
         }
         break;
     case EventType::MouseButtonDown:
-        if (helpOpen)
-            CloseHelp(0, 0);
-        else if (menuOpen)
-            Choose(MenuClick(event.x, event.y), 0, 0);
+        if (game.helpOpen)
+            CloseHelp(game, 0, 0);
+        else if (game.menuOpen)
+            Choose(game, MenuClick(event.x, event.y), 0, 0);
         break;
     case EventType::MouseMove:
         break;
     case EventType::Quit:
-        running = false;
+        game.running = false;
         break;
     }
 }
 
-bool StartGame(const Devices& on, const ShellOptions& options)
+bool StartGame(Game& game, const Devices& on, const ShellOptions& options)
 {
-    devices = on;
-    shellOptions = options;
-    messages.clear();
-    pointerX = pointerY = -1;
-    menuPointed = -1;
-    menuChoice = 0;
-    helpOpen = false;
-    InitGame(devices);
-    if (!screen.backBuffer && !settings.rulesOnly) {
+    game.devices = on;
+    game.shell.options = options;
+    game.shell.messages.clear();
+    game.shell.pointerX = game.shell.pointerY = -1;
+    game.menuPointed = -1;
+    game.menuChoice = 0;
+    game.helpOpen = false;
+    InitGame(game, game.devices);
+    if (!game.screen.backBuffer && !game.settings.rulesOnly) {
         std::fprintf(stderr, "vokra: cannot open the display\n");
-        devices = Devices{};
+        game.devices = Devices{};
         return false;
     }
-    gameState = StateHighscores;
+    game.gameState = StateHighscores;
     if (options.startInNameEntry) {
-        BeginNameEntry();
-        playerName = options.startName;
-        keyboard.currentCode = options.startSteering & DirMask;
+        BeginNameEntry(game);
+        game.playerName = options.startName;
+        game.keyboard.currentCode = options.startSteering & DirMask;
     }
-    tracedState = gameState;
-    running = true;
-    if (shellOptions.onControls)
-        shellOptions.onControls(frameNumber, settings.controls);
+    game.shell.tracedState = game.gameState;
+    game.running = true;
+    if (game.shell.options.onControls)
+        game.shell.options.onControls(game.frameNumber, game.settings.controls);
     return true;
 }
 
-bool RunFrame()
+bool RunFrame(Game& game)
 {
-    ReadInput();
-    if (!messages.empty()) {
-        const Message message = messages.front();
-        messages.pop_front();
+    ReadInput(game);
+    if (!game.shell.messages.empty()) {
+        const QueuedMessage message = game.shell.messages.front();
+        game.shell.messages.pop_front();
         if (message.event.type == EventType::Quit)
             return false; // the window was closed: no further frame
         // The board's question takes Y and N (pad A and B), which the game-over screen
         // itself has no use for; the keyboard still sees them as it always did.
-        if (shellOptions.board != nullptr && !menuOpen)
-            shellOptions.board->HandleEvent(message.raw, gameState);
-        HandleEvent(message.event, message.raw);
+        if (game.shell.options.board != nullptr && !game.menuOpen)
+            game.shell.options.board->HandleEvent(message.raw, game.gameState);
+        HandleEvent(game, message.event, message.raw);
     }
-    if (!menuOpen && !helpOpen)
-        UpdateFrame();
-    if (gameState != tracedState) {
-        const GameState before = tracedState;
-        tracedState = gameState;
-        if (settings.trace)
-            settings.trace->State(frameNumber, gameState);
-        NoteGameEnd(before);
-        if (shellOptions.onStateChange)
-            shellOptions.onStateChange(before, gameState);
+    if (!game.menuOpen && !game.helpOpen)
+        UpdateFrame(game);
+    if (game.gameState != game.shell.tracedState) {
+        const GameState before = game.shell.tracedState;
+        game.shell.tracedState = game.gameState;
+        if (game.settings.trace)
+            game.settings.trace->State(game.frameNumber, game.gameState);
+        NoteGameEnd(game, before);
+        if (game.shell.options.onStateChange)
+            game.shell.options.onStateChange(before, game.gameState);
     }
-    if (shellOptions.board != nullptr)
-        shellOptions.board->Pump(gameState);
-    if (!settings.rulesOnly)
-        RenderFrame();
-    ++frameNumber;
-    if (shellOptions.maxFrames >= 0 && frameNumber >= shellOptions.maxFrames)
+    if (game.shell.options.board != nullptr)
+        game.shell.options.board->Pump(game.gameState);
+    if (!game.settings.rulesOnly)
+        RenderFrame(game);
+    ++game.frameNumber;
+    if (game.shell.options.maxFrames >= 0 && game.frameNumber >= game.shell.options.maxFrames)
         return false;
-    return running;
+    return game.running;
 }
 
-bool FrameStandsStill()
+bool FrameStandsStill(const Game& game)
 {
-    if (!messages.empty() || screen.LastFrameChanged() || menuOpen)
+    if (!game.shell.messages.empty() || game.screen.LastFrameChanged() || game.menuOpen)
         return false;
     // An answer from the board changes the game-over band.
-    if (shellOptions.board != nullptr && shellOptions.board->Client().Busy())
+    if (game.shell.options.board != nullptr && game.shell.options.board->Client().Busy())
         return false;
     // Only Space (held for the repeat) leaves the game-over picture without a new key;
     // paused play changes nothing at all.
-    if (gameState == StateGameOver)
-        return CharacterOf(keyboard.currentCode) != CharSpace;
-    return gameState == StatePlaying && !appActive;
+    if (game.gameState == StateGameOver)
+        return CharacterOf(game.keyboard.currentCode) != CharSpace;
+    return game.gameState == StatePlaying && !game.appActive;
 }
 
-std::string BoardLineShown()
+std::string BoardLineShown(const Game& game)
 {
-    return shellOptions.board != nullptr ? shellOptions.board->Line(gameState) : "";
+    return game.shell.options.board != nullptr ? game.shell.options.board->Line(game.gameState)
+                                               : "";
 }
 
-const BoardSession* BoardShown()
+const BoardSession* BoardShown(const Game& game)
 {
-    return shellOptions.board;
+    return game.shell.options.board;
 }
 
-int EndGame()
+int EndGame(Game& game)
 {
     int status = 0;
-    if (!shellOptions.screenshot.empty() && !WriteScreenshot(shellOptions.screenshot)) {
+    if (!game.shell.options.screenshot.empty() &&
+        !WriteScreenshot(game, game.shell.options.screenshot)) {
         std::fprintf(stderr, "vokra: cannot write the screenshot %s\n",
-                     shellOptions.screenshot.c_str());
+                     game.shell.options.screenshot.c_str());
         status = 1;
     }
 
-    screenshots.Finish();
+    game.shell.screenshots.Finish();
     // Shut down in the reverse order of construction; the display goes last.
-    ghostPack.reset();
-    startMusic.Destroy();
-    eatSound.Destroy();
-    tileAnimator.Destroy();
-    screen.Destroy();
-    messages.clear();
-    devices = Devices{};
+    game.ghostPack.reset();
+    game.startMusic.Destroy();
+    game.eatSound.Destroy();
+    game.tileAnimator.Destroy();
+    game.screen.Destroy();
+    game.shell.messages.clear();
+    game.devices = Devices{};
     return status;
 }

@@ -123,15 +123,12 @@ RunVerdict VerifyRun(const std::string& recording, const std::string& levelPath,
     if (read.status != FileReadStatus::Ok || !ReplaceFile(copy, read.bytes, error))
         return Refused("the board cannot read its level " + levelPath);
 
-    settings = GameSettings{};
-    settings.rulesOnly = true;
-    settings.dataFile = copy;
-    settings.seed = origin.seed;
-    frameNumber = 0;
-    tickNumber = 0;
-    keyboard = Keyboard{};
-    playerName.clear();
-    player.score = 0;
+    // A game of its own: nothing an earlier replay in this process left counts.
+    const auto owned = std::make_unique<Game>();
+    Game& game = *owned;
+    game.settings.rulesOnly = true;
+    game.settings.dataFile = copy;
+    game.settings.seed = origin.seed;
     UseVirtualClock(1000000);
     InstallAudio(CreateSilentAudio());
     ScriptClock clock(script.events);
@@ -141,23 +138,22 @@ RunVerdict VerifyRun(const std::string& recording, const std::string& levelPath,
     ShellOptions shell;
     shell.maxFrames = script.frames;
     shell.games = &games;
-    shell.onGameOver = [&gameOverFrame] {
+    shell.onGameOver = [&gameOverFrame, &game] {
         if (gameOverFrame < 0)
-            gameOverFrame = frameNumber;
+            gameOverFrame = game.frameNumber;
     };
     shell.startInNameEntry = true;
     shell.startName = origin.name;
     shell.startSteering = origin.steering;
     clock.Apply(0);
-    if (StartGame(Devices{nullptr, &input}, shell)) {
-        while (RunFrame()) {
+    if (StartGame(game, Devices{nullptr, &input}, shell)) {
+        while (RunFrame(game)) {
             AdvanceVirtualClock(16);
-            clock.Apply(frameNumber);
+            clock.Apply(game.frameNumber);
         }
-        EndGame();
+        EndGame(game);
     }
     InstallAudio(nullptr);
-    settings = GameSettings{};
 
     if (games.empty())
         return Refused("the recording ends before the game is over");
@@ -170,6 +166,6 @@ RunVerdict VerifyRun(const std::string& recording, const std::string& levelPath,
     verdict.levelCrc32 = level;
     verdict.version = script.version;
     verdict.frames = script.frames;
-    verdict.ticks = tickNumber;
+    verdict.ticks = game.tickNumber;
     return verdict;
 }

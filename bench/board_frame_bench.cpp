@@ -29,18 +29,19 @@ void BM_PlayFrameBesideTheBoard(benchmark::State& state, Upload upload)
     UseVirtualClock(1000000);
     auto video = CreateHeadlessVideo();
     InputFrame held;
-    settings = GameSettings{};
-    settings.seed = 7;
-    settings.dataFile = VOKRA_SOURCE_DIR "/res/SFeld.dat";
-    devices = Devices{video.get(), nullptr};
-    InitGame(devices);
-    gameState = StateHighscores;
-    ActivateApp(true);
-    auto frame = [&](BoardSession& board) {
-        keyboard.Feed(held);
-        UpdateFrame();
-        board.Pump(gameState);
-        RenderFrame();
+    const auto owned = std::make_unique<Game>();
+    Game& game = *owned;
+    game.settings.seed = 7;
+    game.settings.dataFile = VOKRA_SOURCE_DIR "/res/SFeld.dat";
+    game.devices = Devices{video.get(), nullptr};
+    InitGame(game, game.devices);
+    game.gameState = StateHighscores;
+    ActivateApp(game, true);
+    auto frame = [&game, &held](BoardSession& board) {
+        game.keyboard.Feed(held);
+        UpdateFrame(game);
+        board.Pump(game.gameState);
+        RenderFrame(game);
         AdvanceVirtualClock(16);
     };
 
@@ -77,10 +78,10 @@ void BM_PlayFrameBesideTheBoard(benchmark::State& state, Upload upload)
         }
         frame(board);
         ++frames;
-        if (gameState != StatePlaying) {
+        if (game.gameState != StatePlaying) {
             state.PauseTiming();
-            gameState = StateHighscores;
-            InitGame(devices);
+            game.gameState = StateHighscores;
+            InitGame(game, game.devices);
             held.keysDown[key::A] = 0x80;
             frame(board);
             held.keysDown[key::A] = 0;
@@ -92,9 +93,6 @@ void BM_PlayFrameBesideTheBoard(benchmark::State& state, Upload upload)
     }
     state.counters["in_flight_at_end"] = board.Client().Busy() ? 1 : 0;
     state.SetItemsProcessed(state.iterations());
-    ghostPack.reset();
-    screen.Destroy();
-    settings = GameSettings{};
 }
 BENCHMARK_CAPTURE(BM_PlayFrameBesideTheBoard, no_upload, Upload::None)->MinTime(2.0);
 BENCHMARK_CAPTURE(BM_PlayFrameBesideTheBoard, upload_to_silent_board, Upload::ToASilentBoard)

@@ -23,25 +23,25 @@ struct HeldKeys
 
 HeldKeys* heldKeys = nullptr;
 
-void Frame(uint32_t ms)
+void Frame(Game& game, uint32_t ms)
 {
-    keyboard.Feed(heldKeys->frame);
-    UpdateFrame();
-    RenderFrame();
+    game.keyboard.Feed(heldKeys->frame);
+    UpdateFrame(game);
+    RenderFrame(game);
     AdvanceVirtualClock(ms);
 }
 
 // Runs the game from the highscore list into play.
-bool StartPlaying(HeldKeys& keys)
+bool StartPlaying(Game& game, HeldKeys& keys)
 {
     keys.keys[key::A] = 0x80;
-    Frame(16);
+    Frame(game, 16);
     keys.keys[key::A] = 0;
-    Frame(16);
+    Frame(game, 16);
     keys.keys[key::Enter] = 0x80;
-    Frame(16);
+    Frame(game, 16);
     keys.keys[key::Enter] = 0;
-    return gameState == StatePlaying;
+    return game.gameState == StatePlaying;
 }
 
 void BM_PlayFrame(benchmark::State& state, bool paced)
@@ -50,16 +50,17 @@ void BM_PlayFrame(benchmark::State& state, bool paced)
     auto video = CreateHeadlessVideo();
     HeldKeys keys;
     heldKeys = &keys;
-    settings = GameSettings{};
-    settings.seed = 7;
+    const auto owned = std::make_unique<Game>();
+    Game& game = *owned;
+    game.settings.seed = 7;
     // The shipped level; the game only writes its data file when a score enters the
     // table, which this never reaches.
-    settings.dataFile = VOKRA_SOURCE_DIR "/res/SFeld.dat";
-    devices = Devices{video.get(), nullptr};
-    InitGame(devices);
-    gameState = StateHighscores;
-    ActivateApp(true);
-    if (!StartPlaying(keys)) {
+    game.settings.dataFile = VOKRA_SOURCE_DIR "/res/SFeld.dat";
+    game.devices = Devices{video.get(), nullptr};
+    InitGame(game, game.devices);
+    game.gameState = StateHighscores;
+    ActivateApp(game, true);
+    if (!StartPlaying(game, keys)) {
         state.SkipWithError("the game did not start");
         return;
     }
@@ -75,23 +76,20 @@ void BM_PlayFrame(benchmark::State& state, bool paced)
                 keys.keys[k] = 0;
             keys.keys[turns[(frames / 60) % 4]] = 0x80;
         }
-        Frame(16);
+        Frame(game, 16);
         ++frames;
-        if (gameState != StatePlaying) {
+        if (game.gameState != StatePlaying) {
             // Caught: the next game starts outside the measured time.
             state.PauseTiming();
             ++games;
-            gameState = StateHighscores;
-            InitGame(devices);
-            StartPlaying(keys);
+            game.gameState = StateHighscores;
+            InitGame(game, game.devices);
+            StartPlaying(game, keys);
             state.ResumeTiming();
         }
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["games"] = static_cast<double>(games);
-    ghostPack.reset();
-    screen.Destroy();
-    settings = GameSettings{};
 }
 BENCHMARK_CAPTURE(BM_PlayFrame, hot, false);
 BENCHMARK_CAPTURE(BM_PlayFrame, paced, true)->Iterations(300);

@@ -72,29 +72,29 @@ std::string CheckKeyScript(const uint8_t* data, size_t size)
 
     // The default map (the data file cannot exist) with the recording's seed or a fixed
     // one; a save at the end of a game fails with a message instead of writing anywhere.
-    settings = GameSettings{};
-    settings.seed = seed ? *seed : 1;
-    settings.dataFile = "/nonexistent/vokra-fuzz/SFeld.dat";
+    std::unique_ptr<Video> video = CreateHeadlessVideo();
+    const auto owned = std::make_unique<Game>();
+    Game& game = *owned;
+    game.settings.seed = seed ? *seed : 1;
+    game.settings.dataFile = "/nonexistent/vokra-fuzz/SFeld.dat";
     UseVirtualClock(1000000);
     InstallAudio(CreateSilentAudio());
-    std::unique_ptr<Video> video = CreateHeadlessVideo();
     ScriptInput input(std::move(script));
     ShellOptions shell;
     shell.maxFrames = ScriptFrames;
     std::string problem;
-    if (StartGame(Devices{video.get(), &input}, shell)) {
+    if (StartGame(game, Devices{video.get(), &input}, shell)) {
         int64_t frames = 0;
-        while (RunFrame()) {
+        while (RunFrame(game)) {
             AdvanceVirtualClock(16);
             if (++frames > ScriptFrames)
                 problem = "the game ran past its frame limit";
         }
-        EndGame();
+        EndGame(game);
     } else {
         problem = "the headless game did not start";
     }
     InstallAudio(nullptr);
-    settings = GameSettings{};
     return problem;
 }
 

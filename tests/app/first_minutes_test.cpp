@@ -26,13 +26,7 @@ protected:
     {
         ChooseLanguage("en");
         UseVirtualClock(1000000);
-        settings = GameSettings{};
-        settings.dataFile = dir.File("SFeld.dat");
-        frameNumber = 0;
-        menuOpen = false;
-        playerName.clear();
-        keyboard = Keyboard{}; // no key of an earlier case is held or repeated here
-        player.score = 0;
+        game.settings.dataFile = dir.File("SFeld.dat");
         video = CreateHeadlessVideo();
     }
     void TearDown() override { ChooseLanguage("en"); }
@@ -41,21 +35,21 @@ protected:
     template <typename Each>
     void Play(const std::string& text, int64_t frames, Each each, uint32_t seed = 4)
     {
-        settings.seed = seed;
+        game.settings.seed = seed;
         std::vector<ScriptEvent> events;
         std::string error;
         ASSERT_TRUE(ParseKeyScript(text, events, error)) << error;
         ScriptInput input(std::move(events));
         ShellOptions options;
         options.maxFrames = frames;
-        ASSERT_TRUE(StartGame(Devices{video.get(), &input}, options));
+        ASSERT_TRUE(StartGame(game, Devices{video.get(), &input}, options));
         bool more = true;
         while (more) {
-            more = RunFrame();
+            more = RunFrame(game);
             each();
             AdvanceVirtualClock(16);
         }
-        EndGame();
+        EndGame(game);
     }
 
     // How many pixels of `r` differ from the backdrop picture.
@@ -66,12 +60,13 @@ protected:
         int differing = 0;
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x)
-                differing += screen.backBuffer->PixelAt(x, y) != backdrop->PixelAt(x, y);
+                differing += game.screen.backBuffer->PixelAt(x, y) != backdrop->PixelAt(x, y);
         return differing;
     }
 
     TempDir dir;
     std::unique_ptr<Video> video;
+    Game game; // fresh for every case
 };
 
 // A newcomer's first game on the shipped level: Space, a short name, Enter, four turns;
@@ -90,20 +85,20 @@ TEST_F(FirstMinutes, AFirstGameOfAboutTwentyPointsEntersTheShippedTableAndIsShow
     int32_t scored = -1, expectedPlace = -1;
     int band = 0, bar = 0;
     Play(FirstGame, 1060, [&] {
-        if (frameNumber == 1059) {
+        if (game.frameNumber == 1059) {
             // Scrolled to its row, the list draws it on the highlight bar.
-            world.scrollOffset = 600 + 25 * enteredPlace - 400; // the row at y 400
-            RenderFrame();
+            game.world.scrollOffset = 600 + 25 * game.enteredPlace - 400; // the row at y 400
+            RenderFrame(game);
             for (int x = 100; x < 700; ++x)
-                bar += screen.backBuffer->PixelAt(x, 410) == Rgb565(120, 28, 18);
+                bar += game.screen.backBuffer->PixelAt(x, 410) == Rgb565(120, 28, 18);
         }
-        if (gameState == StateGameOver && rankLine.empty()) {
-            scored = player.Score();
-            expectedPlace = world.PlaceFor(scored);
-            rankLine = RankLine();
+        if (game.gameState == StateGameOver && rankLine.empty()) {
+            scored = game.player.Score();
+            expectedPlace = game.world.PlaceFor(scored);
+            rankLine = RankLine(game);
             // The line stands on its dark band above the banner.
             for (int x = 0; x < 600; ++x)
-                band += screen.backBuffer->PixelAt(x, 115) == Rgb565(24, 4, 4);
+                band += game.screen.backBuffer->PixelAt(x, 115) == Rgb565(24, 4, 4);
         }
     });
     ASSERT_GE(scored, 15);
@@ -112,10 +107,10 @@ TEST_F(FirstMinutes, AFirstGameOfAboutTwentyPointsEntersTheShippedTableAndIsShow
     EXPECT_EQ(rankLine, std::to_string(scored) + " points \xE2\x80\x94 rank " +
                             std::to_string(expectedPlace + 1) + " of 100");
     EXPECT_GT(band, 300);
-    EXPECT_EQ(gameState, StateHighscores);
-    EXPECT_EQ(enteredPlace, expectedPlace);
-    EXPECT_EQ(world.highscores[expectedPlace].score, scored);
-    EXPECT_EQ(world.highscores[expectedPlace].Name(), "new");
+    EXPECT_EQ(game.gameState, StateHighscores);
+    EXPECT_EQ(game.enteredPlace, expectedPlace);
+    EXPECT_EQ(game.world.highscores[expectedPlace].score, scored);
+    EXPECT_EQ(game.world.highscores[expectedPlace].Name(), "new");
     EXPECT_GT(bar, 100);
 }
 
@@ -123,13 +118,13 @@ TEST_F(FirstMinutes, AScoreBelowTheTableSaysWhereTheTableStarts)
 {
     std::filesystem::copy_file(ShippedLevel, dir.File("SFeld.dat"));
     Play("", 3, [] {});
-    player.score = 3;
-    EXPECT_EQ(RankLine(), "3 points \xE2\x80\x94 the table starts at " +
-                              std::to_string(world.highscores[99].score + 1));
+    game.player.score = 3;
+    EXPECT_EQ(RankLine(game), "3 points \xE2\x80\x94 the table starts at " +
+                                  std::to_string(game.world.highscores[99].score + 1));
     ChooseLanguage("de_DE.UTF-8");
-    EXPECT_EQ(RankLine(), "3 Punkte \xE2\x80\x94 die Liste beginnt bei " +
-                              std::to_string(world.highscores[99].score + 1));
-    player.score = 0;
+    EXPECT_EQ(RankLine(game), "3 Punkte \xE2\x80\x94 die Liste beginnt bei " +
+                                  std::to_string(game.world.highscores[99].score + 1));
+    game.player.score = 0;
 }
 
 TEST_F(FirstMinutes, TheListSaysWhenTheLevelCouldNotBeRead)
@@ -150,14 +145,14 @@ TEST_F(FirstMinutes, TheListSaysWhenTheLevelCouldNotBeRead)
             std::ofstream(dir.File("SFeld.dat")) << c.bytes;
         int differing = 0;
         Play("", 3, [&] { differing = DifferFromBackdrop(line); });
-        EXPECT_EQ(world.openMap, c.said) << c.what;
+        EXPECT_EQ(game.world.openMap, c.said) << c.what;
         EXPECT_GT(differing, 300) << c.what;
     }
     std::filesystem::remove(dir.File("SFeld.dat"));
     std::filesystem::copy_file(ShippedLevel, dir.File("SFeld.dat"));
     int differing = -1;
     Play("", 3, [&] { differing = DifferFromBackdrop(line); });
-    EXPECT_FALSE(world.openMap);
+    EXPECT_FALSE(game.world.openMap);
     EXPECT_EQ(differing, 0) << "a level that was read says nothing";
 }
 
@@ -169,8 +164,8 @@ TEST_F(FirstMinutes, F1AndPadYShowTheHelpPageAndAnyKeyGoesBack)
     Play("5 down F1\n6 up F1\n20 down A\n21 up A\n30 down Pad Y\n31 up Pad Y\n40 down Pad B\n"
          "41 up Pad B\n50 down A\n51 up A\n",
          60, [&] {
-             help.push_back(helpOpen);
-             state.push_back(gameState);
+             help.push_back(game.helpOpen);
+             state.push_back(game.gameState);
          });
     for (int f = 0; f < 60; ++f) {
         EXPECT_EQ(help[f], (f >= 5 && f < 20) || (f >= 30 && f < 40)) << f;
@@ -184,23 +179,23 @@ TEST_F(FirstMinutes, TheHelpPageShowsTheGamesOwnFigures)
     std::filesystem::copy_file(ShippedLevel, dir.File("SFeld.dat"));
     int same = 0, figure = 0;
     Play("5 down F1\n", 8, [&] {
-        if (frameNumber != 7)
+        if (game.frameNumber != 7)
             return;
-        ASSERT_TRUE(helpOpen);
+        ASSERT_TRUE(game.helpOpen);
         // The eater three times its size at (150, 292), from the sheet's cell 0.
-        const Surface& sheet = *tileSheet.surface->surface;
+        const Surface& sheet = *game.tileSheet.surface->surface;
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 10; ++x) {
                 const uint16_t v = sheet.PixelAt(x, y);
                 if (v == sheet.ColorKey())
                     continue;
                 ++figure;
-                same += screen.backBuffer->PixelAt(150 + 3 * x + 1, 292 + 3 * y + 1) == v;
+                same += game.screen.backBuffer->PixelAt(150 + 3 * x + 1, 292 + 3 * y + 1) == v;
             }
     });
     EXPECT_GT(figure, 40);
     EXPECT_EQ(same, figure);
-    helpOpen = false;
+    game.helpOpen = false;
 }
 
 TEST_F(FirstMinutes, AFocusLossDuringPlaySaysPausedOnTheSidebar)
@@ -212,15 +207,15 @@ TEST_F(FirstMinutes, AFocusLossDuringPlaySaysPausedOnTheSidebar)
         into.clear();
         for (int y = notice.top; y < notice.bottom; ++y)
             for (int x = notice.left; x < notice.right; ++x)
-                into.push_back(screen.backBuffer->PixelAt(x, y));
+                into.push_back(game.screen.backBuffer->PixelAt(x, y));
     };
     Play("5 down Space\n6 up Space\n10 down Return\n11 up Return\n30 focus out\n50 focus in\n", 70,
          [&] {
-             if (frameNumber == 29)
+             if (game.frameNumber == 29)
                  snapshot(before);
-             if (frameNumber == 40)
+             if (game.frameNumber == 40)
                  snapshot(paused);
-             if (frameNumber == 65)
+             if (game.frameNumber == 65)
                  snapshot(after);
          });
     EXPECT_NE(before, paused) << "Paused is written";
@@ -234,20 +229,20 @@ TEST_F(FirstMinutes, TheScreenshotNoticeShowsOnTheNameEntryToo)
     int shownAt[3] = {-1, -1, -1}; // before the shot, just after, after the two seconds
     Play("5 down Space\n6 up Space\n", 200, [&] {
         ++frame;
-        if (gameState != StateEnterName)
+        if (game.gameState != StateEnterName)
             return;
         if (frame == 20)
             shownAt[0] = DifferFromBackdrop(NoticeBox);
         if (frame == 21) {
-            screenshotSaved = true;
-            screenshotSavedAt = ClockMs();
+            game.screenshotSaved = true;
+            game.screenshotSavedAt = ClockMs();
         }
         if (frame == 23)
             shownAt[1] = DifferFromBackdrop(NoticeBox);
         if (frame == 180)
             shownAt[2] = DifferFromBackdrop(NoticeBox);
     });
-    screenshotSaved = false;
+    game.screenshotSaved = false;
     EXPECT_EQ(shownAt[0], 0);
     EXPECT_GT(shownAt[1], 0);
     EXPECT_EQ(shownAt[2], 0);
@@ -255,14 +250,14 @@ TEST_F(FirstMinutes, TheScreenshotNoticeShowsOnTheNameEntryToo)
 
 TEST_F(FirstMinutes, TheScreenshotNoticeShowsForTwoSeconds)
 {
-    screenshotSaved = true;
-    screenshotSavedAt = ClockMs();
-    EXPECT_EQ(ScreenshotNotice(), "Screenshot saved");
+    game.screenshotSaved = true;
+    game.screenshotSavedAt = ClockMs();
+    EXPECT_EQ(ScreenshotNotice(game), "Screenshot saved");
     AdvanceVirtualClock(1999);
-    EXPECT_EQ(ScreenshotNotice(), "Screenshot saved");
+    EXPECT_EQ(ScreenshotNotice(game), "Screenshot saved");
     AdvanceVirtualClock(1);
-    EXPECT_EQ(ScreenshotNotice(), "");
-    screenshotSaved = false;
+    EXPECT_EQ(ScreenshotNotice(game), "");
+    game.screenshotSaved = false;
 }
 
 } // namespace

@@ -20,30 +20,21 @@ protected:
     {
         UseVirtualClock(1000000);
         video = CreateHeadlessVideo();
-        settings = GameSettings{};
-        settings.seed = 99;
-        settings.dataFile = dir.File("SFeld.dat");
-        playerName.clear();
-        player.score = 0;
-        devices = Devices{video.get(), nullptr};
-        InitGame(devices);
-        gameState = StateHighscores;
-        ActivateApp(true);
-    }
-    void TearDown() override
-    {
-        ghostPack.reset();
-        screen.Destroy();
-        settings = GameSettings{};
+        game.settings.seed = 99;
+        game.settings.dataFile = dir.File("SFeld.dat");
+        game.devices = Devices{video.get(), nullptr};
+        InitGame(game, game.devices);
+        game.gameState = StateHighscores;
+        ActivateApp(game, true);
     }
 
     // One frame as the window shell runs it, with the keys held now, then the clock
     // moves on.
     void Frame(uint32_t ms = 16)
     {
-        keyboard.Feed(input);
-        UpdateFrame();
-        RenderFrame();
+        game.keyboard.Feed(input);
+        UpdateFrame(game);
+        RenderFrame(game);
         AdvanceVirtualClock(ms);
     }
     void Press(uint8_t k) { input.keysDown[k] = KeyDownBit; }
@@ -52,6 +43,7 @@ protected:
     TempDir dir;
     std::unique_ptr<Video> video;
     InputFrame input;
+    Game game; // fresh for every case
 };
 
 } // namespace
@@ -64,18 +56,18 @@ TEST_F(GameStates, OnlyAPrintableKeyStartsAGame)
         Frame();
         Release(k);
         Frame();
-        EXPECT_EQ(gameState, StateHighscores) << int(k);
+        EXPECT_EQ(game.gameState, StateHighscores) << int(k);
     }
     const uint8_t starters[] = {KeyA, key::Digit1, key::Space};
     for (uint8_t k : starters) {
-        gameState = StateHighscores;
+        game.gameState = StateHighscores;
         Frame(2000);
-        const int32_t offset = world.scrollOffset;
+        const int32_t offset = game.world.scrollOffset;
         Press(k);
         Frame();
         Release(k);
-        EXPECT_EQ(gameState, StateEnterName) << int(k);
-        EXPECT_EQ(world.scrollOffset, 0) << "a fresh world, and no scroll in that frame";
+        EXPECT_EQ(game.gameState, StateEnterName) << int(k);
+        EXPECT_EQ(game.world.scrollOffset, 0) << "a fresh world, and no scroll in that frame";
         (void)offset;
     }
 }
@@ -85,7 +77,7 @@ TEST_F(GameStates, TheListScrollsWhileWaiting)
     Frame();
     Frame();
     Frame();
-    EXPECT_EQ(world.scrollOffset, 3);
+    EXPECT_EQ(game.world.scrollOffset, 3);
 }
 
 TEST_F(GameStates, EnterStartsPlayAndRestartsTheTickClock)
@@ -93,89 +85,90 @@ TEST_F(GameStates, EnterStartsPlayAndRestartsTheTickClock)
     Press(KeyA);
     Frame();
     Release(KeyA);
-    ASSERT_EQ(gameState, StateEnterName);
+    ASSERT_EQ(game.gameState, StateEnterName);
     Frame(5000);
     Press(key::Enter);
     const uint32_t now = ClockMs();
     Frame();
     Release(key::Enter);
-    EXPECT_EQ(gameState, StatePlaying);
-    EXPECT_EQ(tickBase, now);
+    EXPECT_EQ(game.gameState, StatePlaying);
+    EXPECT_EQ(game.tickBase, now);
 }
 
 TEST_F(GameStates, TicksRunEveryTwentyMillisecondsAndNotWhileInactive)
 {
-    gameState = StatePlaying;
-    ResetTimers();
-    const int64_t start = tickNumber;
+    game.gameState = StatePlaying;
+    ResetTimers(game);
+    const int64_t start = game.tickNumber;
     Frame(16); // t=0: none due
     Frame(16); // t=16
-    EXPECT_EQ(tickNumber - start, 0);
+    EXPECT_EQ(game.tickNumber - start, 0);
     Frame(100); // t=32: one due
-    EXPECT_EQ(tickNumber - start, 1);
+    EXPECT_EQ(game.tickNumber - start, 1);
     Frame(16); // t=132: five more due
-    EXPECT_EQ(tickNumber - start, 6);
+    EXPECT_EQ(game.tickNumber - start, 6);
 
-    ActivateApp(false);
+    ActivateApp(game, false);
     Frame(5000);
     Frame(5000);
-    EXPECT_EQ(tickNumber - start, 6) << "nothing runs while inactive";
-    ActivateApp(true);
+    EXPECT_EQ(game.tickNumber - start, 6) << "nothing runs while inactive";
+    ActivateApp(game, true);
     Frame(16); // the clock restarted here
     Frame(16);
-    EXPECT_EQ(tickNumber - start, 6) << "no burst after activation";
+    EXPECT_EQ(game.tickNumber - start, 6) << "no burst after activation";
     Frame(16);
-    EXPECT_EQ(tickNumber - start, 7);
+    EXPECT_EQ(game.tickNumber - start, 7);
 }
 
 TEST_F(GameStates, TicksKeepRunningAcrossTheClockWrap)
 {
     UseVirtualClock(0xFFFFFFF0u);
-    gameState = StatePlaying;
-    ResetTimers();
-    const int64_t start = tickNumber;
+    game.gameState = StatePlaying;
+    ResetTimers(game);
+    const int64_t start = game.tickNumber;
     Frame(40); // now = ...FFF0
     Frame(16); // now = 0x18 after the wrap: 40 ms since the base, two ticks
-    EXPECT_EQ(tickNumber - start, 2);
+    EXPECT_EQ(game.tickNumber - start, 2);
 }
 
 TEST_F(GameStates, SpaceLeavesGameOverAndStartsANewCycle)
 {
-    gameState = StateGameOver;
-    player.score = 5;
+    game.gameState = StateGameOver;
+    game.player.score = 5;
     Frame();
-    EXPECT_EQ(gameState, StateGameOver);
+    EXPECT_EQ(game.gameState, StateGameOver);
     Press(key::Space);
     Frame();
     Release(key::Space);
-    EXPECT_EQ(gameState, StateHighscores);
-    EXPECT_EQ(player.score, 0);
-    EXPECT_NE(tileSheet.surface, nullptr);
+    EXPECT_EQ(game.gameState, StateHighscores);
+    EXPECT_EQ(game.player.score, 0);
+    EXPECT_NE(game.tileSheet.surface, nullptr);
 }
 
 TEST_F(GameStates, ActivationReloadsThePicturesAndInvalidatesTheCache)
 {
     // The map view used the backdrop as its scroll cache (it keeps an origin for it) and
     // drew over it: activation must bring the backdrop and the sheet back as loaded.
-    ASSERT_NE(backdropImage.surface, nullptr);
-    ASSERT_NE(tileSheet.surface, nullptr);
-    uint16_t& backdropPixel = backdropImage.surface->surface->Pixels()[0];
-    uint16_t& sheetPixel = tileSheet.surface->surface->Pixels()[0];
+    ASSERT_NE(game.backdropImage.surface, nullptr);
+    ASSERT_NE(game.tileSheet.surface, nullptr);
+    uint16_t& backdropPixel = game.backdropImage.surface->surface->Pixels()[0];
+    uint16_t& sheetPixel = game.tileSheet.surface->surface->Pixels()[0];
     const uint16_t backdropLoaded = backdropPixel;
     const uint16_t sheetLoaded = sheetPixel;
     backdropPixel = static_cast<uint16_t>(~backdropLoaded);
     sheetPixel = static_cast<uint16_t>(~sheetLoaded);
-    ASSERT_TRUE(mapView.Render(world, screen, tileSheet, backdropImage, tileAnimator));
-    ASSERT_TRUE(mapView.Cached());
-    player.score = 7;
-    ActivateApp(true);
-    EXPECT_FALSE(mapView.Cached());
-    ASSERT_NE(backdropImage.surface, nullptr);
-    ASSERT_NE(tileSheet.surface, nullptr);
-    EXPECT_EQ(backdropImage.surface->surface->Pixels()[0], backdropLoaded);
-    EXPECT_EQ(tileSheet.surface->surface->Pixels()[0], sheetLoaded);
-    EXPECT_EQ(player.score, 7);
-    EXPECT_EQ(glyphs.glyphs['A'].surface, tileSheet.surface);
+    ASSERT_TRUE(game.mapView.Render(game.world, game.screen, game.tileSheet, game.backdropImage,
+                                    game.tileAnimator));
+    ASSERT_TRUE(game.mapView.Cached());
+    game.player.score = 7;
+    ActivateApp(game, true);
+    EXPECT_FALSE(game.mapView.Cached());
+    ASSERT_NE(game.backdropImage.surface, nullptr);
+    ASSERT_NE(game.tileSheet.surface, nullptr);
+    EXPECT_EQ(game.backdropImage.surface->surface->Pixels()[0], backdropLoaded);
+    EXPECT_EQ(game.tileSheet.surface->surface->Pixels()[0], sheetLoaded);
+    EXPECT_EQ(game.player.score, 7);
+    EXPECT_EQ(game.glyphs.glyphs['A'].surface, game.tileSheet.surface);
 }
 
 TEST_F(GameStates, EveryTickOfALongStallRunsOnTheWidestMap)
@@ -183,23 +176,23 @@ TEST_F(GameStates, EveryTickOfALongStallRunsOnTheWidestMap)
     // Eighteen minutes without a frame (a stopped process, a debugger): the next frame
     // runs every tick that fell due, and the view origin grows by the world's width for
     // each step left before the frame reduces it.
-    world.Reset(MaxMapSide, 3);
-    world.viewX = 0;
-    world.viewY = 0;
-    ghostPack.reset();
-    gameState = StatePlaying;
-    ResetTimers();
+    game.world.Reset(MaxMapSide, 3);
+    game.world.viewX = 0;
+    game.world.viewY = 0;
+    game.ghostPack.reset();
+    game.gameState = StatePlaying;
+    ResetTimers(game);
     Press(key::Left);
     Frame(0);
-    const int64_t start = tickNumber;
-    const int32_t startX = world.PlayerX();
+    const int64_t start = game.tickNumber;
+    const int32_t startX = game.world.PlayerX();
     constexpr uint32_t stallMs = 18 * 60 * 1000;
     Frame(stallMs);
     Frame(0);
     Release(key::Left);
     const int64_t ticks = stallMs / TickMs;
-    EXPECT_EQ(tickNumber - start, ticks);
-    const int64_t pw = world.PixelWidth();
-    EXPECT_EQ(world.PlayerX(), ((startX - ticks) % pw + pw) % pw);
-    EXPECT_EQ(gameState, StatePlaying);
+    EXPECT_EQ(game.tickNumber - start, ticks);
+    const int64_t pw = game.world.PixelWidth();
+    EXPECT_EQ(game.world.PlayerX(), ((startX - ticks) % pw + pw) % pw);
+    EXPECT_EQ(game.gameState, StatePlaying);
 }

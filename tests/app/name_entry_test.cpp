@@ -64,15 +64,12 @@ TEST_P(NameEntry, TheSavedNameIsExactlyWhatWasTyped)
     const NameCase& c = GetParam();
     TempDir dir;
     UseVirtualClock(1000000);
-    settings = GameSettings{};
-    settings.seed = 5;
-    settings.dataFile = dir.File("SFeld.dat");
-    frameNumber = 0;
-    menuOpen = false;
-    playerName = c.previous;
-    keyboard = Keyboard{}; // no key of an earlier case is held or repeated here
-    player.score = 0;
     std::unique_ptr<Video> video = CreateHeadlessVideo();
+    const auto owned = std::make_unique<Game>(); // fresh for every case
+    Game& game = *owned;
+    game.settings.seed = 5;
+    game.settings.dataFile = dir.File("SFeld.dat");
+    game.playerName = c.previous;
 
     std::string text = std::string("2 down Space\n3 up Space\n") + c.keys;
     text += "70 down Return\n71 up Return\n80 down Space\n81 up Space\n";
@@ -82,23 +79,22 @@ TEST_P(NameEntry, TheSavedNameIsExactlyWhatWasTyped)
     ScriptInput input(std::move(events));
     ShellOptions options;
     options.maxFrames = 90;
-    ASSERT_TRUE(StartGame(Devices{video.get(), &input}, options));
+    ASSERT_TRUE(StartGame(game, Devices{video.get(), &input}, options));
     std::string typed;
-    while (RunFrame()) {
-        if (gameState == StatePlaying) {
+    while (RunFrame(game)) {
+        if (game.gameState == StatePlaying) {
             // The game itself is no part of this: it ends at once, with a score that
             // enters the table at the top.
-            typed = playerName;
-            player.score = 20000;
-            gameState = StateGameOver;
+            typed = game.playerName;
+            game.player.score = 20000;
+            game.gameState = StateGameOver;
         }
         AdvanceVirtualClock(16);
     }
-    EXPECT_EQ(EndGame(), 0);
+    EXPECT_EQ(EndGame(game), 0);
     EXPECT_EQ(typed, c.saved) << c.what;
-    EXPECT_EQ(world.highscores[0].score, 20000) << c.what;
-    EXPECT_EQ(world.highscores[0].Name(), c.saved) << c.what;
-    playerName.clear();
+    EXPECT_EQ(game.world.highscores[0].score, 20000) << c.what;
+    EXPECT_EQ(game.world.highscores[0].Name(), c.saved) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NameEntry, ::testing::ValuesIn(nameCases));

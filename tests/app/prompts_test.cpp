@@ -161,18 +161,11 @@ TEST(Prompts, GermanNamesTheBoundKeysToo)
 TEST(Prompts, TheScreenAsksWithTheControlsInUse)
 {
     ChooseLanguage("en");
-    const ControlMap controls = settings.controls;
-    const bool onPage = settings.onPage;
-    const bool pad = keyboard.padConnected;
-    keyboard.padConnected = false;
-    settings.onPage = false;
-    settings.controls = DefaultControls();
-    EXPECT_EQ(PlayPrompt(Prompting()), "Arrows steer · F10: menu");
-    settings.controls = Wasd();
-    EXPECT_EQ(PlayPrompt(Prompting()), "W/A/S/D steer · F10: menu");
-    settings.controls = controls;
-    settings.onPage = onPage;
-    keyboard.padConnected = pad;
+    const auto owned = std::make_unique<Game>();
+    Game& game = *owned;
+    EXPECT_EQ(PlayPrompt(Prompting(game)), "Arrows steer · F10: menu");
+    game.settings.controls = Wasd();
+    EXPECT_EQ(PlayPrompt(Prompting(game)), "W/A/S/D steer · F10: menu");
 }
 
 } // namespace

@@ -20,13 +20,8 @@ protected:
     void SetUp() override
     {
         UseVirtualClock(1000000);
-        settings = GameSettings{};
-        settings.seed = 5;
-        settings.dataFile = dir.File("SFeld.dat");
-        frameNumber = 0;
-        menuOpen = false;
-        playerName.clear();
-        keyboard = Keyboard{}; // no key of an earlier case is held or repeated here
+        game.settings.seed = 5;
+        game.settings.dataFile = dir.File("SFeld.dat");
         video = CreateHeadlessVideo();
     }
 
@@ -41,25 +36,26 @@ protected:
         ShellOptions options;
         options.maxFrames = limit;
         std::vector<bool> menu;
-        EXPECT_TRUE(StartGame(Devices{video.get(), &input}, options));
+        EXPECT_TRUE(StartGame(game, Devices{video.get(), &input}, options));
         bool more = true;
         while (more) {
-            more = RunFrame();
-            menu.push_back(menuOpen);
+            more = RunFrame(game);
+            menu.push_back(game.menuOpen);
             AdvanceVirtualClock(16);
         }
-        EXPECT_EQ(EndGame(), 0);
+        EXPECT_EQ(EndGame(game), 0);
         return menu;
     }
 
     TempDir dir;
     std::unique_ptr<Video> video;
+    Game game; // fresh for every case
 };
 
 TEST_F(FrameFunction, RunsUntilTheFrameLimit)
 {
     EXPECT_EQ(Play("", 25).size(), 25u);
-    EXPECT_EQ(frameNumber, 25);
+    EXPECT_EQ(game.frameNumber, 25);
 }
 
 TEST_F(FrameFunction, EscapeEndsAfterItsFrame)
@@ -86,9 +82,9 @@ TEST_F(FrameFunction, BackThenAGoesOnWithTheGame)
     Play("5 down Space\n6 up Space\n10 down Return\n11 up Return\n30 down Right\n"
          "40 down Pad Back\n41 up Pad Back\n50 down Pad A\n51 up Pad A\n",
          120);
-    EXPECT_TRUE(running);
-    EXPECT_FALSE(menuOpen);
-    EXPECT_EQ(gameState, StatePlaying) << "the game goes on";
+    EXPECT_TRUE(game.running);
+    EXPECT_FALSE(game.menuOpen);
+    EXPECT_EQ(game.gameState, StatePlaying) << "the game goes on";
 }
 
 TEST_F(FrameFunction, TheButtonThatClosesTheMenuIsNoMoveInTheGame)
@@ -97,8 +93,8 @@ TEST_F(FrameFunction, TheButtonThatClosesTheMenuIsNoMoveInTheGame)
     Play("5 down Q\n6 up Q\n10 down W\n11 up W\n20 down Pad Back\n21 up Pad Back\n"
          "30 down Pad B\n31 up Pad B\n",
          60);
-    EXPECT_EQ(gameState, StateEnterName);
-    EXPECT_EQ(playerName, "w");
+    EXPECT_EQ(game.gameState, StateEnterName);
+    EXPECT_EQ(game.playerName, "w");
 }
 
 TEST_F(FrameFunction, F10AndTheKeysOfTheMenu)
@@ -128,8 +124,8 @@ TEST_F(FrameFunction, EnterThatResumesTypesNothingAndStartsNothing)
     Play("5 down Q\n6 up Q\n10 down W\n11 up W\n20 down F10\n21 up F10\n"
          "30 down Return\n45 up Return\n",
          60);
-    EXPECT_EQ(gameState, StateEnterName);
-    EXPECT_EQ(playerName, "w");
+    EXPECT_EQ(game.gameState, StateEnterName);
+    EXPECT_EQ(game.playerName, "w");
 }
 
 // Hands out the frames given, then empty ones.
@@ -173,15 +169,15 @@ TEST_F(FrameFunction, TheMouseHighlightsAndChoosesTheMenuItem)
     };
     ShellOptions options;
     options.maxFrames = 100;
-    ASSERT_TRUE(StartGame(Devices{video.get(), &input}, options));
+    ASSERT_TRUE(StartGame(game, Devices{video.get(), &input}, options));
     std::vector<bool> open, lit;
     bool more = true;
     while (more) {
-        more = RunFrame();
-        open.push_back(menuOpen);
-        lit.push_back(menuPointed >= 0 && MenuItems[menuPointed].item == MenuItem::Quit);
+        more = RunFrame(game);
+        open.push_back(game.menuOpen);
+        lit.push_back(game.menuPointed >= 0 && MenuItems[game.menuPointed].item == MenuItem::Quit);
     }
-    EndGame();
+    EndGame(game);
     EXPECT_EQ(open,
               (std::vector<bool>{false, true, true, true, true, false, false, false, true, true}));
     EXPECT_EQ(
@@ -267,13 +263,13 @@ TEST_F(FrameFunction, OnlyAStillPictureLetsTheLoopWaitForInput)
     ScriptInput input(std::move(events));
     ShellOptions options;
     options.maxFrames = 140;
-    ASSERT_TRUE(StartGame(Devices{video.get(), &input}, options));
+    ASSERT_TRUE(StartGame(game, Devices{video.get(), &input}, options));
     std::vector<bool> still;
-    while (RunFrame()) {
-        still.push_back(FrameStandsStill());
+    while (RunFrame(game)) {
+        still.push_back(FrameStandsStill(game));
         // The game-over picture, reached as a ghost reaches the eater.
-        if (frameNumber == 110)
-            gameState = StateGameOver;
+        if (game.frameNumber == 110)
+            game.gameState = StateGameOver;
         AdvanceVirtualClock(16);
     }
     ASSERT_EQ(still.size(), 139u);
@@ -286,8 +282,8 @@ TEST_F(FrameFunction, OnlyAStillPictureLetsTheLoopWaitForInput)
     for (int f = 120; f < 139; ++f)
         EXPECT_TRUE(still[f]) << "frame " << f << ": the game-over picture";
 
-    keyboard.currentCode = CharSpace;
-    EXPECT_FALSE(FrameStandsStill()) << "a held Space leaves the game-over picture by itself";
-    keyboard.currentCode = 0;
-    EXPECT_EQ(EndGame(), 0);
+    game.keyboard.currentCode = CharSpace;
+    EXPECT_FALSE(FrameStandsStill(game)) << "a held Space leaves the game-over picture by itself";
+    game.keyboard.currentCode = 0;
+    EXPECT_EQ(EndGame(game), 0);
 }

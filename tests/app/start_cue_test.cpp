@@ -58,15 +58,11 @@ TEST_P(FindTheEater, TheCueShowsAtTheStartAndNothingButTheEaterHasItsColour)
     TempDir dir;
     std::filesystem::copy_file(ShippedLevel, dir.File("SFeld.dat"));
     UseVirtualClock(1000000);
-    settings = GameSettings{};
-    settings.seed = GetParam();
-    settings.dataFile = dir.File("SFeld.dat");
-    frameNumber = 0;
-    menuOpen = false;
-    playerName.clear();
-    keyboard = Keyboard{}; // no key of an earlier case is held or repeated here
-    player.score = 0;
     std::unique_ptr<Video> video = CreateHeadlessVideo();
+    const auto owned = std::make_unique<Game>(); // fresh for every case
+    Game& game = *owned;
+    game.settings.seed = GetParam();
+    game.settings.dataFile = dir.File("SFeld.dat");
     // Play starts in frame 5; the view moves from frame 60 on; the focus goes and comes
     // back in frames 200 and 230.
     std::vector<ScriptEvent> events;
@@ -79,17 +75,17 @@ TEST_P(FindTheEater, TheCueShowsAtTheStartAndNothingButTheEaterHasItsColour)
     ScriptInput input(std::move(events));
     ShellOptions options;
     options.maxFrames = 330;
-    ASSERT_TRUE(StartGame(Devices{video.get(), &input}, options));
+    ASSERT_TRUE(StartGame(game, Devices{video.get(), &input}, options));
     std::vector<std::pair<int64_t, ViewCheck>> checks;
-    while (RunFrame()) {
-        const int64_t shown = frameNumber - 1;
+    while (RunFrame(game)) {
+        const int64_t shown = game.frameNumber - 1;
         if (shown == 8 || shown == 50 || shown == 180 || shown == 236 || shown == 325) {
-            if (gameState == StatePlaying)
-                checks.emplace_back(shown, CheckView(*screen.backBuffer));
+            if (game.gameState == StatePlaying)
+                checks.emplace_back(shown, CheckView(*game.screen.backBuffer));
         }
         AdvanceVirtualClock(16);
     }
-    EndGame();
+    EndGame(game);
     for (const auto& [frame, check] : checks) {
         EXPECT_EQ(check.nearTheEater, 0)
             << "frame " << frame << ": first at " << check.firstX << ", " << check.firstY;
