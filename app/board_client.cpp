@@ -1,11 +1,14 @@
 // Sending shared runs, fetching the world lists and tickets, all through the BoardLink.
 #include "app/board_client.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
 
 #include "app/player_secret.h"
+#include "recording/recording.h"
+#include "world/data_file.h"
 #include "platform/private_files.h"
 
 namespace {
@@ -63,6 +66,39 @@ std::string RefusalText(const BoardReply& reply)
             return "refused: " + text;
     }
     return "refused by the board (" + std::to_string(reply.status) + ")";
+}
+
+std::string RecordingLevelCrc(const std::string& recording)
+{
+    const std::string mark = "# level crc32 ";
+    // Among the header lines, which come first; never the whole of a long recording.
+    const size_t at = recording.substr(0, 4096).find("\n" + mark);
+    if (at == std::string::npos)
+        return "";
+    const size_t start = at + 1 + mark.size();
+    const size_t end = recording.find('\n', start);
+    const std::string crc = recording.substr(start, std::min<size_t>(end - start, 8));
+    return crc.size() == 8 && crc.find_first_not_of("0123456789abcdef") == std::string::npos ? crc
+                                                                                             : "";
+}
+
+std::string RunLevelUrl(const std::string& recordingUrl)
+{
+    const std::string tail = "/recording";
+    const size_t runs = recordingUrl.find("/api/v1/runs/");
+    if (runs == std::string::npos || recordingUrl.size() < tail.size() ||
+        recordingUrl.compare(recordingUrl.size() - tail.size(), tail.size(), tail) != 0)
+        return "";
+    return recordingUrl.substr(0, recordingUrl.size() - tail.size()) + "/level";
+}
+
+std::string LevelBytesCrc(const std::vector<uint8_t>& bytes)
+{
+    DataFile level;
+    std::string message;
+    const DataFileStatus status = DecodeDataFile(bytes, level, message);
+    return status == DataFileStatus::Ok || status == DataFileStatus::ShortTable ? LevelCrc32(level)
+                                                                                : "";
 }
 
 bool ParseBoardList(const std::string& json, std::vector<BoardEntry>& entries)
@@ -251,6 +287,13 @@ void BoardClient::Pump()
             TicketAnswered(reply);
         }
     }
+    if (runId != 0) {
+        const BoardReply reply = link->Take(runId);
+        if (reply.outcome != BoardOutcome::Pending) {
+            runId = 0;
+            RunAnswered(reply);
+        }
+    }
 }
 
 void BoardClient::Shutdown()
@@ -367,4 +410,65 @@ void BoardClient::TicketAnswered(const BoardReply& reply)
 std::string BoardClient::RecordingUrl(const std::string& run) const
 {
     return config.url + "/api/v1/runs/" + run + "/recording";
+}
+
+void BoardClient::FetchRun(const std::string& run, const std::string& ownLevelCrc)
+{
+    if (runId != 0)
+        return; // one run at a time
+    ForgetRun();
+    if (!Configured() || run.empty() ||
+        run.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+        watched.state = BoardRun::State::Failed;
+        watched.error = run.empty() ? "this entry has no run to watch" : "no world board is set";
+        return;
+    }
+    watchedId = run;
+    ownCrc = ownLevelCrc;
+    BoardRequest request;
+    request.url = RecordingUrl(run);
+    runId = link->Start(std::move(request));
+    watched.state = BoardRun::State::Fetching;
+}
+
+void BoardClient::ForgetRun()
+{
+    if (runId != 0)
+        return; // its answer is still on its way
+    watched = BoardRun{};
+    watchedId.clear();
+    watchedCrc.clear();
+}
+
+void BoardClient::RunAnswered(const BoardReply& reply)
+{
+    if (reply.outcome != BoardOutcome::Answered || reply.status != 200) {
+        watched.state = BoardRun::State::Failed;
+        watched.error =
+            reply.outcome == BoardOutcome::Failed ? "offline: " + reply.error : RefusalText(reply);
+        return;
+    }
+    if (watched.recording.empty()) {
+        watched.recording = reply.body;
+        watchedCrc = RecordingLevelCrc(watched.recording);
+        if (watched.recording.empty()) {
+            watched.state = BoardRun::State::Failed;
+            watched.error = "the board sent an empty recording";
+        } else if (watchedCrc.empty() || watchedCrc == ownCrc) {
+            watched.state = BoardRun::State::Ready; // played on the player's own level
+        } else {
+            BoardRequest request;
+            request.url = config.url + "/api/v1/runs/" + watchedId + "/level";
+            runId = link->Start(std::move(request));
+        }
+        return;
+    }
+    watched.level.assign(reply.body.begin(), reply.body.end());
+    if (LevelBytesCrc(watched.level) != watchedCrc) {
+        watched.state = BoardRun::State::Failed;
+        watched.error = "the board's level is not the one the run was played on";
+        watched.level.clear();
+        return;
+    }
+    watched.state = BoardRun::State::Ready;
 }

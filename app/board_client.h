@@ -60,6 +60,23 @@ struct BoardList
     std::string error;
 };
 
+// A run of a world list fetched for watching: its recording, and the level it was played
+// on when that is not the player's own (the day's or week's maze).
+struct BoardRun
+{
+    enum class State
+    {
+        None,
+        Fetching,
+        Ready,
+        Failed,
+    };
+    State state = State::None;
+    std::string recording;
+    std::vector<uint8_t> level; // empty: the player's own level
+    std::string error;
+};
+
 // A ticket for a daily or weekly game.
 struct BoardTicket
 {
@@ -104,7 +121,7 @@ public:
     bool Busy() const
     {
         return sendId != 0 || listIds[0] != 0 || listIds[1] != 0 || listIds[2] != 0 ||
-               ticketId != 0;
+               ticketId != 0 || runId != 0;
     }
 
     RunState LastRun() const { return lastRun; }
@@ -125,6 +142,12 @@ public:
 
     // The address of a run's recording, for watching it.
     std::string RecordingUrl(const std::string& run) const;
+    // Fetches run `run` for watching: its recording, then its level unless the
+    // recording's level CRC-32 is `ownLevelCrc` (the player's own). One run at a time.
+    void FetchRun(const std::string& run, const std::string& ownLevelCrc);
+    const BoardRun& Run() const { return watched; }
+    // Drops the run fetched (not one still on its way).
+    void ForgetRun();
 
     // The run ids the board took from this player in this session (highlighted).
     const std::vector<std::string>& OwnRuns() const { return ownRuns; }
@@ -139,6 +162,7 @@ private:
     void Answered(const BoardReply& reply);
     void ListAnswered(BoardKind kind, const BoardReply& reply);
     void TicketAnswered(const BoardReply& reply);
+    void RunAnswered(const BoardReply& reply);
     std::string Secret();
 
     std::unique_ptr<BoardLink> link;
@@ -158,6 +182,11 @@ private:
     uint64_t listChanges = 0;
     BoardTicket ticket;
     uint64_t ticketId = 0;
+    BoardRun watched;
+    std::string watchedId;  // the run being fetched
+    std::string watchedCrc; // the level CRC-32 its recording names, once it came
+    std::string ownCrc;
+    uint64_t runId = 0;
     std::vector<std::string> ownRuns;
     int sent = 0;
     uint64_t unique = 0;
@@ -166,5 +195,14 @@ private:
 
 // The board's reply as plain words for the player: its JSON "error", else the status.
 std::string RefusalText(const BoardReply& reply);
+// The level CRC-32 a recording names ("# level crc32 XXXXXXXX" among its header lines);
+// empty for none.
+std::string RecordingLevelCrc(const std::string& recording);
+// The address of the level of the run whose recording is at `recordingUrl`
+// (".../api/v1/runs/ID/recording" -> ".../api/v1/runs/ID/level"); empty for another address.
+std::string RunLevelUrl(const std::string& recordingUrl);
+// The CRC-32 of the map of a data file's bytes (LevelCrc32); empty when they are no level.
+std::string LevelBytesCrc(const std::vector<uint8_t>& bytes);
+
 // Parses a board list reply; false when it is not one.
 bool ParseBoardList(const std::string& json, std::vector<BoardEntry>& entries);

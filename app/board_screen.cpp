@@ -52,7 +52,7 @@ void DrawBoardBand(ScreenDevice& screen, const GlyphTable& glyphs, const std::st
 
 void DrawWorldList(ScreenDevice& screen, const GlyphTable& glyphs, const BoardList& list,
                    int32_t scrollOffset, const std::string& playerName,
-                   const std::vector<std::string>& ownRuns)
+                   const std::vector<std::string>& ownRuns, int32_t chosen)
 {
     if (!screen.backBuffer)
         return;
@@ -85,6 +85,21 @@ void DrawWorldList(ScreenDevice& screen, const GlyphTable& glyphs, const BoardLi
                 FillRect(*screen.backBuffer, bar.left, bar.top, bar.right, bar.bottom,
                          Rgb565(90, 30, 14));
                 screen.damage.Add(bar);
+            }
+        }
+        if (static_cast<int64_t>(i) == chosen) {
+            // A frame round the row, over whatever bar it has.
+            screen.DrawLayer();
+            const Rect box{ListPanel.left + 2, std::max(y - 2, ListPanel.top), ListPanel.right - 2,
+                           std::min(y + ListRowHeight, ListPanel.bottom)};
+            if (box.bottom - box.top > 2) {
+                const uint16_t frame = Rgb565(230, 200, 90);
+                Surface& s = *screen.backBuffer;
+                FillRect(s, box.left, box.top, box.right, box.top + 1, frame);
+                FillRect(s, box.left, box.bottom - 1, box.right, box.bottom, frame);
+                FillRect(s, box.left, box.top, box.left + 1, box.bottom, frame);
+                FillRect(s, box.right - 1, box.top, box.right, box.bottom, frame);
+                screen.damage.Add(box);
             }
         }
         char place[16];

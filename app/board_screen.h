@@ -22,8 +22,9 @@ constexpr Rect BoardListLabel{240, 550, 640, 566};
 constexpr Rect BoardMazeLine{240, 566, 640, 582};
 
 // A world list where the local one scrolls, in the same rows and font, at the same
-// scroll offset; the player's own entries (by run id, or by name) on a bar. While it
-// loads, or when it cannot be had, one line in the panel says so.
+// scroll offset; the player's own entries (by run id, or by name) on a bar, the entry
+// `chosen` (to watch; -1 none) framed. While it loads, or when it cannot be had, one line
+// in the panel says so.
 void DrawWorldList(ScreenDevice& screen, const GlyphTable& glyphs, const BoardList& list,
                    int32_t scrollOffset, const std::string& playerName,
-                   const std::vector<std::string>& ownRuns);
+                   const std::vector<std::string>& ownRuns, int32_t chosen = -1);

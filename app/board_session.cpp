@@ -1,6 +1,7 @@
 // The question, the runs shared after it and the line about them.
 #include "app/board_session.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/text.h"
@@ -22,7 +23,8 @@ BoardSession::BoardSession(std::unique_ptr<BoardLink> link, BoardSessionOptions 
                                         : ShareChoice::Unasked),
       shareThisRun(options.shareThisRun), settings(options.settings),
       makeMaze(std::move(options.makeMaze)), mazeFolder(std::move(options.mazeFolder)),
-      playLevel(std::move(options.playLevel))
+      playLevel(std::move(options.playLevel)), ownLevelCrc(std::move(options.ownLevelCrc)),
+      watching(options.watching)
 {
     // What waited from an earlier session goes now, unless the player has said no since.
     if (Share() == ShareChoice::Yes)
@@ -71,6 +73,27 @@ bool BoardSession::HandleEvent(const Event& event, GameState state)
     if (state == StateHighscores && Active() && isButton && event.button == PadLeftShoulder) {
         NextList(-1);
         return true;
+    }
+    // On a world list Up and Down choose an entry and Enter watches its run.
+    if (state == StateHighscores && watching && view != ListView::Local && (isKey || isButton)) {
+        const int32_t count = static_cast<int32_t>(ShownList().entries.size());
+        const bool up = (isKey && event.key == key::Up) || (isButton && event.button == PadUp);
+        const bool down =
+            (isKey && event.key == key::Down) || (isButton && event.button == PadDown);
+        if ((up || down) && count > 0) {
+            chosen = chosen < 0 ? 0 : std::clamp(chosen + (up ? -1 : 1), 0, count - 1);
+            ++viewChanges;
+            return true;
+        }
+        if (isKey && event.key == key::Enter && count > 0) {
+            chosen = std::clamp(chosen, 0, count - 1); // none chosen yet: the first
+            ++viewChanges;
+            const BoardEntry& e = ShownList().entries[chosen];
+            client.FetchRun(e.run, ownLevelCrc ? ownLevelCrc() : "");
+            watchNote = Text("Watch:") + std::string(" ") + e.name + " - " +
+                        Text("asking the world board...");
+            return true;
+        }
     }
     if (state != StateGameOver) {
         // The question is for the game that just ended; its run is not kept past it.
@@ -171,6 +194,7 @@ void BoardSession::NextList(int step)
 {
     view = static_cast<ListView>((static_cast<int>(view) + 4 + step % 4) % 4);
     ++viewChanges;
+    chosen = -1;
     if (view != ListView::Local)
         client.FetchList(KindOf(view)); // fetched anew each time it is shown
 }
@@ -181,7 +205,8 @@ std::string BoardSession::ListLabel(bool pad) const
         return "";
     const ListView next = static_cast<ListView>((static_cast<int>(view) + 1) % 4);
     return std::string(Text(ViewName(view))) + "   " + (pad ? Text("Tab or RB:") : Text("Tab:")) +
-           " " + Text(ViewName(next));
+           " " + Text(ViewName(next)) +
+           (watching && view != ListView::Local ? std::string("   ") + Text("Enter: watch") : "");
 }
 
 const BoardList& BoardSession::ShownList() const
@@ -212,9 +237,23 @@ void BoardSession::StartMaze(BoardKind kind)
     mazeNote = MazeName(kind) + ": " + Text("asking the world board...");
 }
 
+bool BoardSession::TakeWatch(BoardRun& run)
+{
+    if (client.Run().state != BoardRun::State::Ready)
+        return false;
+    run = client.Run();
+    client.ForgetRun();
+    watchNote.clear();
+    return true;
+}
+
 void BoardSession::Pump(GameState state)
 {
     client.Pump();
+    if (client.Run().state == BoardRun::State::Failed) {
+        watchNote = Text("Watch:") + std::string(" ") + client.Run().error.substr(0, 60);
+        client.ForgetRun();
+    }
     if (!askingMaze)
         return;
     const BoardTicket t = client.Ticket();
@@ -286,5 +325,5 @@ void BoardSession::StateChanged(GameState from, GameState to)
 
 std::string BoardSession::MazeLine() const
 {
-    return mazeNote;
+    return watchNote.empty() ? mazeNote : watchNote;
 }

@@ -47,6 +47,12 @@ struct BoardSessionOptions
     std::function<std::vector<uint8_t>(uint32_t seed)> makeMaze;
     std::string mazeFolder;
     std::function<void(const std::string& dataFile, std::optional<uint32_t> seed)> playLevel;
+    // The level CRC-32 of the player's own level now: a watched run played on another
+    // comes with its level.
+    std::function<std::string()> ownLevelCrc;
+    // Enter on a world list watches the chosen run (the program then takes it with
+    // TakeWatch and plays it).
+    bool watching = false;
 };
 
 class BoardSession
@@ -106,6 +112,13 @@ public:
     void SetPlayerName(const std::string& name) { playerName = name; }
     const std::string& PlayerName() const { return playerName; }
 
+    // The entry of the world list shown that Up and Down chose (Enter watches it); -1 none.
+    int32_t Chosen() const { return chosen; }
+    // A run chosen with Enter is on its way.
+    bool AwaitingWatch() const { return client.Run().state == BoardRun::State::Fetching; }
+    // A run chosen with Enter has come and is handed over to be watched, once.
+    bool TakeWatch(BoardRun& run);
+
     BoardClient& Client() { return client; }
     const BoardClient& Client() const { return client; }
 
@@ -129,6 +142,10 @@ private:
     ListView view = ListView::Local;
     uint64_t viewChanges = 0;
     std::string playerName;
+    std::function<std::string()> ownLevelCrc;
+    bool watching;
+    int32_t chosen = -1;   // none until Up, Down or Enter
+    std::string watchNote; // what the list says about the run to watch
     bool sharedThisGame = false;
     std::string heldRun; // the run waiting for the answer; dropped on a no
     std::string heldTicket;

@@ -215,6 +215,8 @@ std::unique_ptr<BoardSession> OpenBoard(Game& game, const Options& options,
                                                     : static_cast<uint32_t>(CalendarSeconds()));
         InitGame(game, game.devices);
     };
+    board.ownLevelCrc = [&game] { return LevelFileCrc32(DataFileRead(game)); };
+    board.watching = true;
     auto link = board.config.url.empty()
                     ? CreateNullBoardLink()
                     : ProgramBackends().boardLink(BoardConnectTimeoutMs, BoardTotalTimeoutMs,
@@ -275,6 +277,110 @@ bool OpenSession(Game& game, const Options& options, const KeyScript& script, Se
     return true;
 }
 
+// A replay in a window: the game gets the recording's input; the window's own input only
+// stops the replay (Escape or closing the window).
+class ReplayInput final : public InputSource
+{
+public:
+    ReplayInput(InputSource& window, ScriptInput& script) : window(window), script(script) {}
+    void Read(InputFrame& frame) override
+    {
+        window.Read(own);
+        for (const Event& e : own.events)
+            if (e.type == EventType::Quit || (e.type == EventType::KeyDown && e.key == key::Escape))
+                stopped = true;
+        script.Read(frame);
+    }
+    bool stopped = false;
+
+private:
+    InputSource& window;
+    ScriptInput& script;
+    InputFrame own;
+};
+
+// A replay in a window sleeps until the next frame's recorded reading is due.
+void PaceReplay(uint32_t replayStart, double realStart)
+{
+    const double due = (ClockMs() - replayStart) / 1000.0;
+    const double ahead = due - (RealSeconds() - realStart);
+    if (ahead > 0)
+        SleepRealMilliseconds(static_cast<uint32_t>(std::min(ahead, 10.0) * 1000));
+}
+
+// Enter on a world list: the player's game stops where it is, the run is replayed as
+// --replay replays it (on a copy of its level in a scratch folder: the player's table is
+// never touched), and the player's game starts again on the list it left. `window` is the
+// window's own input (Escape ends the replay early); null headless.
+void WatchRun(Game& game, const BoardRun& run, const Devices& player, InputSource* window,
+              ShellOptions& playerShell, uint32_t frameMs)
+{
+    ScratchDir scratch;
+    std::string error;
+    const std::string level = scratch.Create(error) ? scratch.File("SFeld.dat") : "";
+    const std::string file = level.empty() ? "" : scratch.File("run.vrec");
+    std::vector<uint8_t> levelBytes = run.level;
+    if (levelBytes.empty())
+        levelBytes = ReadFileBounded(DataFileRead(game), MaxDataFileBytes, Oversize::Refuse).bytes;
+    if (level.empty() || !ReplaceFile(level, levelBytes, error) ||
+        !ReplaceFile(file, std::vector<uint8_t>(run.recording.begin(), run.recording.end()),
+                     error)) {
+        std::fprintf(stderr, "vokra: cannot keep the run to watch: %s\n", error.c_str());
+        return;
+    }
+    KeyScript script;
+    if (!LoadKeyScript(file, level, script))
+        return;
+    // What the player's game goes on with afterwards.
+    const std::string dataFile = game.settings.dataFile;
+    const std::optional<uint32_t> seed = game.settings.seed;
+    const ControlMap controls = game.settings.controls;
+    const bool keep = game.settings.player.keep;
+    const int64_t frames = game.frameNumber;
+    const int64_t ticks = game.tickNumber;
+    const ClockReadings clockReadings = SaveClock();
+    EndGame(game);
+
+    game.settings.dataFile = level;
+    game.settings.seed.reset();
+    game.settings.controls = DefaultControls();
+    game.settings.player.keep = false;
+    ShellOptions shell;
+    if (StartFromScript(game, script, shell)) {
+        const int64_t lastLine = script.events.empty() ? 0 : script.events.back().frame;
+        shell.maxFrames = script.frames >= 0 ? script.frames : lastLine + 60;
+        game.frameNumber = 0;
+        game.tickNumber = 0;
+        UseVirtualClock(1000000);
+        ScriptClock clock(script.events);
+        ScriptInput scripted(std::move(script.events));
+        ReplayInput replay(window != nullptr ? *window : scripted, scripted);
+        clock.Apply(0);
+        const uint32_t replayStart = ClockMs();
+        const double realStart = RealSeconds();
+        InputSource* source = window != nullptr ? static_cast<InputSource*>(&replay) : &scripted;
+        if (StartGame(game, Devices{player.video, source}, shell)) {
+            while (RunFrame(game) && StopSignal() == 0 && !replay.stopped) {
+                AdvanceVirtualClock(frameMs);
+                clock.Apply(game.frameNumber);
+                if (window != nullptr)
+                    PaceReplay(replayStart, realStart);
+            }
+            EndGame(game);
+        }
+    }
+
+    game.settings.dataFile = dataFile;
+    game.settings.seed = seed;
+    game.settings.controls = controls;
+    game.settings.player.keep = keep;
+    game.frameNumber = frames;
+    game.tickNumber = ticks;
+    RestoreClock(clockReadings);
+    playerShell.startInNameEntry = false;
+    StartGame(game, player, playerShell);
+}
+
 int RunHeadless(Game& game, const Options& options)
 {
     const std::string& file = ScriptFile(options);
@@ -330,6 +436,14 @@ int RunHeadless(Game& game, const Options& options)
                 SleepRealMilliseconds(5);
                 session.board->Pump(game.gameState);
             }
+            // Likewise a run to watch (Enter on a world list) is waited for, then watched.
+            while (session.board != nullptr && session.board->AwaitingWatch()) {
+                SleepRealMilliseconds(5);
+                session.board->Pump(game.gameState);
+            }
+            if (BoardRun watch; session.board != nullptr && session.board->TakeWatch(watch))
+                WatchRun(game, watch, Devices{video.get(), &input}, nullptr, session.shell,
+                         options.frameMs);
             AdvanceVirtualClock(options.frameMs);
             clock.Apply(game.frameNumber);
             if (session.recordGames) {
@@ -350,28 +464,6 @@ int RunHeadless(Game& game, const Options& options)
     InstallAudio(nullptr);
     return status;
 }
-
-// A replay in a window: the game gets the recording's input; the window's own input only
-// stops the replay (Escape or closing the window).
-class ReplayInput final : public InputSource
-{
-public:
-    ReplayInput(InputSource& window, ScriptInput& script) : window(window), script(script) {}
-    void Read(InputFrame& frame) override
-    {
-        window.Read(own);
-        for (const Event& e : own.events)
-            if (e.type == EventType::Quit || (e.type == EventType::KeyDown && e.key == key::Escape))
-                stopped = true;
-        script.Read(frame);
-    }
-    bool stopped = false;
-
-private:
-    InputSource& window;
-    ScriptInput& script;
-    InputFrame own;
-};
 
 int RunWindowed(Game& game, const Options& options)
 {
@@ -466,10 +558,16 @@ int RunWindowed(Game& game, const Options& options)
                 AdvanceVirtualClock(options.frameMs);
                 clock.Apply(game.frameNumber);
                 // At the recorded pace: the next frame starts when its reading is due.
-                const double due = (ClockMs() - replayStart) / 1000.0;
-                const double ahead = due - (RealSeconds() - realStart);
-                if (ahead > 0)
-                    SleepRealMilliseconds(static_cast<uint32_t>(std::min(ahead, 10.0) * 1000));
+                PaceReplay(replayStart, realStart);
+            }
+            if (BoardRun watch; session.board != nullptr && session.board->TakeWatch(watch)) {
+                // A session recorded with --record replays without a board: a run watched
+                // in its middle would make it replay otherwise.
+                if (recording)
+                    std::fprintf(stderr, "vokra: no watching while --record records\n");
+                else
+                    WatchRun(game, watch, Devices{display.get(), source}, input.get(),
+                             session.shell, options.frameMs);
             }
         }
         if (recording)
@@ -485,36 +583,72 @@ bool IsWebAddress(const std::string& text)
     return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
 }
 
-// --replay https://.../api/v1/runs/ID/recording: the run is fetched once, before any
-// window opens, into a scratch folder, and replayed from there like any recording.
-bool DownloadRecording(std::string& replayFile, ScratchDir& scratch)
+// One GET, waited for: at most the link's timeouts, the reply at most `cap` bytes.
+bool FetchBlocking(const std::string& url, size_t cap, const char* what, std::string& body)
+{
+    std::fprintf(stderr, "vokra: fetching %s\n", url.c_str());
+    auto link = ProgramBackends().boardLink(BoardConnectTimeoutMs, BoardTotalTimeoutMs, cap);
+    BoardRequest request;
+    request.url = url;
+    const uint64_t id = link->Start(std::move(request));
+    BoardReply reply;
+    while ((reply = link->Take(id)).outcome == BoardOutcome::Pending)
+        SleepRealMilliseconds(10);
+    if (reply.outcome != BoardOutcome::Answered || reply.status != 200) {
+        std::fprintf(stderr, "vokra: cannot fetch the %s %s: %s\n", what, url.c_str(),
+                     reply.outcome == BoardOutcome::Answered ? RefusalText(reply).c_str()
+                                                             : reply.error.c_str());
+        return false;
+    }
+    body = std::move(reply.body);
+    return true;
+}
+
+// --replay https://.../api/v1/runs/ID/recording (or --keys, headless): the run is fetched
+// once, before any window opens, into a scratch folder, and replayed from there like any
+// recording. A run played on another level than the player's (the day's or week's maze)
+// is replayed on a copy of its own level, fetched from the board beside it.
+bool DownloadRecording(std::string& replayFile, std::string& dataFile, const std::string& level,
+                       ScratchDir& scratch)
 {
     std::string error;
     if (!scratch.Create(error)) {
         std::fprintf(stderr, "vokra: %s\n", error.c_str());
         return false;
     }
-    std::fprintf(stderr, "vokra: fetching %s\n", replayFile.c_str());
-    auto link =
-        ProgramBackends().boardLink(BoardConnectTimeoutMs, BoardTotalTimeoutMs, MaxKeyScriptBytes);
-    BoardRequest request;
-    request.url = replayFile;
-    const uint64_t id = link->Start(std::move(request));
-    BoardReply reply;
-    while ((reply = link->Take(id)).outcome == BoardOutcome::Pending)
-        SleepRealMilliseconds(10);
-    if (reply.outcome != BoardOutcome::Answered || reply.status != 200) {
-        std::fprintf(stderr, "vokra: cannot fetch the recording %s: %s\n", replayFile.c_str(),
-                     reply.outcome == BoardOutcome::Answered ? RefusalText(reply).c_str()
-                                                             : reply.error.c_str());
+    std::string recording;
+    if (!FetchBlocking(replayFile, MaxKeyScriptBytes, "recording", recording))
         return false;
-    }
     const std::string file = scratch.File("run.vrec");
-    if (!ReplaceFile(file, std::vector<uint8_t>(reply.body.begin(), reply.body.end()), error)) {
+    if (!ReplaceFile(file, std::vector<uint8_t>(recording.begin(), recording.end()), error)) {
         std::fprintf(stderr, "vokra: cannot keep the fetched recording: %s\n", error.c_str());
         return false;
     }
+    const std::string crc = RecordingLevelCrc(recording);
+    const std::string levelUrl = RunLevelUrl(replayFile);
     replayFile = file;
+    if (crc.empty() || levelUrl.empty() || crc == LevelFileCrc32(level))
+        return true;
+    std::string bytes;
+    if (!FetchBlocking(levelUrl, MaxDataFileBytes, "level of the run", bytes))
+        return false;
+    const std::vector<uint8_t> maze(bytes.begin(), bytes.end());
+    if (LevelBytesCrc(maze) != crc) {
+        std::fprintf(stderr, "vokra: the board's level %s is not the one the run was played on\n",
+                     levelUrl.c_str());
+        return false;
+    }
+    const std::string copy = scratch.File("SFeld.dat");
+    if (!ReplaceFile(copy, maze, error)) {
+        std::fprintf(stderr, "vokra: cannot keep the fetched level: %s\n", error.c_str());
+        return false;
+    }
+    if (!dataFile.empty())
+        std::fprintf(stderr,
+                     "vokra: the run was played on another level than %s: replayed on "
+                     "a copy of its own\n",
+                     dataFile.c_str());
+    dataFile = copy;
     return true;
 }
 
@@ -548,7 +682,11 @@ int main(int argc, char** argv)
     ChooseLanguage(LanguageFromEnvironment());
 
     ScratchDir downloaded;
-    if (IsWebAddress(options.replayFile) && !DownloadRecording(options.replayFile, downloaded))
+    std::string& fetched = IsWebAddress(options.replayFile) ? options.replayFile : options.keysFile;
+    if (IsWebAddress(fetched) &&
+        !DownloadRecording(fetched, options.dataFile,
+                           FileToRead(FindDataLocation(options.dataFile, options.levelFile)),
+                           downloaded))
         return 2;
     if (RefuseOutputPath("trace", options.traceFile) ||
         RefuseOutputPath("screenshot", options.screenshotFile) ||

@@ -718,7 +718,7 @@ void DrawShownList(Game& game, const BoardSession* board)
         DrawHighscoreList(game.screen, game.glyphs, game.world, game.enteredPlace);
     else
         DrawWorldList(game.screen, game.glyphs, board->ShownList(), game.world.scrollOffset,
-                      board->PlayerName(), board->Client().OwnRuns());
+                      board->PlayerName(), board->Client().OwnRuns(), board->Chosen());
 }
 
 void DrawListLabel(Game& game)

@@ -64,6 +64,19 @@ void SetVirtualCalendar(int64_t seconds)
     virtualCalendar = seconds;
 }
 
+ClockReadings SaveClock()
+{
+    return ClockReadings{virtualInUse, virtualNow, virtualCalendarSet, virtualCalendar};
+}
+
+void RestoreClock(const ClockReadings& readings)
+{
+    virtualInUse = readings.virtualInUse;
+    virtualNow = readings.virtualNow;
+    virtualCalendarSet = readings.virtualCalendarSet;
+    virtualCalendar = readings.virtualCalendar;
+}
+
 std::string FormatCalendar(int64_t seconds, const char* format, bool utc)
 {
     const std::time_t when = static_cast<std::time_t>(seconds);

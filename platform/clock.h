@@ -32,6 +32,18 @@ void SetVirtualClock(uint32_t ms);
 // next UseVirtualClock); before that even a headless run reads the real calendar.
 void SetVirtualCalendar(int64_t seconds);
 
+// Which clock is read and what the virtual one reads, to put back after a replay that
+// runs in the middle of a game (watching a run of the world board).
+struct ClockReadings
+{
+    bool virtualInUse = false;
+    uint32_t virtualNow = 0;
+    bool virtualCalendarSet = false;
+    int64_t virtualCalendar = 0;
+};
+ClockReadings SaveClock();
+void RestoreClock(const ClockReadings& readings);
+
 // While recording: from now until the next call, the real ClockMs and
 // CalendarSeconds keep what they read now, so that every reading taken in a frame is
 // the one recorded for it. (The virtual clock is not affected.)

@@ -5,6 +5,8 @@
 #include <map>
 
 #include "app/board_client.h"
+#include "recording/recording.h"
+#include "world/data_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -242,5 +244,88 @@ TEST(BoardClient, TicketsCarryTheSeedOrSayWhyNot)
     auto none = rig.Client("");
     none->AskTicket(BoardKind::Daily);
     EXPECT_EQ(none->Ticket().state, BoardTicket::State::Failed);
+    EXPECT_TRUE(rig.line.requests.empty());
+}
+
+TEST(BoardClient, TheRunsAddressesAndLevelAreReadFromItsRecordingAndUrl)
+{
+    EXPECT_EQ(RecordingLevelCrc("# vokra keys 1\n# level crc32 697ad84b\n# seed 3\n"), "697ad84b");
+    EXPECT_EQ(RecordingLevelCrc("# vokra keys 1\n# level crc32 697AD84B\n"), "");
+    EXPECT_EQ(RecordingLevelCrc("# vokra keys 1\n# level crc32 697ad8\n"), "");
+    EXPECT_EQ(RecordingLevelCrc("# vokra keys 1\n5 down A\n"), "");
+    EXPECT_EQ(RunLevelUrl("http://h:1/api/v1/runs/ab12/recording"),
+              "http://h:1/api/v1/runs/ab12/level");
+    EXPECT_EQ(RunLevelUrl("http://h:1/files/run.vrec"), "");
+    EXPECT_EQ(RunLevelUrl("http://h:1/api/v1/runs/ab12"), "");
+}
+
+// A run to watch: its recording, then its level only when it names another than the
+// player's own, and only a level that is the one it names.
+TEST(BoardClient, ARunToWatchComesWithItsLevelWhenItWasPlayedOnAnother)
+{
+    DataFile shipped;
+    std::string message;
+    ASSERT_EQ(ReadDataFile(std::string(VOKRA_SOURCE_DIR) + "/res/SFeld.dat", shipped, message),
+              DataFileStatus::Ok);
+    const std::vector<uint8_t> level = EncodeDataFile(shipped);
+    DataFile other = shipped;
+    other.tiles[0] = other.tiles[0] == 1 ? 2 : 1;
+    const std::vector<uint8_t> otherLevel = EncodeDataFile(other);
+    const std::string crc = LevelCrc32(shipped);
+    const std::string recording = "# vokra keys 1\n# level crc32 " + crc + "\n5 down A\n";
+    const std::string asBody(level.begin(), level.end());
+    const struct
+    {
+        const char* what;
+        std::string own;
+        std::vector<BoardReply> replies;
+        BoardRun::State state;
+        bool withLevel;
+    } cases[] = {
+        {"on the player's own level", crc, {Answer(200, recording)}, BoardRun::State::Ready, false},
+        {"on a maze",
+         "00000000",
+         {Answer(200, recording), Answer(200, asBody)},
+         BoardRun::State::Ready,
+         true},
+        {"with another level sent",
+         "00000000",
+         {Answer(200, recording), Answer(200, std::string(otherLevel.begin(), otherLevel.end()))},
+         BoardRun::State::Failed,
+         false},
+        {"no such run",
+         crc,
+         {Answer(404, R"({"error":"no such run"})")},
+         BoardRun::State::Failed,
+         false},
+        {"offline", crc, {NoAnswer("no network")}, BoardRun::State::Failed, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        auto client = rig.Client();
+        client->FetchRun("ab12", c.own);
+        EXPECT_EQ(client->Run().state, BoardRun::State::Fetching);
+        EXPECT_TRUE(client->Busy());
+        for (size_t i = 0; i < c.replies.size(); ++i) {
+            ASSERT_EQ(rig.line.requests.size(), i + 1);
+            rig.line.replies[i + 1] = c.replies[i];
+            client->Pump();
+        }
+        EXPECT_EQ(rig.line.requests[0].url, "http://127.0.0.1:9/api/v1/runs/ab12/recording");
+        if (c.replies.size() > 1) {
+            EXPECT_EQ(rig.line.requests[1].url, "http://127.0.0.1:9/api/v1/runs/ab12/level");
+        }
+        EXPECT_EQ(rig.line.requests.size(), c.replies.size()) << "nothing more is asked";
+        EXPECT_EQ(client->Run().state, c.state);
+        EXPECT_EQ(client->Run().state == BoardRun::State::Failed, !client->Run().error.empty());
+        EXPECT_EQ(!client->Run().level.empty(), c.withLevel);
+        client->ForgetRun();
+        EXPECT_EQ(client->Run().state, BoardRun::State::None);
+    }
+    Rig rig;
+    auto client = rig.Client();
+    client->FetchRun("../secret", crc);
+    EXPECT_EQ(client->Run().state, BoardRun::State::Failed) << "only a run's id is asked for";
     EXPECT_TRUE(rig.line.requests.empty());
 }

@@ -114,6 +114,70 @@ TEST(BoardWorld, ARunWaitsForTheBoardAndIsSentOnceItIsBack)
     EXPECT_EQ(Entries(board).size(), 1u);
 }
 
+namespace {
+
+// The trace of a recording replayed headless (--keys FILE or URL) on a copy of `level`.
+std::string ReplayedTrace(const TempDir& dir, const std::string& keys, const std::string& level)
+{
+    WriteBytes(dir.File("copy.dat"), ReadBytes(level));
+    const GameRun run = RunGame(dir, {"--headless", "--keys", keys, "--data", dir.File("copy.dat"),
+                                      "--trace", dir.File("replayed.trace")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return ReadText(dir.File("replayed.trace"));
+}
+
+// A viewer's session on the shipped level, sharing, that goes `tabs` lists on, chooses
+// the first entry with Down and watches it with Enter, then types A on the list it comes
+// back to. Its trace; the viewer's table is checked to stay as it was.
+std::string WatchedTrace(const TempDir& viewer, const std::string& url, int tabs)
+{
+    std::string script;
+    int frame = 5;
+    for (int t = 0; t < tabs; ++t, frame += 10)
+        script += std::to_string(frame) + " down Tab\n" + std::to_string(frame + 2) + " up Tab\n";
+    script += std::to_string(frame + 20) + " down Down\n" + std::to_string(frame + 22) +
+              " up Down\n" + std::to_string(frame + 30) + " down Return\n" +
+              std::to_string(frame + 32) + " up Return\n200 down A\n202 up A\n";
+    WriteText(viewer.File("watch.keys"), script);
+    WriteBytes(viewer.File("SFeld.dat"), ReadBytes(Level));
+    const GameRun run = RunGame(viewer,
+                                {"--headless", "--keys", viewer.File("watch.keys"), "--frames",
+                                 "300", "--data", viewer.File("SFeld.dat"), "--board", url,
+                                 "--share", "--trace", viewer.File("watch.trace")},
+                                "XDG_CONFIG_HOME=" + Quoted(viewer.File("config")) +
+                                    " XDG_DATA_HOME=" + Quoted(viewer.File("data")));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadBytes(viewer.File("SFeld.dat")), ReadBytes(Level)) << "the viewer's table";
+    EXPECT_EQ(Waiting(viewer), 0u) << "the run watched is not the viewer's to share";
+    return ReadText(viewer.File("watch.trace"));
+}
+
+} // namespace
+
+// Enter on the World list: the run chosen is fetched and played as its recording replays,
+// on a copy of the level (the viewer's table untouched, nothing shared), and the list
+// comes back where the viewer's own keys go on.
+TEST(BoardWorld, EnterOnTheWorldListWatchesTheChosenRunAndTheListComesBack)
+{
+    TempDir boardDir, player, viewer, replay;
+    BoardProcess board(VOKRA_BOARD_BINARY, boardDir.Path(), Level, FreeLoopbackPort());
+    ASSERT_TRUE(board.Start()) << ReadText(boardDir.File("board.log"));
+    ASSERT_EQ(Share(player, board.Url()).status, 0);
+    const nlohmann::json entries = Entries(board);
+    ASSERT_EQ(entries.size(), 1u) << entries.dump();
+    const std::string run = entries[0]["run"].get<std::string>();
+    WriteText(replay.File("run.vrec"), board.Get("/api/v1/runs/" + run + "/recording"));
+    const std::string replayed = ReplayedTrace(replay, replay.File("run.vrec"), Level);
+    ASSERT_GT(FirstFrameOfState(replayed, 3), 0) << "the run plays to its game over";
+
+    const std::string watched = WatchedTrace(viewer, board.Url(), 1);
+    // The watched run's frames, then the viewer's A on the list, at the viewer's frame 200.
+    EXPECT_EQ(watched, replayed + "state 200 1\n");
+    EXPECT_EQ(Entries(board).size(), 1u);
+}
+
+namespace {
+
 // A board whose daily and weekly mazes are the same in every run: its secret and its
 // day are fixed. (With a new secret each run, about one maze in 300 put a ghost on the
 // eater's start tile, which ends the game in its first frame with 0 points.)
@@ -122,6 +186,8 @@ void FixTheMazes(BoardProcess& board, const TempDir& dir)
     WriteText(dir.File("fixed-secret"), "the secret of the board of the maze tests, fixed");
     board.options = {"--secret-file", dir.File("fixed-secret"), "--today", "2026-12-24"};
 }
+
+} // namespace
 
 // F2 (today's maze) or F3 (this week's) on the list: a ticket, the maze built from its
 // seed as the board builds it, one game on it with the ticket's seed, the run on that
@@ -213,5 +279,16 @@ TEST(BoardWorld, TheDailyAndWeeklyMazesArePlayedOnATicketAndRankedOnTheirBoards)
         const HighscoreTable fresh = DefaultHighscores();
         for (size_t i = 0; i < fresh.size(); ++i)
             EXPECT_EQ(table.highscores[i].score, fresh[i].score);
+
+        // Watched from the board: --keys with the run's address fetches the maze beside
+        // the recording and plays as the run played on the player's copy of the maze; so
+        // does Enter on the maze's own list (Tab twice: Today, three times: This week).
+        TempDir local, fetched, viewer;
+        const std::string onMaze = ReplayedTrace(local, player.File("games/" + games[0]), maze);
+        ASSERT_GT(FirstFrameOfState(onMaze, 3), 0) << "the run plays to its game over";
+        const std::string url = board.Url() + "/api/v1/runs/" +
+                                list["entries"][0]["run"].get<std::string>() + "/recording";
+        EXPECT_EQ(ReplayedTrace(fetched, url, Level), onMaze);
+        EXPECT_EQ(WatchedTrace(viewer, board.Url(), m.oneTry ? 2 : 3), onMaze + "state 200 1\n");
     }
 }
