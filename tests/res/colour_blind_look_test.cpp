@@ -4,6 +4,8 @@
 // the radar's ghost dots stand out from the radar. The table is printed.
 #include <gtest/gtest.h>
 
+#include "tests/support/colour_distance.h"
+
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -25,12 +27,6 @@ struct Rgb
 {
     double r = 0, g = 0, b = 0;
 };
-
-double Linear(double channel)
-{
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
 
 double Encoded(double linear)
 {
@@ -62,7 +58,7 @@ constexpr Simulation Simulations[] = {
 
 Rgb Simulate(const Rgb& c, const Simulation& s)
 {
-    const double l[3] = {Linear(c.r), Linear(c.g), Linear(c.b)};
+    const double l[3] = {LinearChannel(c.r), LinearChannel(c.g), LinearChannel(c.b)};
     double out[3];
     for (int i = 0; i < 3; ++i)
         out[i] = Encoded(s.m[i][0] * l[0] + s.m[i][1] * l[1] + s.m[i][2] * l[2]);
@@ -72,23 +68,7 @@ Rgb Simulate(const Rgb& c, const Simulation& s)
 // CIE 1976 colour difference, through XYZ under D65.
 double DeltaE(const Rgb& a, const Rgb& b)
 {
-    auto lab = [](const Rgb& c, double out[3]) {
-        const double r = Linear(c.r), g = Linear(c.g), bl = Linear(c.b);
-        const double xyz[3] = {(0.4124 * r + 0.3576 * g + 0.1805 * bl) / 0.95047,
-                               0.2126 * r + 0.7152 * g + 0.0722 * bl,
-                               (0.0193 * r + 0.1192 * g + 0.9505 * bl) / 1.08883};
-        double f[3];
-        for (int i = 0; i < 3; ++i)
-            f[i] = xyz[i] > 0.008856 ? std::cbrt(xyz[i]) : 7.787 * xyz[i] + 16.0 / 116;
-        out[0] = 116 * f[1] - 16;
-        out[1] = 500 * (f[0] - f[1]);
-        out[2] = 200 * (f[1] - f[2]);
-    };
-    double la[3], lb[3];
-    lab(a, la);
-    lab(b, lb);
-    return std::sqrt((la[0] - lb[0]) * (la[0] - lb[0]) + (la[1] - lb[1]) * (la[1] - lb[1]) +
-                     (la[2] - lb[2]) * (la[2] - lb[2]));
+    return DeltaE76(LabOf(a.r, a.g, a.b), LabOf(b.r, b.g, b.b));
 }
 
 // Means of pixel sets of a picture.

@@ -3,6 +3,8 @@
 // luminance contrast of at least 4.5 : 1, and the two figures differ clearly in colour.
 #include <gtest/gtest.h>
 
+#include "tests/support/colour_distance.h"
+
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -24,16 +26,10 @@ struct Mean
     double r = 0, g = 0, b = 0;
 };
 
-double Linear(double channel)
-{
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
 // Relative luminance of an sRGB colour, as the WCAG defines it.
 double Luminance(const Mean& c)
 {
-    return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b);
+    return 0.2126 * LinearChannel(c.r) + 0.7152 * LinearChannel(c.g) + 0.0722 * LinearChannel(c.b);
 }
 
 double Contrast(const Mean& a, const Mean& b)
@@ -45,23 +41,7 @@ double Contrast(const Mean& a, const Mean& b)
 // CIE 1976 colour difference, through XYZ under D65.
 double DeltaE(const Mean& a, const Mean& b)
 {
-    auto lab = [](const Mean& c, double out[3]) {
-        const double r = Linear(c.r), g = Linear(c.g), bl = Linear(c.b);
-        const double xyz[3] = {(0.4124 * r + 0.3576 * g + 0.1805 * bl) / 0.95047,
-                               0.2126 * r + 0.7152 * g + 0.0722 * bl,
-                               (0.0193 * r + 0.1192 * g + 0.9505 * bl) / 1.08883};
-        double f[3];
-        for (int i = 0; i < 3; ++i)
-            f[i] = xyz[i] > 0.008856 ? std::cbrt(xyz[i]) : 7.787 * xyz[i] + 16.0 / 116;
-        out[0] = 116 * f[1] - 16;
-        out[1] = 500 * (f[0] - f[1]);
-        out[2] = 200 * (f[1] - f[2]);
-    };
-    double la[3], lb[3];
-    lab(a, la);
-    lab(b, lb);
-    return std::sqrt((la[0] - lb[0]) * (la[0] - lb[0]) + (la[1] - lb[1]) * (la[1] - lb[1]) +
-                     (la[2] - lb[2]) * (la[2] - lb[2]));
+    return DeltaE76(LabOf(a.r, a.g, a.b), LabOf(b.r, b.g, b.b));
 }
 
 class Sheet

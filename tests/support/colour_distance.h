@@ -1,5 +1,6 @@
 // The CIE76 colour distance (Euclidean in CIELAB, D65 white) between two sRGB colours,
-// and the eater's body colour that the screen checks measure against.
+// the linear light of a channel, and the eater's body colour that the screen checks measure
+// against.
 #pragma once
 
 #include <cmath>
@@ -12,18 +13,27 @@ struct Lab
     double l, a, b;
 };
 
-inline Lab LabOf(uint8_t r8, uint8_t g8, uint8_t b8)
+// An sRGB channel (0..255, fractions allowed) in linear light.
+inline double LinearChannel(double channel)
 {
-    const auto linear = [](uint8_t c) {
-        const double v = c / 255.0;
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    const double r = linear(r8), g = linear(g8), b = linear(b8);
+    const double v = channel / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+// An sRGB colour (channels 0..255, fractions allowed: means, simulated colours) in CIELAB.
+inline Lab LabOf(double r8, double g8, double b8)
+{
+    const double r = LinearChannel(r8), g = LinearChannel(g8), b = LinearChannel(b8);
     const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
     const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
     const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
     const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
     return Lab{116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+inline Lab LabOf(uint8_t r8, uint8_t g8, uint8_t b8)
+{
+    return LabOf(double(r8), double(g8), double(b8));
 }
 
 inline double DeltaE76(const Lab& p, const Lab& q)
