@@ -1,6 +1,7 @@
 // Files and folders on POSIX systems.
 #include "platform/files.h"
 #include "platform/posix/executable_path.h"
+#include "platform/posix/write_all.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -131,23 +132,6 @@ int CreateLockedTemporary(const std::string& directory, std::string& name)
     }
     errno = EAGAIN;
     return -1;
-}
-
-bool WriteAll(int fd, const uint8_t* data, size_t size)
-{
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // Flushes a directory's entries, so that a rename in it survives a power cut. File systems

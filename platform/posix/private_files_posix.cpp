@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/posix/write_all.h"
+
 namespace {
 
 std::string Reason()
@@ -29,23 +31,6 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool WriteWhole(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // A written, flushed temporary file beside `path` with mode 0600; empty on failure.
 std::string WriteTemporary(const std::string& path, const std::string& bytes, std::string& error)
 {
@@ -55,7 +40,8 @@ std::string WriteTemporary(const std::string& path, const std::string& bytes, st
         error = "cannot create a file in " + FolderOf(path) + ": " + Reason();
         return "";
     }
-    const bool written = ::fchmod(fd, 0600) == 0 && WriteWhole(fd, bytes) && ::fsync(fd) == 0;
+    const bool written =
+        ::fchmod(fd, 0600) == 0 && WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     const std::string why = written ? "" : Reason();
     if (::close(fd) != 0 || !written) {
         error = "cannot write " + path + ": " + (why.empty() ? Reason() : why);
