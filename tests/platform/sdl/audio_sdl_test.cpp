@@ -40,6 +40,23 @@ protected:
     std::string warnings;
 };
 
+// The game's two sounds, the pellet's chirp and the start music, loaded as clips; -1
+// for one that did not load.
+struct BothClips
+{
+    int eat = -1, music = -1;
+};
+
+BothClips LoadBothClips(Audio& audio)
+{
+    const Resource eat = FindResource(ResEatSound);
+    const Resource music = FindResource(ResStartMusic);
+    BothClips clips;
+    clips.eat = audio.LoadClip(eat.data, eat.size);
+    clips.music = audio.LoadClip(music.data, music.size);
+    return clips;
+}
+
 TEST_F(SdlAudioTest, ClipsLoadFromTheEmbeddedWaves)
 {
     for (int id : {ResEatSound, ResStartMusic}) {
@@ -60,10 +77,7 @@ TEST_F(SdlAudioTest, BytesThatAreNoWaveGiveNoClip)
 
 TEST_F(SdlAudioTest, EachClipSoundsOnItsOwnChannel)
 {
-    const Resource eat = FindResource(ResEatSound);
-    const Resource music = FindResource(ResStartMusic);
-    const int e = audio->LoadClip(eat.data, eat.size);
-    const int m = audio->LoadClip(music.data, music.size);
+    const auto [e, m] = LoadBothClips(*audio);
     ASSERT_GE(e, 0);
     ASSERT_GE(m, 0);
     ASSERT_NE(e, m);
@@ -93,10 +107,7 @@ TEST_F(SdlAudioTest, AFreedClipIsSilentAndItsChannelServesTheNextClip)
 
 TEST_F(SdlAudioTest, EachClipHasItsOwnLevel)
 {
-    const Resource eat = FindResource(ResEatSound);
-    const Resource music = FindResource(ResStartMusic);
-    const int e = audio->LoadClip(eat.data, eat.size);
-    const int m = audio->LoadClip(music.data, music.size);
+    const auto [e, m] = LoadBothClips(*audio);
     ASSERT_GE(e, 0);
     ASSERT_GE(m, 0);
     EXPECT_EQ(Mix_Volume(e, -1), MIX_MAX_VOLUME) << "full at first";
@@ -132,10 +143,7 @@ int LoudestSampleOnDisk(int percent)
         const std::string warnings = ::testing::internal::GetCapturedStderr();
         if (Occurrences(warnings, "vokra:") != 0)
             return -1;
-        const Resource eat = FindResource(ResEatSound);
-        const Resource music = FindResource(ResStartMusic);
-        const int e = audio->LoadClip(eat.data, eat.size);
-        const int m = audio->LoadClip(music.data, music.size);
+        const auto [e, m] = LoadBothClips(*audio);
         audio->SetVolume(e, percent);
         audio->SetVolume(m, percent);
         audio->Play(m);

@@ -98,19 +98,35 @@ TEST(SdlVideo, EveryColourIsWidenedByBitReplication)
     video->Close();
 }
 
+// Full screen on the dummy driver, in a window the size of the dummy desktop; Open says
+// why not where that cannot be.
+struct FullScreen
+{
+    std::string Open(ScaleMode mode)
+    {
+        video = OpenOn(false, mode);
+        if (!video)
+            return "no dummy video driver here";
+        SDL_GetWindowSize(GameWindow(), &w, &h);
+        if (w < 800 || h < 600)
+            return "the dummy desktop is smaller than the frame";
+        return "";
+    }
+
+    DriverEnv env{"dummy"};
+    std::unique_ptr<Video> video;
+    int w = 0, h = 0;
+};
+
 TEST(SdlVideo, FullScreenAtWholeMultiplesCentresTheFrameOnBlack)
 {
-    DriverEnv env("dummy");
-    std::unique_ptr<Video> video = OpenOn(false, ScaleMode::Integer);
-    if (!video)
-        GTEST_SKIP() << "no dummy video driver here";
-    int w = 0, h = 0;
-    SDL_GetWindowSize(GameWindow(), &w, &h);
-    if (w < 800 || h < 600)
-        GTEST_SKIP() << "the dummy desktop is smaller than the frame";
     Surface frame(800, 600);
     frame.Fill(Rgb565(255, 255, 255));
-    ASSERT_TRUE(video->Present(frame));
+    FullScreen screen;
+    if (const std::string why = screen.Open(ScaleMode::Integer); !why.empty())
+        GTEST_SKIP() << why;
+    ASSERT_TRUE(screen.video->Present(frame));
+    const int w = screen.w, h = screen.h;
     const int scale = std::min(w / 800, h / 600);
     const int left = (w - 800 * scale) / 2, top = (h - 600 * scale) / 2;
     EXPECT_EQ(ShownPixel(left, top), 0xFFFFFFu);
@@ -125,18 +141,15 @@ TEST(SdlVideo, FullScreenAtWholeMultiplesCentresTheFrameOnBlack)
 
 TEST(SdlVideo, FullScreenFitFillsTheHeightAndMapsTheMouseOntoTheFrame)
 {
-    DriverEnv env("dummy");
-    std::unique_ptr<Video> video = OpenOn(false, ScaleMode::Fit);
-    if (!video)
-        GTEST_SKIP() << "no dummy video driver here";
-    int w = 0, h = 0;
-    SDL_GetWindowSize(GameWindow(), &w, &h);
-    if (w < 800 || h < 600)
-        GTEST_SKIP() << "the dummy desktop is smaller than the frame";
     Surface frame(800, 600);
     frame.Fill(Rgb565(255, 255, 255));
     frame.Row(0)[0] = 0;
-    ASSERT_TRUE(video->Present(frame));
+    FullScreen screen;
+    if (const std::string why = screen.Open(ScaleMode::Fit); !why.empty())
+        GTEST_SKIP() << why;
+    ASSERT_TRUE(screen.video->Present(frame));
+    const int w = screen.w, h = screen.h;
+    Video* video = screen.video.get();
     const Placement p = PlaceFrame(ScaleMode::Fit, 800, 600, w, h);
     EXPECT_TRUE(p.w == w || p.h == h) << "the picture touches two edges";
     EXPECT_EQ(ShownPixel(p.x + p.w - 1, p.y + p.h - 1), 0xFFFFFFu);
