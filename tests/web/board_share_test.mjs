@@ -3,12 +3,12 @@
 // key script and ?share, plays the game on the virtual clock and sends its run through
 // fetch; the board shows it with the score the native game's --verify gives the same
 // game, and the page's game-over band says its world rank.
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, copyFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { startBrowser } from './page_support.mjs';
+import { startBoard, startBrowser } from './page_support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const buildWeb = resolve(process.argv[2] || join(here, '../../build-web'));
@@ -36,18 +36,8 @@ try {
     const verified = Number(/game 1: (\d+) points/.exec(
         execFileSync(nativeGame, ['--verify', game, '--data', level], { encoding: 'utf8' }))[1]);
 
-    board = spawn(boardProgram, ['--listen', '127.0.0.1:0', '--db', 'sqlite:' + join(work, 'board.db'),
-        '--state', join(work, 'state'), '--level', level, '--allow-unticketed', '--web', buildWeb],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
-    const base = await new Promise((resolve, reject) => {
-        let out = '';
-        board.stdout.on('data', (chunk) => {
-            out += chunk;
-            const m = /listening on (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
-            if (m) resolve(m[1]);
-        });
-        board.on('exit', () => reject(new Error('the board ended: ' + out)));
-    });
+    let base;
+    ({ board, base } = await startBoard(boardProgram, work, level, buildWeb));
 
     browser = await startBrowser();
     const tab = await (await browser.newContext({ viewport: { width: 800, height: 900 } })).newPage();

@@ -2,12 +2,12 @@
 // Chromium. A game played by the native game headless is sent to a board that serves the
 // browser build; the board's page lists it with a Watch link, and the link plays that
 // very game in the page from the start of the game to its game over.
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, copyFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { startBrowser } from './page_support.mjs';
+import { startBoard, startBrowser } from './page_support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const buildWeb = resolve(process.argv[2] || join(here, '../../build-web'));
@@ -34,18 +34,8 @@ try {
         '--data', join(work, 'play.dat'), '--record-games', join(work, 'games')]);
     const recording = readFileSync(join(work, 'games', readdirSync(join(work, 'games'))[0]), 'utf8');
 
-    board = spawn(boardProgram, ['--listen', '127.0.0.1:0', '--db', 'sqlite:' + join(work, 'board.db'),
-        '--state', join(work, 'state'), '--level', level, '--allow-unticketed', '--web', buildWeb],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
-    const base = await new Promise((resolve, reject) => {
-        let out = '';
-        board.stdout.on('data', (chunk) => {
-            out += chunk;
-            const m = /listening on (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
-            if (m) resolve(m[1]);
-        });
-        board.on('exit', () => reject(new Error('the board ended: ' + out)));
-    });
+    let base;
+    ({ board, base } = await startBoard(boardProgram, work, level, buildWeb));
 
     const sent = await fetch(base + 'api/v1/runs', {
         method: 'POST', body: recording,

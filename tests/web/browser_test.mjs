@@ -9,26 +9,14 @@ import { mkdtempSync, readFileSync, copyFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { servePage, startBrowser, waitForFirstFrame, decodePng, decodeBmp } from './page_support.mjs';
+import { checkList, expect, servePage, startBrowser, waitForFirstFrame, decodePng, decodeBmp } from './page_support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const buildWeb = resolve(process.argv[2] || join(here, '../../build-web'));
 const nativeGame = resolve(process.argv[3] || join(here, '../../build/vokra'));
 const StatePlaying = 2, StateGameOver = 3, StateHighscores = 0, StateEnterName = 1;
 
-let failures = 0;
-async function check(name, body) {
-    try {
-        await body();
-        console.log('ok   ' + name);
-    } catch (error) {
-        failures++;
-        console.log('FAIL ' + name + '\n     ' + String(error.stack || error).split('\n').join('\n     '));
-    }
-}
-function expect(condition, message) {
-    if (!condition) throw new Error(message);
-}
+const { check, failures } = checkList();
 
 // The best entry of the shipped level's table, as "SCORE NAME".
 function shippedFirstEntry() {
@@ -405,5 +393,5 @@ try {
     server.close();
     rmSync(work, { recursive: true, force: true });
 }
-console.log(failures === 0 ? 'browser test: all passed' : `browser test: ${failures} failed`);
-process.exit(failures === 0 ? 0 : 1);
+console.log(failures() === 0 ? 'browser test: all passed' : `browser test: ${failures()} failed`);
+process.exit(failures() === 0 ? 0 : 1);

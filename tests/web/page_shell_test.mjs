@@ -12,7 +12,7 @@ import { mkdtempSync, mkdirSync, readFileSync, writeFileSync, copyFileSync, rmSy
 import { tmpdir } from 'node:os';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { servePage, startBrowser, waitForFirstFrame } from './page_support.mjs';
+import { checkList, expect, servePage, startBrowser, waitForFirstFrame } from './page_support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const buildWeb = resolve(process.argv[2] || join(here, '../../build-web'));
@@ -20,20 +20,7 @@ const zip = process.argv[3] ? resolve(process.argv[3]) : '';
 const screens = process.env.VOKRA_SCREENS ? resolve(process.env.VOKRA_SCREENS) : '';
 const StateHighscores = 0, StateEnterName = 1, StatePlaying = 2, StateGameOver = 3;
 
-let failures = 0;
-async function check(name, body) {
-    if (process.env.VOKRA_ONLY && !name.includes(process.env.VOKRA_ONLY)) return;
-    try {
-        await body();
-        console.log('ok   ' + name);
-    } catch (error) {
-        failures++;
-        console.log('FAIL ' + name + '\n     ' + String(error.stack || error).split('\n').join('\n     '));
-    }
-}
-function expect(condition, message) {
-    if (!condition) throw new Error(message);
-}
+const { check, failures } = checkList();
 async function keep(page, name) {
     if (!screens) return;
     mkdirSync(screens, { recursive: true });
@@ -491,5 +478,5 @@ try {
     server.close();
     rmSync(work, { recursive: true, force: true });
 }
-console.log(failures === 0 ? 'page shell test: all passed' : `page shell test: ${failures} failed`);
-process.exit(failures === 0 ? 0 : 1);
+console.log(failures() === 0 ? 'page shell test: all passed' : `page shell test: ${failures()} failed`);
+process.exit(failures() === 0 ? 0 : 1);

@@ -1,5 +1,7 @@
-// What the browser test and the speed measurement share: a static server for the built
-// page on localhost, Debian's Chromium started headless, and picture decoders.
+// What the browser tests and the speed measurement share: named checks, a static server
+// for the built page on localhost, a world board serving it, Debian's Chromium started
+// headless, and picture decoders.
+import { spawn } from 'node:child_process';
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
@@ -25,6 +27,46 @@ export function acceptedEncodings(header) {
         if (name && !(weight && Number(weight.slice(2)) === 0)) accepted.add(name);
     }
     return accepted;
+}
+
+// Checks that each say ok or FAIL (with the error) and let the next one run; `failures()`
+// counts the failed ones. VOKRA_ONLY=TEXT runs only the checks whose names contain it.
+export function checkList() {
+    let failed = 0;
+    async function check(name, body) {
+        if (process.env.VOKRA_ONLY && !name.includes(process.env.VOKRA_ONLY)) return;
+        try {
+            await body();
+            console.log('ok   ' + name);
+        } catch (error) {
+            failed++;
+            console.log('FAIL ' + name + '\n     ' + String(error.stack || error).split('\n').join('\n     '));
+        }
+    }
+    return { check, failures: () => failed };
+}
+
+export function expect(condition, message) {
+    if (!condition) throw new Error(message);
+}
+
+// The world board (vokra-board) on 127.0.0.1 at a free port, with a SQLite database and
+// its state in `work`, serving the browser build in `buildWeb` under /play/ and taking
+// runs without tickets; resolves to the process and its address once it listens.
+export async function startBoard(program, work, level, buildWeb) {
+    const board = spawn(program, ['--listen', '127.0.0.1:0', '--db', 'sqlite:' + join(work, 'board.db'),
+        '--state', join(work, 'state'), '--level', level, '--allow-unticketed', '--web', buildWeb],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+    const base = await new Promise((resolve, reject) => {
+        let out = '';
+        board.stdout.on('data', (chunk) => {
+            out += chunk;
+            const m = /listening on (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
+            if (m) resolve(m[1]);
+        });
+        board.on('exit', () => reject(new Error('the board ended: ' + out)));
+    });
+    return { board, base };
 }
 
 // Serves `root` on 127.0.0.1 (VOKRA_WEB_PORT, or any free port); resolves to the server
