@@ -1,5 +1,6 @@
 // PostgreSQL through libpq: a pool of connections, each with every statement prepared
-// once by name; a connection that broke (the server restarted) is opened anew.
+// once by name; a connection that broke (the server restarted) is opened anew, and a
+// transaction that found it cut at its start begins again on the new one.
 #include <libpq-fe.h>
 
 #include <condition_variable>
@@ -124,9 +125,7 @@ public:
     {
         std::unique_ptr<PgConnection> c = Take();
         try {
-            if (c->Broken())
-                c->Open();
-            c->Plain("BEGIN");
+            Begin(*c);
             work(*c);
             c->Plain("COMMIT");
         } catch (...) {
@@ -165,6 +164,25 @@ public:
     const char* Kind() const override { return "postgresql"; }
 
 private:
+    // A connection that sat in the pool while the server restarted is cut, and libpq
+    // finds that out only when it is next used: at BEGIN, before anything of the
+    // transaction has run. Then it is opened anew and BEGIN asked once more, so that a
+    // restart costs a request nothing. (A connection cut in the middle of a transaction
+    // is not retried: what the work had read or done is gone with it.)
+    static void Begin(PgConnection& c)
+    {
+        if (c.Broken())
+            c.Open();
+        try {
+            c.Plain("BEGIN");
+        } catch (const DatabaseError&) {
+            if (!c.Broken())
+                throw;
+            c.Open();
+            c.Plain("BEGIN");
+        }
+    }
+
     std::unique_ptr<PgConnection> Take()
     {
         std::unique_lock<std::mutex> hold(lock);

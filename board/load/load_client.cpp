@@ -76,17 +76,12 @@ int main(int argc, char** argv)
         std::ifstream in(checkFile);
         long found = 0, missing = 0;
         for (std::string id; std::getline(in, id);) {
-            // Only the board's "no such run" makes a run lost: a node whose database
-            // connection was cut by the restart may fail a read once, and is asked again.
-            int status = 0;
-            for (int attempt = 0; attempt < 5; ++attempt) {
-                auto r = client.Get(("/api/v1/runs/" + id).c_str());
-                status = r ? r->status : 0;
-                if (status == 200 || status == 404)
-                    break;
-                std::printf("run %s: answer %d, asked again\n", id.c_str(), status);
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            }
+            // Asked once: a node answers every read after the database restarted (its cut
+            // connections are opened anew), so any answer but 200 is a run not found.
+            auto r = client.Get(("/api/v1/runs/" + id).c_str());
+            const int status = r ? r->status : 0;
+            if (status != 200)
+                std::printf("run %s: answer %d\n", id.c_str(), status);
             (status == 200 ? found : missing)++;
         }
         long onBoard = -1;

@@ -226,7 +226,7 @@ protected:
         c.child.wallMs = verifyMs;
         c.playerPerMinute = playerRate;
         c.nodeName = "test";
-        auto database = OpenDatabase(c.db, 8);
+        auto database = OpenDatabase(c.db, connections);
         database->Migrate();
         service = std::make_unique<BoardService>(c, std::make_unique<Store>(std::move(database)),
                                                  std::make_unique<LevelBook>(c.levels, dir.Path()));
@@ -275,12 +275,41 @@ protected:
         return Post("/api/v1/tickets?board=" + board, "", {}, secret);
     }
 
+    int connections = 8; // the database pool's size
     TempDir dir;
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<BoardService> service;
     std::thread server;
     std::unique_ptr<httplib::Client> client;
 };
+
+// A restart of the PostgreSQL server cuts every connection the node keeps in its pool;
+// the next request on each is answered as any other, never with a 503. With a pool of
+// one, every request after a restart meets the cut connection: a read, then a write.
+TEST_P(Board, RequestsAfterADatabaseRestartAreAnswered)
+{
+    if (!GetParam())
+        GTEST_SKIP() << "SQLite has no server to restart";
+    const char* server = std::getenv("VOKRA_BOARD_TEST_POSTGRES_DIR");
+    if (server == nullptr)
+        GTEST_SKIP() << "no PostgreSQL server folder to restart (VOKRA_BOARD_TEST_POSTGRES_DIR; "
+                        "scripts/board-tests)";
+    const std::string restart =
+        "sh " VOKRA_SOURCE_DIR "/scripts/postgres-server restart '" + std::string(server) + "'";
+    const std::string session = ReadAll(VOKRA_SOURCE_DIR "/tests/e2e/recordings/chase.vrec");
+    connections = 1;
+    Start(true);
+    ASSERT_EQ(Get("/api/v1/boards/all").status, 200);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(ExitStatusOf(std::system(restart.c_str())), 0) << restart;
+        const Answer list = Get("/api/v1/boards/all");
+        EXPECT_EQ(list.status, 200) << "a read after restart " << round << ": " << list.text;
+        ASSERT_EQ(ExitStatusOf(std::system(restart.c_str())), 0) << restart;
+        // Queued (the player and the job written), then refused by its verification.
+        const Answer sent = Post("/api/v1/runs", session);
+        EXPECT_EQ(sent.status, 422) << "a write after restart " << round << ": " << sent.text;
+    }
+}
 
 // The whole way: a ticket, a real game on its seed, the upload verified to the score that
 // --verify gives, on the board and on the page, watchable; the same game sent again is
