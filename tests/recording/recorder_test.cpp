@@ -13,6 +13,18 @@
 
 namespace {
 
+// The recording in `file`, parsed as a replay reads it.
+::testing::AssertionResult ReadRecording(const std::string& file, KeyScript& script)
+{
+    const FileRead read = ReadFileBounded(file, 1 << 20, Oversize::Refuse);
+    if (read.status != FileReadStatus::Ok)
+        return ::testing::AssertionFailure() << "cannot read " << file << ": " << read.error;
+    std::string error;
+    if (!ParseKeyScript(std::string(read.bytes.begin(), read.bytes.end()), script, error))
+        return ::testing::AssertionFailure() << error;
+    return ::testing::AssertionSuccess();
+}
+
 // A frame of window input, built the way the SDL source builds it.
 struct Frame
 {
@@ -163,13 +175,8 @@ TEST(Recorder, EverySessionReplaysToTheSameInputFrameByFrame)
             }
             recorder.Finish(static_cast<int64_t>(frames.size()));
         }
-        const FileRead read = ReadFileBounded(dir.File("rec.vrec"), 1 << 20, Oversize::Refuse);
-        ASSERT_EQ(read.status, FileReadStatus::Ok);
         KeyScript script;
-        std::string error;
-        ASSERT_TRUE(
-            ParseKeyScript(std::string(read.bytes.begin(), read.bytes.end()), script, error))
-            << error;
+        ASSERT_TRUE(ReadRecording(dir.File("rec.vrec"), script));
         EXPECT_TRUE(script.recording);
         EXPECT_EQ(script.warning, "");
         EXPECT_EQ(script.frames, static_cast<int64_t>(frames.size()));
@@ -220,15 +227,11 @@ TEST(Recorder, TheSeedOfASeededSessionIsWrittenAndReadBack)
             recorder.BeginFrame(0, 1000000, 1797000000);
             recorder.Finish(1);
         }
-        const FileRead read = ReadFileBounded(dir.File("rec.vrec"), 1 << 20, Oversize::Refuse);
-        ASSERT_EQ(read.status, FileReadStatus::Ok);
         KeyScript script;
-        std::string error;
-        ASSERT_TRUE(
-            ParseKeyScript(std::string(read.bytes.begin(), read.bytes.end()), script, error))
-            << error;
+        ASSERT_TRUE(ReadRecording(dir.File("rec.vrec"), script));
         EXPECT_EQ(script.seed, c.line);
         std::optional<uint32_t> seed;
+        std::string error;
         ASSERT_TRUE(ReadScriptSeed(script, seed, error)) << error;
         EXPECT_EQ(seed, c.seed);
     }
