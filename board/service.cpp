@@ -319,6 +319,12 @@ struct BoardService::Impl
 
     // ---- the API ----
 
+    // The run an address names; none for an id that is no run's, or no id at all.
+    std::optional<RunRecord> RunNamed(const std::string& id)
+    {
+        return IsHexId(id) ? store->FindRun(id) : std::nullopt;
+    }
+
     void Tickets(const httplib::Request& req, httplib::Response& res)
     {
         const std::string player = PlayerOf(req);
@@ -627,10 +633,7 @@ struct BoardService::Impl
             [this](const httplib::Request& req, httplib::Response& res) { Boards(req, res); });
         server.Get("/api/v1/runs/([0-9a-f]+)",
                    [this](const httplib::Request& req, httplib::Response& res) {
-                       const std::string id = req.matches[1];
-                       std::optional<RunRecord> run;
-                       if (IsHexId(id))
-                           run = store->FindRun(id);
+                       const std::optional<RunRecord> run = RunNamed(req.matches[1]);
                        if (!run)
                            return Error(res, 404, "no such run");
                        Reply(res, 200, RunJson(*run));
@@ -651,10 +654,7 @@ struct BoardService::Impl
         });
         server.Get("/api/v1/runs/([0-9a-f]+)/level", [this](const httplib::Request& req,
                                                             httplib::Response& res) {
-            const std::string id = req.matches[1];
-            std::optional<RunRecord> run;
-            if (IsHexId(id))
-                run = store->FindRun(id);
+            const std::optional<RunRecord> run = RunNamed(req.matches[1]);
             if (!run)
                 return Error(res, 404, "no such run");
             const std::vector<uint8_t> bytes = run->board == "all"
