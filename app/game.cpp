@@ -83,8 +83,7 @@ void SaveTheScore(Game& game)
 // Without free floor there is no pack (Create says why) and the game plays without ghosts.
 void StartNewPack(Game& game)
 {
-    game.ghostPack = GhostPack::Create(GhostCount, game.screen.backBuffer.get(),
-                                       game.tileSheet.surface, &game.world);
+    game.ghostPack = GhostPack::Create(GhostCount, &game.world);
     PrintRulesMessages(game);
 }
 
@@ -111,10 +110,6 @@ bool InitGame(Game& game, const Devices& on)
     game.player.Init(PlayerFramesPerRow, 0);
     BuildGlyphTable(game.glyphs, game.tileSheet);
     game.uiFonts.Build(game.glyphs);
-    // The previous game's pack is only drawn again after a new one replaced it, but it
-    // must not keep pointing at the tile sheet that was just released.
-    if (game.ghostPack)
-        game.ghostPack->SetSheetSurface(game.tileSheet.surface);
     LoadWorld(game);
     game.tileAnimator.Init(5);
     DefineGameAnimations(game.tileAnimator);
@@ -201,8 +196,6 @@ void RepointSheetUsers(Game& game)
     game.player.Init(PlayerFramesPerRow, game.player.Score());
     BuildGlyphTable(game.glyphs, game.tileSheet);
     game.uiFonts.Build(game.glyphs);
-    if (game.ghostPack)
-        game.ghostPack->SetSheetSurface(game.tileSheet.surface);
 }
 
 PromptPlatform Prompting(const Game& game)

@@ -205,5 +205,6 @@ void UpdateFrame(Game& game);
 void RenderFrame(Game& game);
 // What the prompts are made for: the platform and whether a pad is plugged in.
 PromptPlatform Prompting(const Game& game);
-// Points every user of the tile sheet at its current surface.
+// Points the font's glyphs at the tile sheet's current surface; the eater's picture starts
+// from cell 0 again, as it always has after the pictures were loaded anew.
 void RepointSheetUsers(Game& game);

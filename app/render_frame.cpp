@@ -340,7 +340,7 @@ std::vector<Overlay> CurrentOverlays(Game& game)
         for (int32_t i = game.ghostPack->count - 1; i >= 0; --i) {
             const Ghost& g = *game.ghostPack->ghosts[i];
             Overlay o{game.tileSheet.surface, CellSource(game.tileAnimator.Resolve(g.cell)), 0, 0};
-            g.ViewPosition(o.x, o.y);
+            GhostViewPosition(game.world, g, o.x, o.y);
             list.push_back(o);
         }
     }
@@ -359,8 +359,10 @@ std::vector<Rect> CurrentDots(Game& game)
         return dots;
     for (int32_t i = game.ghostPack->count - 1; i >= 0; --i) {
         int32_t x = 0, y = 0;
-        dots.push_back(game.ghostPack->ghosts[i]->RadarDotAt(x, y) ? Rect{x, y, x + 2, y + 2}
-                                                                   : Rect{});
+        dots.push_back(GhostRadarDotAt(game.world, *game.ghostPack->ghosts[i], game.screen,
+                                       game.tileSheet, x, y)
+                           ? Rect{x, y, x + 2, y + 2}
+                           : Rect{});
     }
     return dots;
 }
@@ -368,12 +370,7 @@ std::vector<Rect> CurrentDots(Game& game)
 // The dots are written straight into the buffer, as the ghosts draw them, without damage.
 void DrawDots(Game& game)
 {
-    for (int32_t i = game.ghostPack->count - 1; i >= 0; --i) {
-        const Ghost& g = *game.ghostPack->ghosts[i];
-        int32_t x = 0, y = 0;
-        if (g.RadarDotAt(x, y))
-            g.backBuffer->Copy(x, y, g.sheetSurface->surface.get(), RadarDot, Keying::Opaque);
-    }
+    DrawRadarDots(game.screen, game.tileSheet, game.world, *game.ghostPack);
 }
 
 void DrawScore(Game& game)
@@ -823,7 +820,7 @@ void DrawWholeFrame(Game& game)
         DrawPlayer(game.screen, game.tileSheet, game.player);
         game.sidebarImage.Draw(game.screen, SidebarX, 0, Keying::Opaque);
         if (game.ghostPack)
-            game.ghostPack->Draw(game.screen, game.tileSheet, game.tileAnimator);
+            DrawGhosts(game.screen, game.tileSheet, game.tileAnimator, game.world, *game.ghostPack);
         if (const int32_t radius = game.drawn->startCue.Radius(ClockMs()))
             game.drawn->startCue.Picture(radius).Draw(game.screen, ViewRect);
         DrawScore(game);

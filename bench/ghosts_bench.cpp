@@ -67,7 +67,7 @@ void RunTicks(benchmark::State& state, World& world)
 {
     const int32_t count = static_cast<int32_t>(state.range(0));
     SeedRandom(7);
-    auto pack = GhostPack::Create(count, nullptr, nullptr, &world);
+    auto pack = GhostPack::Create(count, &world);
     if (!pack) {
         state.SkipWithError("no floor for the ghosts");
         return;

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "world/ghosts.h"
+#include "gfx/figures.h"
 
 namespace {
 

@@ -1,16 +1,12 @@
-// The ghosts' pursuit, their placement, drawing and radar dots, the touch test, and the
-// occupancy grid through which they block each other.
+// The ghosts' pursuit, their placement, the touch test, and the occupancy grid through
+// which they block each other (gfx/figures.h draws them).
 #include "world/ghosts.h"
 
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
-#include "gfx/map_view.h"
-#include "gfx/screen_device.h"
-#include "gfx/sprite.h"
 #include "world/random.h"
 #include "world/ring.h"
-#include "world/tile_animator.h"
 #include "world/tile_draw.h"
 #include "world/world.h"
 
@@ -76,11 +72,6 @@ constexpr Try FollowTable[9][4] = {
      {Up, WallRightHeadingUp}},
 };
 
-// The radar's top-left corner on the back buffer; it shows the world a pixel per tile.
-constexpr int32_t RadarLeft = 600;
-constexpr int32_t RadarTop = 400;
-constexpr int32_t RadarSize = 200;
-
 int32_t Sign(int32_t v)
 {
     return (v > 0) - (v < 0);
@@ -135,8 +126,7 @@ bool HasFreeFloorTile(const World& world)
     return false;
 }
 
-Ghost::Ghost(Surface* bb, BitmapSurface* sheet, World* w)
-    : world(w), sheetSurface(sheet), backBuffer(bb)
+Ghost::Ghost(World* w) : world(w)
 {
     cell = FirstFaceCell + Rand() % FaceCells;
     if (world == nullptr || world->cellCount <= 0)
@@ -261,52 +251,7 @@ void Ghost::Step()
     state = Chasing;
 }
 
-void Ghost::ViewPosition(int32_t& sx, int32_t& sy) const
-{
-    const int32_t pw = world->PixelWidth();
-    const int32_t ph = world->PixelHeight();
-    // The view origin is normally reduced already; reducing again costs nothing and keeps
-    // the positions right if it was not.
-    const int32_t vx = WrapInto(world->viewX, pw);
-    const int32_t vy = WrapInto(world->viewY, ph);
-    // The extra tile lets a ghost just left of or above the view show its visible part.
-    sx = WrapInto(int64_t(pw) + TileSize + x - vx, pw) - TileSize;
-    sy = WrapInto(int64_t(ph) + TileSize + y - vy, ph) - TileSize;
-}
-
-bool Ghost::RadarDotAt(int32_t& dx, int32_t& dy) const
-{
-    const int32_t pw = world->PixelWidth();
-    const int32_t ph = world->PixelHeight();
-    const int32_t vx = WrapInto(world->viewX, pw);
-    const int32_t vy = WrapInto(world->viewY, ph);
-    // The radar shows the whole world a pixel per tile with the view's centre in its
-    // middle. A dot at the buffer's edge is refused whole by the copy, never clipped.
-    const int32_t rx = WrapInto(int64_t(pw - MapViewSize) / 2 + pw + x - vx, pw) / TileSize;
-    const int32_t ry = WrapInto(int64_t(ph - MapViewSize) / 2 + ph + y - vy, ph) / TileSize;
-    if (rx > RadarSize || ry > RadarSize || backBuffer == nullptr || sheetSurface == nullptr ||
-        !sheetSurface->surface)
-        return false;
-    dx = RadarLeft + rx;
-    dy = RadarTop + ry;
-    return true;
-}
-
-void Ghost::Draw(ScreenDevice& screen, Sprite& sheetSprite, const TileAnimator& animator) const
-{
-    int32_t sx = 0, sy = 0;
-    ViewPosition(sx, sy);
-    sheetSprite.SelectCell(animator.Resolve(cell));
-    sheetSprite.DrawClipped(screen, Rect{0, 0, MapViewSize, MapViewSize}, sx, sy,
-                            Keying::SkipColorKey);
-
-    int32_t dx = 0, dy = 0;
-    if (RadarDotAt(dx, dy))
-        backBuffer->Copy(dx, dy, sheetSurface->surface.get(), RadarDot, Keying::Opaque);
-}
-
-std::unique_ptr<GhostPack> GhostPack::Create(int32_t count, Surface* backBuffer,
-                                             BitmapSurface* sheetSurface, World* world)
+std::unique_ptr<GhostPack> GhostPack::Create(int32_t count, World* world)
 {
     if (world == nullptr)
         return nullptr;
@@ -315,15 +260,13 @@ std::unique_ptr<GhostPack> GhostPack::Create(int32_t count, Surface* backBuffer,
         return nullptr;
     }
     auto pack = std::make_unique<GhostPack>();
-    pack->backBuffer = backBuffer;
-    pack->sheetSurface = sheetSurface;
     pack->count = count > 0 ? count : 0;
     pack->world = world;
     pack->ghosts.resize(static_cast<size_t>(pack->count));
     // The last slot draws its random numbers first.
     int32_t scanned = 0;
     for (int32_t i = pack->count - 1; i >= 0; --i) {
-        pack->ghosts[i] = std::make_unique<Ghost>(backBuffer, sheetSurface, world);
+        pack->ghosts[i] = std::make_unique<Ghost>(world);
         scanned += pack->ghosts[i]->placedByScan;
     }
     if (scanned > 0)
@@ -347,19 +290,6 @@ bool GhostPack::TouchesPlayer() const
             return true;
     }
     return false;
-}
-
-void GhostPack::Draw(ScreenDevice& screen, Sprite& sheetSprite, const TileAnimator& animator) const
-{
-    for (int32_t i = count - 1; i >= 0; --i)
-        ghosts[i]->Draw(screen, sheetSprite, animator);
-}
-
-void GhostPack::SetSheetSurface(BitmapSurface* surface)
-{
-    sheetSurface = surface;
-    for (int32_t i = count - 1; i >= 0; --i)
-        ghosts[i]->SetSheetSurface(surface);
 }
 
 // The occupancy grid holds flags, not counts: clearing one ghost's box also clears a

@@ -6,13 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/surface.h"
-
 class World;
-class ScreenDevice;
-class Sprite;
-class BitmapSurface;
-class TileAnimator;
 
 // What a ghost is doing: chasing the player, or following a wall it ran into. A
 // wall-following ghost keeps to a wall on one side (the way it turns first) and heads
@@ -30,9 +24,6 @@ enum GhostState : int32_t
     WallLeftHeadingDown = 8,
 };
 
-// The tile-sheet pixels copied onto the radar for a ghost: a 2 x 2 red dot.
-constexpr Rect RadarDot{8, 590, 10, 592};
-
 class Ghost
 {
 public:
@@ -47,8 +38,6 @@ public:
     int32_t stuckX = 0;
     int32_t stuckY = 0;
     World* world = nullptr;
-    BitmapSurface* sheetSurface = nullptr;
-    Surface* backBuffer = nullptr;
     int32_t lastState = Chasing;
     int32_t earlierState = Chasing;
     // Where the random draws found no free floor tile and a scan had to (world/tile_draw.h).
@@ -57,7 +46,7 @@ public:
     // Picks a face, then a free floor tile, from the shared random generator (x before y
     // for every attempt). On a map without a free floor tile the ghost stays unplaced at
     // (0, 0) instead of drawing for ever; GhostPack::Create refuses such maps.
-    Ghost(Surface* backBuffer, BitmapSurface* sheetSurface, World* world);
+    explicit Ghost(World* world);
 
     // One pixel right (> 0) or left (< 0), or down / up; false when a wall or another
     // ghost is in the way, and for direction 0, which leaves the grid untouched.
@@ -72,13 +61,6 @@ public:
     // One tick of the pursuit: chase, or follow the wall until no farther than where the
     // chase got stuck. At most one pixel.
     void Step();
-    // Into the map view, clipped to it, and as a dot on the sidebar's radar.
-    void Draw(ScreenDevice& screen, Sprite& sheetSprite, const TileAnimator& animator) const;
-    // Where Draw puts the ghost's top-left corner in the view, before clipping.
-    void ViewPosition(int32_t& sx, int32_t& sy) const;
-    // Where Draw puts the 2 x 2 radar dot in the back buffer; false when it draws none.
-    bool RadarDotAt(int32_t& dx, int32_t& dy) const;
-    void SetSheetSurface(BitmapSurface* surface) { sheetSurface = surface; }
 
 private:
     bool StepAlong(bool alongX, int32_t direction);
@@ -87,24 +69,18 @@ private:
 class GhostPack
 {
 public:
-    Surface* backBuffer = nullptr;
-    BitmapSurface* sheetSurface = nullptr;
     int32_t count = 0;
     std::vector<std::unique_ptr<Ghost>> ghosts; // visited from the last slot to the first
     World* world = nullptr;
 
-    // Null, with a message on stderr, when the world has no free floor tile for a ghost.
+    // Null, with a message (World::Say), when the world has no free floor tile for a ghost.
     // Ghosts are made from the last slot to the first. A map so sparse that a ghost had
-    // to be placed by a scan is named on stderr once.
-    static std::unique_ptr<GhostPack> Create(int32_t count, Surface* backBuffer,
-                                             BitmapSurface* sheetSurface, World* world);
+    // to be placed by a scan is named in a message once.
+    static std::unique_ptr<GhostPack> Create(int32_t count, World* world);
     // Every ghost one step, last slot first; each sees the marks of those before it.
     void Step();
     // A ghost's box overlaps the player's by at least a pixel on both axes.
     bool TouchesPlayer() const;
-    // Last slot first, so slot 0 ends up on top.
-    void Draw(ScreenDevice& screen, Sprite& sheetSprite, const TileAnimator& animator) const;
-    void SetSheetSurface(BitmapSurface* surface);
 };
 
 // Whether a ghost could be placed at all: a floor tile whose aligned box is unmarked.

@@ -12,11 +12,11 @@
 #include <set>
 #include <string>
 
+#include "gfx/figures.h"
 #include "gfx/looks.h"
 #include "platform/bitmap.h"
 #include "platform/resources.h"
 #include "world/data_file.h"
-#include "world/ghosts.h"
 #include "world/world.h"
 
 namespace {

@@ -1,24 +1,22 @@
 // The ghosts: occupancy, single steps, distances round the ring, the chase and its
-// fallback, every wall-following row, the touch test, drawing with radar dots, and
-// placement from the shared generator.
+// fallback, every wall-following row, the touch test, and placement from the shared
+// generator.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <set>
 
-#include "support/drawing_rig.h"
 #include "text_map.h"
 #include "world/ghosts.h"
 #include "world/random.h"
-#include "world/tile_animator.h"
 
 namespace {
 
 // A ghost put where the test wants it; the constructor's random placement is overridden.
 std::unique_ptr<Ghost> GhostAt(World& world, int32_t x, int32_t y)
 {
-    auto ghost = std::make_unique<Ghost>(nullptr, nullptr, &world);
+    auto ghost = std::make_unique<Ghost>(&world);
     ghost->x = x;
     ghost->y = y;
     return ghost;
@@ -476,7 +474,7 @@ TEST(GhostPack, LaterSlotsMoveFirstAndBlockEarlierOnes)
     World world;
     BuildMap(world, {"####################", "....................", "####################"});
     SeedRandom(1);
-    auto pack = GhostPack::Create(2, nullptr, nullptr, &world);
+    auto pack = GhostPack::Create(2, &world);
     ASSERT_TRUE(pack);
     Ghost& front = *pack->ghosts[1];
     Ghost& back = *pack->ghosts[0];
@@ -509,7 +507,7 @@ TEST(GhostPack, TouchWithinNinePixelsOnBothAxes)
             World world;
             world.Reset(200, 200);
             SeedRandom(2);
-            auto pack = GhostPack::Create(3, nullptr, nullptr, &world);
+            auto pack = GhostPack::Create(3, &world);
             ASSERT_TRUE(pack);
             PlacePlayer(world, px, px);
             for (auto& g : pack->ghosts) {
@@ -523,148 +521,12 @@ TEST(GhostPack, TouchWithinNinePixelsOnBothAxes)
     }
 }
 
-namespace {
-
-// A display's back buffer and a tile sheet whose every pixel names its cell.
-struct Canvas : DrawingRig
-{
-    TileAnimator animator;
-
-    Canvas()
-    {
-        for (int32_t y = 0; y < 600; ++y)
-            for (int32_t x = 0; x < 600; ++x)
-                Sheet().Row(y)[x] = Shade(y / 10 * 60 + x / 10);
-        KeySheet(); // cell 0's colour: no ghost pixel is keyed out
-        animator.Init(0);
-    }
-    static uint16_t Shade(int32_t cell) { return uint16_t(0x1000 + cell); }
-    uint16_t At(int32_t x, int32_t y) const { return screen.backBuffer->PixelAt(x, y); }
-};
-
-const uint16_t DotShade = Canvas::Shade(59 * 60); // the sheet's cell holding (8, 590)
-
-} // namespace
-
-TEST(GhostDraw, ClippedToTheViewWithARadarDot)
-{
-    Canvas canvas;
-    World world;
-    world.Reset(200, 200);
-    world.viewX = 0;
-    world.viewY = 0;
-    auto ghost = std::make_unique<Ghost>(&canvas.Back(), &canvas.sheetSurface, &world);
-    ghost->cell = 70;
-    ghost->x = 1995; // five pixels left of the view
-    ghost->y = 100;
-    ghost->Draw(canvas.screen, canvas.sheet, canvas.animator);
-
-    for (int32_t x = 0; x < 5; ++x)
-        EXPECT_EQ(canvas.At(x, 100), Canvas::Shade(70)) << x;
-    EXPECT_EQ(canvas.At(5, 100), 0) << "only the visible half";
-    EXPECT_EQ(canvas.At(0, 110), 0);
-    // Offset from the view's centre (300, 300) is (-305, -200), plus half the world.
-    const int32_t rx = (1995 - 300 + 1000) % 2000 / 10, ry = (100 - 300 + 1000) / 10;
-    EXPECT_EQ(rx, 69);
-    for (auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}})
-        EXPECT_EQ(canvas.At(600 + rx + dx, 400 + ry + dy), DotShade);
-    EXPECT_EQ(canvas.At(600 + rx + 2, 400 + ry), 0);
-    EXPECT_EQ(canvas.At(600 + rx, 400 + ry + 2), 0);
-}
-
-TEST(GhostDraw, TheAnimatorPicksTheFace)
-{
-    Canvas canvas;
-    canvas.animator.Init(1);
-    canvas.animator.Define(0, 2, 10);
-    canvas.animator.SetFrame(0, 0, 70);
-    canvas.animator.SetFrame(0, 1, 71);
-    canvas.animator.Update(1000); // 70 now shows 71's picture
-    World world;
-    world.Reset(200, 200);
-    auto ghost = std::make_unique<Ghost>(&canvas.Back(), &canvas.sheetSurface, &world);
-    ghost->cell = 70;
-    ghost->x = 300;
-    ghost->y = 300;
-    ghost->Draw(canvas.screen, canvas.sheet, canvas.animator);
-    EXPECT_EQ(canvas.At(305, 305), Canvas::Shade(71));
-    EXPECT_EQ(canvas.At(700, 500), DotShade) << "the view's centre is the radar's (100, 100)";
-}
-
-TEST(GhostDraw, RadarDotsThatWouldCrossTheBufferEdgeAreDropped)
-{
-    const struct
-    {
-        const char* what;
-        int32_t width, height;
-        int32_t x, y; // view origin at (0, 0)
-        bool dot;
-        int32_t rx, ry;
-    } cases[] = {
-        {"radar column 198", 200, 200, 1280, 300, true, 198, 100},
-        {"radar column 199", 200, 200, 1290, 300, false, 0, 0},
-        {"radar row 199", 200, 200, 300, 1295, false, 0, 0},
-        {"radar column 0", 200, 200, 1300, 300, true, 0, 100},
-        // A world smaller than the view still centres on the radar's middle.
-        {"30 x 20 world, the view's centre", 30, 20, 0, 100, true, 15, 10},
-        {"30 x 20 world, a corner", 30, 20, 140, 0, true, 29, 0},
-        // A world larger than the radar: the dots beyond it are not drawn.
-        {"400 x 400 world, inside the radar", 400, 400, 100, 100, true, 180, 180},
-        {"400 x 400 world, the view's centre is radar column 200", 400, 400, 300, 300, false, 0, 0},
-        {"400 x 400 world, beyond the radar", 400, 400, 320, 300, false, 0, 0},
-    };
-    for (const auto& c : cases) {
-        Canvas canvas;
-        World world;
-        world.Reset(c.width, c.height);
-        auto ghost = std::make_unique<Ghost>(&canvas.Back(), &canvas.sheetSurface, &world);
-        ghost->x = c.x;
-        ghost->y = c.y;
-        ghost->Draw(canvas.screen, canvas.sheet, canvas.animator);
-        int dots = 0;
-        for (int32_t y = 0; y < 600; ++y)
-            for (int32_t x = 600; x < 800; ++x)
-                dots += canvas.At(x, y) == DotShade;
-        if (c.dot) {
-            EXPECT_EQ(dots, 4) << c.what;
-            EXPECT_EQ(canvas.At(600 + c.rx, 400 + c.ry), DotShade) << c.what;
-        } else {
-            EXPECT_EQ(dots, 0) << c.what;
-        }
-    }
-}
-
-TEST(GhostDraw, PackDrawsSlotZeroOnTopAndTakesTheNewSheet)
-{
-    Canvas canvas;
-    World world;
-    world.Reset(200, 200);
-    SeedRandom(4);
-    auto pack = GhostPack::Create(3, &canvas.Back(), nullptr, &world);
-    ASSERT_TRUE(pack);
-    for (int i = 0; i < 3; ++i) {
-        pack->ghosts[i]->x = 100;
-        pack->ghosts[i]->y = 100;
-        pack->ghosts[i]->cell = 80 + i;
-    }
-    pack->Draw(canvas.screen, canvas.sheet, canvas.animator);
-    EXPECT_EQ(canvas.At(105, 105), Canvas::Shade(80));
-    EXPECT_EQ(canvas.At(680, 480), 0) << "no sheet surface yet: no dot";
-
-    pack->SetSheetSurface(&canvas.sheetSurface);
-    EXPECT_EQ(pack->sheetSurface, &canvas.sheetSurface);
-    for (const auto& g : pack->ghosts)
-        EXPECT_EQ(g->sheetSurface, &canvas.sheetSurface);
-    pack->Draw(canvas.screen, canvas.sheet, canvas.animator);
-    EXPECT_EQ(canvas.At(680, 480), DotShade);
-}
-
 TEST(GhostPlacement, DrawsFromTheSharedGeneratorLastSlotFirst)
 {
     World world;
     BuildMap(world, {"#.#.#.#.", "..##..#.", "#.#..#..", "###.#...", "#..#.#.#", "..#..##."});
     SeedRandom(2024);
-    auto pack = GhostPack::Create(5, nullptr, nullptr, &world);
+    auto pack = GhostPack::Create(5, &world);
     ASSERT_TRUE(pack);
     ASSERT_EQ(pack->count, 5);
     ASSERT_EQ(pack->ghosts.size(), 5u);
@@ -698,7 +560,7 @@ TEST(GhostPlacement, MarkedTilesAreNotFree)
     world.MarkGhost(0, 20);
     world.MarkGhost(10, 20);
     SeedRandom(9);
-    auto pack = GhostPack::Create(4, nullptr, nullptr, &world);
+    auto pack = GhostPack::Create(4, &world);
     ASSERT_TRUE(pack);
     for (const auto& g : pack->ghosts) {
         EXPECT_EQ(g->x, 10);
@@ -717,15 +579,15 @@ TEST(GhostPlacement, NoFreeFloorGivesNoPackInsteadOfHanging)
     World neverLoaded;
     for (World* world : {&walls, &allMarked, &neverLoaded}) {
         SeedRandom(1);
-        EXPECT_EQ(GhostPack::Create(40, nullptr, nullptr, world), nullptr);
+        EXPECT_EQ(GhostPack::Create(40, world), nullptr);
         ASSERT_EQ(world->messages.size(), 1u);
         EXPECT_NE(world->messages[0].find("no free floor"), std::string::npos);
         // A lone ghost does not hang either; it stays where it was made.
-        Ghost ghost(nullptr, nullptr, world);
+        Ghost ghost(world);
         EXPECT_EQ(ghost.x, 0);
         EXPECT_EQ(ghost.y, 0);
     }
-    EXPECT_EQ(GhostPack::Create(40, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(GhostPack::Create(40, nullptr), nullptr);
 }
 
 TEST(GhostPlacement, TheWidestMapWithOneFloorTileStartsAtOnce)
@@ -737,7 +599,7 @@ TEST(GhostPlacement, TheWidestMapWithOneFloorTileStartsAtOnce)
     std::fill(world.tiles.begin(), world.tiles.end(), WallTile);
     world.SetTile(1234, 3210, 660);
     SeedRandom(5);
-    auto pack = GhostPack::Create(40, nullptr, nullptr, &world);
+    auto pack = GhostPack::Create(40, &world);
     ASSERT_TRUE(pack);
     for (const auto& g : pack->ghosts) {
         EXPECT_EQ(g->x, 12340);
@@ -755,7 +617,7 @@ TEST(GhostPlacement, AnOrdinaryMapSaysNothingAboutScans)
     World world;
     BuildMap(world, {"#..#", "....", "#..#"});
     SeedRandom(6);
-    auto pack = GhostPack::Create(40, nullptr, nullptr, &world);
+    auto pack = GhostPack::Create(40, &world);
     EXPECT_TRUE(world.messages.empty());
     ASSERT_TRUE(pack);
     for (const auto& g : pack->ghosts)
@@ -766,7 +628,7 @@ TEST(GhostPack, AnEmptyPackDoesNothing)
 {
     World world;
     world.Reset(4, 4);
-    auto pack = GhostPack::Create(0, nullptr, nullptr, &world);
+    auto pack = GhostPack::Create(0, &world);
     ASSERT_TRUE(pack);
     pack->Step();
     EXPECT_FALSE(pack->TouchesPlayer());
