@@ -40,10 +40,42 @@ constexpr uint32_t NoColorKey = 0xFFFFFFFFu;
 // is no key) the target keeps its pixel. Every pixel is stored, the old one where the
 // key shows: the same result as skipping it, and a loop the compiler runs many pixels at
 // a time.
+// Moves `count` (at most 16) pixels with two fixed-size moves that overlap in the middle,
+// both loaded before either is stored, so that overlapping rows move as memmove moves
+// them: for the short rows of a tile, cheaper than a call.
+template <size_t Bytes> inline void MoveTwice(uint16_t* dst, const uint16_t* src, size_t count)
+{
+    struct Chunk
+    {
+        unsigned char bytes[Bytes];
+    };
+    constexpr size_t n = Bytes / sizeof(uint16_t);
+    Chunk head, tail;
+    std::memcpy(&head, src, Bytes);
+    std::memcpy(&tail, src + count - n, Bytes);
+    std::memcpy(dst, &head, Bytes);
+    std::memcpy(dst + count - n, &tail, Bytes);
+}
+
+inline void MoveShortRow(uint16_t* dst, const uint16_t* src, size_t count)
+{
+    if (count >= 8)
+        MoveTwice<16>(dst, src, count);
+    else if (count >= 4)
+        MoveTwice<8>(dst, src, count);
+    else if (count >= 2)
+        MoveTwice<4>(dst, src, count);
+    else if (count == 1)
+        dst[0] = src[0];
+}
+
 inline void CopyPixels(uint16_t* dst, const uint16_t* src, size_t count, uint32_t key)
 {
     if (key > 0xFFFFu) {
-        std::memmove(dst, src, count * sizeof(uint16_t));
+        if (count <= 16)
+            MoveShortRow(dst, src, count);
+        else
+            std::memmove(dst, src, count * sizeof(uint16_t));
         return;
     }
     const uint16_t k = static_cast<uint16_t>(key);

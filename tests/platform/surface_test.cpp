@@ -1,6 +1,8 @@
 // The rectangle copy's contract: refused whole when it does not fit, colour key skipped.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/surface.h"
 
 namespace {
@@ -80,4 +82,30 @@ TEST(SurfaceCopy, OverlappingCopyWithinOneSurface)
     for (int32_t y = 1; y < 4; ++y)
         for (int32_t x = 0; x < 4; ++x)
             EXPECT_EQ(s.PixelAt(x, y), before.PixelAt(x, y - 1));
+}
+
+// Rows of up to 16 pixels are moved without a call: every length, copied to another
+// surface and moved within its own row either way, gives what a plain move gives.
+TEST(SurfaceCopy, ShortRowsOfEveryLengthMoveAsLongOnesDo)
+{
+    for (int32_t count = 1; count <= 18; ++count) {
+        for (const int32_t shift : {-5, -1, 1, 3, 9}) {
+            SCOPED_TRACE("count " + std::to_string(count) + ", shift " + std::to_string(shift));
+            Surface s = Numbered(40, 1);
+            const Surface before = Numbered(40, 1);
+            ASSERT_TRUE(s.Copy(10 + shift, 0, &s, Rect{10, 0, 10 + count, 1}, Keying::Opaque));
+            for (int32_t x = 0; x < 40; ++x) {
+                const bool moved = x >= 10 + shift && x < 10 + shift + count;
+                EXPECT_EQ(s.PixelAt(x, 0),
+                          moved ? before.PixelAt(x - shift, 0) : before.PixelAt(x, 0))
+                    << "x " << x;
+            }
+            Surface other(40, 1);
+            ASSERT_TRUE(other.Copy(20, 0, &before, Rect{10, 0, 10 + count, 1}, Keying::Opaque));
+            for (int32_t x = 0; x < 40; ++x)
+                EXPECT_EQ(other.PixelAt(x, 0),
+                          x >= 20 && x < 20 + count ? before.PixelAt(x - 10, 0) : 0)
+                    << "x " << x;
+        }
+    }
 }
