@@ -7,6 +7,7 @@
 #include "app/board_session.h"
 #include "app/game.h"
 #include "app/shell.h"
+#include "bench/play_frames.h"
 #include "platform/board_link.h"
 #include "platform/clock.h"
 #include "platform/input.h"
@@ -28,23 +29,8 @@ void BM_PlayFrameBesideTheBoard(benchmark::State& state, Upload upload)
 {
     UseVirtualClock(1000000);
     auto video = CreateHeadlessVideo();
-    InputFrame held;
-    const auto owned = std::make_unique<Game>();
+    const std::unique_ptr<Game> owned = GameAtTheList(*video);
     Game& game = *owned;
-    game.settings.seed = 7;
-    game.settings.dataFile = VOKRA_SOURCE_DIR "/res/SFeld.dat";
-    game.devices = Devices{video.get(), nullptr};
-    InitGame(game, game.devices);
-    game.gameState = StateHighscores;
-    ActivateApp(game, true);
-    auto frame = [&game, &held](BoardSession& board) {
-        game.keyboard.Feed(held);
-        UpdateFrame(game);
-        board.Pump(game.gameState);
-        RenderFrame(game);
-        AdvanceVirtualClock(16);
-    };
-
     TempDir dir;
     FakeBoard silent(FakeBoardKind::Silent), flood(FakeBoardKind::FloodUnsized);
     BoardSessionOptions options;
@@ -61,35 +47,22 @@ void BM_PlayFrameBesideTheBoard(benchmark::State& state, Upload upload)
             return;
         }
     }
-    held.keysDown[key::A] = 0x80;
-    frame(board);
-    held.keysDown[key::A] = 0;
-    frame(board);
-    held.keysDown[key::Enter] = 0x80;
-    frame(board);
-    held.keysDown[key::Enter] = 0;
-    const uint8_t turns[] = {key::Right, key::Down, key::Left, key::Up};
+    InputFrame held;
+    auto frame = [&game, &held, &board] {
+        game.keyboard.Feed(held);
+        UpdateFrame(game);
+        board.Pump(game.gameState);
+        RenderFrame(game);
+        AdvanceVirtualClock(16);
+    };
+    StartPlaying(game, held, frame);
     int64_t frames = 0;
     for (auto _ : state) {
-        if (frames % 60 == 0) {
-            for (uint8_t k : turns)
-                held.keysDown[k] = 0;
-            held.keysDown[turns[(frames / 60) % 4]] = 0x80;
-        }
-        frame(board);
+        SteerInASquare(held, frames);
+        frame();
         ++frames;
-        if (game.gameState != StatePlaying) {
-            state.PauseTiming();
-            game.gameState = StateHighscores;
-            InitGame(game, game.devices);
-            held.keysDown[key::A] = 0x80;
-            frame(board);
-            held.keysDown[key::A] = 0;
-            held.keysDown[key::Enter] = 0x80;
-            frame(board);
-            held.keysDown[key::Enter] = 0;
-            state.ResumeTiming();
-        }
+        if (game.gameState != StatePlaying)
+            PlayTheNextGame(state, game, held, frame);
     }
     state.counters["in_flight_at_end"] = board.Client().Busy() ? 1 : 0;
     state.SetItemsProcessed(state.iterations());
