@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/e2e/run_game.h"
 #include "platform/stop_signals.h"
@@ -113,23 +115,40 @@ TEST(DisplayLoss, TheGameEndsSoonAfterItsDisplayOrASignalWhateverItDoes)
     }
 }
 
+// The game run in a window on an X server of its own, on a copy of the shipped level in
+// `dir`, with `args` after the window's own; whether it ended by itself within a minute
+// with status 0, and what it said if not.
+::testing::AssertionResult EndsCleanlyInAWindow(const TempDir& dir,
+                                                const std::vector<std::string>& args)
+{
+    PrivateXServer x(dir.File("xvfb.log"));
+    if (x.Display().empty())
+        return ::testing::AssertionFailure() << "no X server: " << ReadText(dir.File("xvfb.log"));
+    std::filesystem::copy_file(ShippedLevel, dir.File("SFeld.dat"));
+    std::vector<std::string> argv{GameBinary(), "--windowed", "--mute", "--data",
+                                  dir.File("SFeld.dat")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const pid_t game =
+        StartProcess(argv, {"DISPLAY=" + x.Display(), "SDL_AUDIODRIVER=dummy", LeakSuppressions()},
+                     dir.File("game.log"));
+    if (game <= 0)
+        return ::testing::AssertionFailure() << "the game did not start";
+    const int status = WaitForExit(game, 60000);
+    if (status < 0)
+        KillProcess(game);
+    if (status != 0)
+        return ::testing::AssertionFailure()
+               << (status < 0 ? "it did not end" : "status " + std::to_string(status)) << ": "
+               << ReadText(dir.File("game.log"));
+    return ::testing::AssertionSuccess();
+}
+
 TEST(WindowedRun, AShortGameInAWindowEndsCleanlyUnderTheSanitizersToo)
 {
     if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no Xvfb";
     TempDir dir;
-    PrivateXServer x(dir.File("xvfb.log"));
-    ASSERT_FALSE(x.Display().empty()) << ReadText(dir.File("xvfb.log"));
-    std::filesystem::copy_file(ShippedLevel, dir.File("SFeld.dat"));
-    const pid_t game = StartProcess(
-        {GameBinary(), "--windowed", "--mute", "--frames", "30", "--data", dir.File("SFeld.dat")},
-        {"DISPLAY=" + x.Display(), "SDL_AUDIODRIVER=dummy", LeakSuppressions()},
-        dir.File("game.log"));
-    ASSERT_GT(game, 0);
-    const int status = WaitForExit(game, 60000);
-    if (status < 0)
-        KillProcess(game);
-    EXPECT_EQ(status, 0) << ReadText(dir.File("game.log"));
+    EXPECT_TRUE(EndsCleanlyInAWindow(dir, {"--frames", "30"}));
 }
 
 TEST(WindowedRun, AReplayOfAnEmptyFileOrAPlainKeyScriptEndsByItself)
@@ -139,20 +158,8 @@ TEST(WindowedRun, AReplayOfAnEmptyFileOrAPlainKeyScriptEndsByItself)
     for (const std::string keys : {"", "5 down A\n7 up A\n"}) {
         SCOPED_TRACE(keys.empty() ? "empty" : "plain script");
         TempDir dir;
-        PrivateXServer x(dir.File("xvfb.log"));
-        ASSERT_FALSE(x.Display().empty()) << ReadText(dir.File("xvfb.log"));
-        std::filesystem::copy_file(ShippedLevel, dir.File("SFeld.dat"));
         WriteText(dir.File("play.keys"), keys);
-        const pid_t game =
-            StartProcess({GameBinary(), "--windowed", "--mute", "--replay", dir.File("play.keys"),
-                          "--data", dir.File("SFeld.dat")},
-                         {"DISPLAY=" + x.Display(), "SDL_AUDIODRIVER=dummy", LeakSuppressions()},
-                         dir.File("game.log"));
-        ASSERT_GT(game, 0);
-        const int status = WaitForExit(game, 60000);
-        if (status < 0)
-            KillProcess(game);
-        EXPECT_EQ(status, 0) << "the replay did not end: " << ReadText(dir.File("game.log"));
+        EXPECT_TRUE(EndsCleanlyInAWindow(dir, {"--replay", dir.File("play.keys")}));
     }
 }
 
