@@ -3,8 +3,13 @@
 // exit status that says why and the table as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "tests/e2e/run_game.h"
@@ -66,7 +71,8 @@ TEST(DisplayLoss, TheGameEndsSoonAfterItsDisplayOrASignalWhateverItDoes)
         {"the menu, the server ends", toMenu, 2, 600, Ending::ServerGone, ExitDisplayLost},
         {"play, SIGTERM and the server ends", toPlay, 2, 200, Ending::TermThenServerGone, -1},
     };
-    for (const auto& c : cases) {
+    using Case = std::remove_reference_t<decltype(cases[0])>;
+    const auto play = [](const Case& c) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         PrivateXServer x(dir.File("xvfb.log"));
@@ -112,6 +118,15 @@ TEST(DisplayLoss, TheGameEndsSoonAfterItsDisplayOrASignalWhateverItDoes)
             EXPECT_TRUE(status == 128 + SIGTERM || status == ExitDisplayLost) << status;
         }
         EXPECT_EQ(ReadBytes(dir.File("SFeld.dat")), ReadBytes(ShippedLevel));
+    };
+    // Each case has a server and a game of its own and mostly waits: four go at once.
+    constexpr size_t AtOnce = 4;
+    for (size_t first = 0; first < std::size(cases); first += AtOnce) {
+        std::vector<std::thread> wave;
+        for (size_t i = first; i < std::min(first + AtOnce, std::size(cases)); ++i)
+            wave.emplace_back(play, std::cref(cases[i]));
+        for (std::thread& t : wave)
+            t.join();
     }
 }
 

@@ -17,16 +17,36 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// Starts `argv` with `env` added ("NAME=VALUE"), stdout and stderr into `log`; -1 when it
-// could not.
+// Starts `argv` with `env` added ("NAME=VALUE", in place of the variable of that name),
+// stdout and stderr into `log`; -1 when it could not. Everything the child needs is made
+// before the fork, so that a test may start processes from several threads at once (a
+// forked child of a threaded process must not allocate).
 inline pid_t StartProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                           const std::string& log, int keepFd = -1)
 {
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const size_t equals = entry.find('=');
+        const std::string name = equals == std::string::npos ? entry : entry.substr(0, equals + 1);
+        bool replaced = false;
+        for (const std::string& added : env)
+            replaced = replaced || added.compare(0, name.size(), name) == 0;
+        if (!replaced)
+            environment.push_back(entry);
+    }
+    environment.insert(environment.end(), env.begin(), env.end());
+    std::vector<char*> envp;
+    for (const std::string& e : environment)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
     const pid_t child = ::fork();
     if (child != 0)
         return child;
-    for (const std::string& e : env)
-        ::putenv(const_cast<char*>(e.c_str()));
     const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out >= 0) {
         ::dup2(out, 1);
@@ -36,11 +56,7 @@ inline pid_t StartProcess(const std::vector<std::string>& argv, const std::vecto
     for (int fd = 3; fd < 1024; ++fd)
         if (fd != keepFd)
             ::close(fd);
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
+    ::execvpe(args[0], args.data(), envp.data());
     ::_exit(127);
 }
 
