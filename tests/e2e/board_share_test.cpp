@@ -4,7 +4,11 @@
 // only when the board took it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <thread>
+#include <type_traits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -65,7 +69,8 @@ TEST(BoardShare, WhateverTheBoardDoesTheGamePlaysTheSameAndKeepsTheRun)
         {FakeBoardKind::Created, 0}, {FakeBoardKind::ServerError, 1},  {FakeBoardKind::Silent, 1},
         {FakeBoardKind::Flood, 1},   {FakeBoardKind::FloodUnsized, 1},
     };
-    for (const auto& c : cases) {
+    using Case = std::remove_reference_t<decltype(cases[0])>;
+    const auto play = [&plain](const Case& c) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         FakeBoard board(c.kind);
         TempDir dir;
@@ -79,7 +84,14 @@ TEST(BoardShare, WhateverTheBoardDoesTheGamePlaysTheSameAndKeepsTheRun)
         ASSERT_EQ(secret.size(), 65u);
         EXPECT_EQ(run.err.find(secret.substr(0, 64)), std::string::npos);
         EXPECT_EQ(run.out.find(secret.substr(0, 64)), std::string::npos);
-    }
+    };
+    // Each game waits on its board most of the time: all of them at once, each with a
+    // board and folders of its own.
+    std::vector<std::thread> games;
+    for (const auto& c : cases)
+        games.emplace_back(play, std::cref(c));
+    for (std::thread& t : games)
+        t.join();
 }
 
 TEST(BoardShare, NoBoardAtTheAddressKeepsTheRunForLater)
