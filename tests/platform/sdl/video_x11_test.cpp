@@ -43,8 +43,9 @@ void Draw(Surface& frame, int32_t sx, int32_t sy, int32_t px, int32_t py)
             frame.Row(y)[x] = Rgb565(255, 255, 0);
 }
 
-// How many pixels of the window differ from `frame` widened.
-int64_t PixelsOff(const Surface& frame)
+// How many pixels of the window differ from `frame` widened, outside `hidden` (in window
+// pixels), where the window system keeps nothing.
+int64_t PixelsOff(const Surface& frame, const Rect& hidden = Rect{})
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -57,6 +58,8 @@ int64_t PixelsOff(const Surface& frame)
     int64_t off = 0;
     for (int32_t y = 0; y < 600; ++y)
         for (int32_t x = 0; x < 800; ++x) {
+            if (x >= hidden.left && x < hidden.right && y >= hidden.top && y < hidden.bottom)
+                continue;
             uint8_t r = 0, g = 0, b = 0;
             Rgb565ToRgb888(frame.Row(y)[x], r, g, b);
             const unsigned long want = (unsigned long)r << 16 | (unsigned long)g << 8 | b;
@@ -71,6 +74,21 @@ struct Step
 {
     int32_t dx, dy;
 };
+
+// The strips of the view a scroll by `s` uncovers.
+std::vector<Rect> Uncovered(const Step& s)
+{
+    std::vector<Rect> strips;
+    if (s.dx > 0)
+        strips.push_back(Rect{600 - s.dx, 0, 600, 600});
+    if (s.dx < 0)
+        strips.push_back(Rect{0, 0, -s.dx, 600});
+    if (s.dy > 0)
+        strips.push_back(Rect{0, 600 - s.dy, 600, 600});
+    if (s.dy < 0)
+        strips.push_back(Rect{0, 0, 600, -s.dy});
+    return strips;
+}
 
 // The game's window on X, with the first frame shown; null (the test skipped) without.
 std::unique_ptr<Video> OpenOnX(const Surface& first)
@@ -114,15 +132,7 @@ TEST(SdlVideoOnX, AScrolledFrameShowsAsIfItWereSentWhole)
         px += 3; // the sprite moves on its own, over the moving view
         py -= 2;
         Draw(frame, sx, sy, px, py);
-        std::vector<Rect> changed;
-        if (s.dx > 0)
-            changed.push_back(Rect{600 - s.dx, 0, 600, 600});
-        if (s.dx < 0)
-            changed.push_back(Rect{0, 0, -s.dx, 600});
-        if (s.dy > 0)
-            changed.push_back(Rect{0, 600 - s.dy, 600, 600});
-        if (s.dy < 0)
-            changed.push_back(Rect{0, 0, 600, -s.dy});
+        std::vector<Rect> changed = Uncovered(s);
         changed.push_back(Rect{oldX - s.dx, oldY - s.dy, oldX - s.dx + 10, oldY - s.dy + 10});
         changed.push_back(Rect{px, py, px + 10, py + 10});
         bool result = false;
@@ -130,6 +140,53 @@ TEST(SdlVideoOnX, AScrolledFrameShowsAsIfItWereSentWhole)
         ASSERT_TRUE(result);
         EXPECT_EQ(PixelsOff(frame), 0) << "after a scroll by " << s.dx << ", " << s.dy;
     }
+    video->Close();
+}
+
+// Another window over part of the game's: where the window system could not move what
+// lay under it, the whole frame is sent instead, in every direction the view moves (the
+// window system moves some directions by way of a pixmap of its own).
+TEST(SdlVideoOnX, APartlyHiddenWindowScrollsRightWhereItIsSeen)
+{
+    Surface frame(800, 600);
+    int32_t sx = 0, sy = 0;
+    Draw(frame, sx, sy, 300, 300);
+    std::unique_ptr<Video> video = OpenOnX(frame);
+    if (!video)
+        GTEST_SKIP() << "no X window that moves pixels (scripts/window-tests gives one)";
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_EQ(SDL_GetWindowWMInfo(GameWindow(), &info), SDL_TRUE);
+    Display* display = info.info.x11.display;
+    int gameX = 0, gameY = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &gameX,
+                          &gameY, &child);
+    const Rect hidden{200, 150, 260, 230}; // in the game window's pixels
+    const ::Window cover = XCreateSimpleWindow(
+        display, DefaultRootWindow(display), gameX + hidden.left, gameY + hidden.top,
+        hidden.right - hidden.left, hidden.bottom - hidden.top, 0, 0, 0);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    XChangeWindowAttributes(display, cover, CWOverrideRedirect, &attributes);
+    XMapRaised(display, cover);
+    XSync(display, False);
+
+    const Step steps[] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}, {-2, 3}, {3, -2}};
+    for (const Step& s : steps) {
+        sx += s.dx;
+        sy += s.dy;
+        Draw(frame, sx, sy, 300, 300);
+        std::vector<Rect> changed = Uncovered(s);
+        changed.push_back(Rect{300 - s.dx, 300 - s.dy, 310 - s.dx, 310 - s.dy});
+        changed.push_back(Rect{300, 300, 310, 310});
+        bool result = false;
+        ASSERT_TRUE(video->PresentScrolled(frame, changed, FrameScroll{View, s.dx, s.dy}, result));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(PixelsOff(frame, hidden), 0) << "after a scroll by " << s.dx << ", " << s.dy;
+    }
+    XDestroyWindow(display, cover);
+    XSync(display, False);
     video->Close();
 }
 
