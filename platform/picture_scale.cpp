@@ -302,24 +302,62 @@ Rect SharpScaler::PictureRect(const Rect& r) const
     return Rect{firstColumnOf[l], firstRowOf[t], lastColumnOf[rr - 1] + 1, lastRowOf[b - 1] + 1};
 }
 
+const uint16_t* SharpScaler::FrameRow(const Surface& frame, const FrameLayer* layer, int32_t row,
+                                      int32_t left, int32_t right)
+{
+    const uint16_t* own = frame.Row(row);
+    if (layer == nullptr || row >= layer->size)
+        return own;
+    // The frame columns the span reads, as StretchRow takes them.
+    const int32_t first = columns[left].from;
+    const int32_t last = std::min(columns[right - 1].from + 1, frameW - 1) + 1;
+    const int32_t inside = std::min(last, layer->size);
+    uint16_t* out = composed.data();
+    if (inside < last)
+        std::memcpy(out + std::max(first, inside), own + std::max(first, inside),
+                    static_cast<size_t>(last - std::max(first, inside)) * sizeof(uint16_t));
+    if (first >= inside)
+        return out;
+    if (covered[static_cast<size_t>(row)] != 0) {
+        layer->DrawRows(Rect{first, row, inside, row + 1}, out + first, frameW);
+        return out;
+    }
+    // No picture on this row: the ring alone, in up to two pieces where it wraps.
+    int32_t run = 0;
+    const uint16_t* from = layer->RingPixels(first, row, run);
+    const int32_t count = inside - first;
+    const int32_t piece = std::min(count, run);
+    std::memcpy(out + first, from, static_cast<size_t>(piece) * sizeof(uint16_t));
+    if (piece < count)
+        std::memcpy(out + first + piece, from + piece - layer->size,
+                    static_cast<size_t>(count - piece) * sizeof(uint16_t));
+    return out;
+}
+
 void SharpScaler::Scale(const Surface& frame, const Rect& r, uint32_t* to, int32_t pitch,
-                        bool redLow)
+                        bool redLow, const FrameLayer* layer)
 {
     if (frame.Width() != frameW || frame.Height() != frameH || r.right <= r.left ||
         r.bottom <= r.top)
         return;
-    // A new span of columns: whatever rows were scaled before do not cover it.
-    if (!(r.left == stretchedSpan.left && r.right == stretchedSpan.right))
-        stretchedRow[0] = stretchedRow[1] = -1;
-    stretchedSpan = Rect{r.left, 0, r.right, 0};
+    if (layer != nullptr &&
+        (layer->ring == nullptr || layer->size > frameW || layer->size > frameH ||
+         layer->ring->Width() < layer->size || layer->ring->Height() < layer->size))
+        layer = nullptr;
+    if (layer != nullptr) {
+        layer->RowsCovered(covered);
+        composed.resize(static_cast<size_t>(frameW));
+    }
+    // Rows scaled by an earlier call may since have changed: each call starts afresh.
+    stretchedRow[0] = stretchedRow[1] = -1;
     // The frame row scaled across the picture's columns, in one of the two buffers.
     auto stretchedOf = [&](int32_t row) -> const uint32_t* {
         for (int i = 0; i < 2; ++i)
             if (stretchedRow[i] == row)
                 return stretched[i].data();
         const int slot = stretchedRow[0] < stretchedRow[1] ? 0 : 1;
-        StretchRow(frame.Row(row), r.left, r.right, widened[slot].data(), stretched[slot].data(),
-                   redLow);
+        StretchRow(FrameRow(frame, layer, row, r.left, r.right), r.left, r.right,
+                   widened[slot].data(), stretched[slot].data(), redLow);
         stretchedRow[slot] = row;
         return stretched[slot].data();
     };

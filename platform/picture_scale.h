@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/frame_layer.h"
 #include "platform/surface.h"
 
 enum class ScaleMode
@@ -67,9 +68,11 @@ public:
     Rect PictureRect(const Rect& frameRect) const;
     // Writes the picture's pixels of `pictureRect` (within the picture) from the frame
     // (RGB565) as 0xFFRRGGBB, or 0xFFBBGGRR with `redLow`, into `to`, whose row y of the
-    // picture starts at to + y * pitch (in pixels).
+    // picture starts at to + y * pitch (in pixels). With a `layer`, the frame's pixels
+    // under its area are read from the layer instead, composed a row at a time as they
+    // are scaled: the same picture as of the frame with the layer drawn in.
     void Scale(const Surface& frame, const Rect& pictureRect, uint32_t* to, int32_t pitch,
-               bool redLow);
+               bool redLow, const FrameLayer* layer = nullptr);
 
 private:
     // Per picture column (row): the frame column (row) and the weight 0..255 of the next
@@ -87,6 +90,10 @@ private:
                     bool redLow) const;
     void BlendRows(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, int32_t from,
                    int32_t to) const;
+    // Frame row `row` as the picture columns [left, right) read it: the frame's own, or
+    // composed with the layer into `composed` (indexed by frame column like a row).
+    const uint16_t* FrameRow(const Surface& frame, const FrameLayer* layer, int32_t row,
+                             int32_t left, int32_t right);
 
     ScalerPath path;
     int32_t frameW, frameH;
@@ -110,5 +117,6 @@ private:
     std::vector<uint32_t> widened[2];   // two frame rows widened
     std::vector<uint32_t> stretched[2]; // those rows scaled across the picture
     int32_t stretchedRow[2] = {-1, -1}; // which frame row each holds
-    Rect stretchedSpan{};               // the picture columns they hold
+    std::vector<uint16_t> composed;     // a frame row with the layer drawn in
+    std::vector<uint8_t> covered;       // the layer's rows a picture lies on
 };

@@ -74,7 +74,8 @@ public:
     // Pixel for pixel or at a whole multiple, onto a window image that is up to date.
     bool CanScroll(const Surface& frame) override
     {
-        return TakesScrolls() && CanCompose(frame) && !redrawAll && !resendAll && !exposed.load();
+        return TakesScrolls() && Target(frame) != nullptr && PixelForPixel() && !redrawAll &&
+               !resendAll && !exposed.load();
     }
 
     bool ShowScrolled(const Surface& frame, const std::vector<Rect>& changed,
@@ -85,11 +86,11 @@ public:
 
     bool TakesLayers() const override { return true; }
 
-    // A layer is written pixel for pixel, at a whole multiple; the scalers and SDL's
-    // conversion want the frame whole.
+    // A layer is written pixel for pixel, at a whole multiple, or read by the sharp
+    // scaler a row at a time; SDL's conversion wants the frame whole.
     bool CanCompose(const Surface& frame) override
     {
-        return Target(frame) != nullptr && PixelForPixel();
+        return Target(frame) != nullptr && (PixelForPixel() || scaler);
     }
 
     bool ShowLayered(const Surface& frame, const std::vector<Rect>& changed,
@@ -167,7 +168,7 @@ private:
         const bool sendAll = resendAll || exposed.exchange(false);
         if (sendAll && imageStale)
             redrawAll = true;
-        if (layer != nullptr && !PixelForPixel())
+        if (layer != nullptr && !PixelForPixel() && !scaler)
             return false; // CanCompose said no
         if (kind == Kind::Other)
             return SlowCopy(frame, target) && SDL_UpdateWindowSurface(window) == 0;
@@ -299,7 +300,7 @@ private:
                 reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
                                             static_cast<size_t>(placed.y) * target->pitch) +
                 placed.x;
-            scaler->Scale(frame, out, corner, target->pitch / 4, kind == Kind::Xbgr);
+            scaler->Scale(frame, out, corner, target->pitch / 4, kind == Kind::Xbgr, layer);
             return out;
         }
         const Rect area = layer != nullptr ? layer->Area() : Rect{};

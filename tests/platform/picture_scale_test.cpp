@@ -157,6 +157,82 @@ TEST(SharpScaler, AChangedRectangleIsScaledExactlyAsInTheWholeFrame)
     }
 }
 
+// Rows scaled for one rectangle are never taken for the next after the frame changed,
+// even where the next one starts on the row the last one ended on.
+TEST(SharpScaler, AFrameChangedBetweenTwoRectanglesIsScaledAsItIsNow)
+{
+    Surface frame = Varied(800, 600);
+    SharpScaler scaler(800, 600, 1440, 1080);
+    std::vector<uint32_t> got(size_t(1440) * 1080, 0);
+    scaler.Scale(frame, scaler.PictureRect(Rect{0, 0, 800, 10}), got.data(), 1440, false);
+    for (int32_t y = 0; y < 20; ++y)
+        for (int32_t x = 0; x < 800; ++x)
+            frame.Row(y)[x] = static_cast<uint16_t>(frame.Row(y)[x] ^ 0x5A5A);
+    const Rect next = scaler.PictureRect(Rect{0, 9, 800, 20});
+    scaler.Scale(frame, next, got.data(), 1440, false);
+    SharpScaler fresh(800, 600, 1440, 1080);
+    std::vector<uint32_t> want(got.size(), 0);
+    fresh.Scale(frame, next, want.data(), 1440, false);
+    for (int32_t y = next.top; y < next.bottom; ++y)
+        for (int32_t x = next.left; x < next.right; ++x)
+            ASSERT_EQ(got[size_t(y) * 1440 + x], want[size_t(y) * 1440 + x]) << x << ", " << y;
+}
+
+// A frame whose map view is a layer (a ring of tiles starting anywhere in it, keyed and
+// plain pictures over it, some on the ring's wrap) scales on every path exactly as the
+// frame with the layer drawn in, for rectangles inside the layer, across its edge and
+// beside it; the frame's own pixels under the layer are never read.
+TEST(SharpScaler, ALayerScalesAsTheFrameWithItDrawnIn)
+{
+    Surface frame = Varied(800, 600);
+    Surface ring(600, 600);
+    for (int32_t y = 0; y < 600; ++y)
+        for (int32_t x = 0; x < 600; ++x)
+            ring.Row(y)[x] = static_cast<uint16_t>((x * 40503u + y * 2654435761u) >> 9);
+    Surface sprite(20, 10);
+    for (int32_t y = 0; y < 10; ++y)
+        for (int32_t x = 0; x < 20; ++x)
+            sprite.Row(y)[x] = (x + y) % 3 == 0 ? Rgb565(255, 0, 255) : Rgb565(255, 255, 0);
+    sprite.SetColorKeyFromTopLeft();
+    FrameLayer layer;
+    layer.ring = &ring;
+    layer.size = 600;
+    layer.ringX = 590;
+    layer.ringY = 7;
+    layer.pictures = {LayerPicture{&sprite, Rect{0, 0, 10, 10}, 100, 200, true},
+                      LayerPicture{&sprite, Rect{10, 0, 20, 10}, 590, 590, false},
+                      LayerPicture{&sprite, Rect{0, 0, 20, 10}, 5, 0, true}};
+    Surface drawn(800, 600);
+    drawn.Copy(0, 0, &frame, Rect{0, 0, 800, 600}, Keying::Opaque);
+    layer.DrawRows(layer.Area(), drawn.Pixels(), drawn.Width());
+    for (int32_t y = 0; y < 600; ++y) // under the layer: never to be seen
+        for (int32_t x = 0; x < 600; ++x)
+            frame.Row(y)[x] = Rgb565(0, 0, 255);
+
+    const Rect rects[] = {Rect{0, 0, 800, 600},     Rect{0, 0, 600, 600},
+                          Rect{590, 100, 610, 120}, Rect{95, 195, 115, 215},
+                          Rect{0, 595, 800, 600},   Rect{601, 0, 800, 600},
+                          Rect{580, 585, 600, 600}, Rect{3, 0, 29, 11}};
+    for (ScalerPath path : {ScalerPath::Plain, ScalerPath::Sse2, ScalerPath::Avx2}) {
+        if (!CanRunScalerPath(path))
+            continue;
+        SharpScaler plain(800, 600, 1440, 1080, path);
+        std::vector<uint32_t> want(size_t(1440) * 1080, 0);
+        plain.Scale(drawn, Rect{0, 0, 1440, 1080}, want.data(), 1440, false);
+        SharpScaler layered(800, 600, 1440, 1080, path);
+        std::vector<uint32_t> got(want.size(), 0);
+        for (const Rect& r : rects) {
+            std::fill(got.begin(), got.end(), 0u);
+            const Rect out = layered.PictureRect(r);
+            layered.Scale(frame, out, got.data(), 1440, false, &layer);
+            for (int32_t y = out.top; y < out.bottom; ++y)
+                for (int32_t x = out.left; x < out.right; ++x)
+                    ASSERT_EQ(got[size_t(y) * 1440 + x], want[size_t(y) * 1440 + x])
+                        << ScalerPathName(path) << " at " << x << ", " << y;
+        }
+    }
+}
+
 // Every path this CPU runs gives the plain path's pixels, for whole pictures and for
 // rectangles whose edges fall anywhere in a step of four or eight columns.
 TEST(SharpScaler, EverySimdPathGivesThePlainPixels)

@@ -43,27 +43,34 @@ void Draw(Surface& frame, int32_t sx, int32_t sy, int32_t px, int32_t py)
             frame.Row(y)[x] = Rgb565(255, 255, 0);
 }
 
-// How many pixels of the window differ from `frame` widened, outside `hidden` (in window
-// pixels), where the window system keeps nothing.
+// How many pixels of the window differ from `frame` as the window shows it (widened, and
+// at any other size placed and scaled sharply as full screen places it), outside
+// `hidden` (in window pixels), where the window system keeps nothing.
 int64_t PixelsOff(const Surface& frame, const Rect& hidden = Rect{})
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(GameWindow(), &info) != SDL_TRUE)
         return -1;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0)
+        return -1;
+    const int32_t w = attributes.width, h = attributes.height;
+    const Placement p = PlaceFrame(ScaleMode::Fit, frame.Width(), frame.Height(), w, h);
+    std::vector<uint32_t> want(size_t(w) * h, 0);
+    SharpScaler scaler(frame.Width(), frame.Height(), p.w, p.h);
+    scaler.Scale(frame, Rect{0, 0, p.w, p.h}, want.data() + size_t(p.y) * w + p.x, w, false);
     XImage* image =
-        XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, 800, 600, AllPlanes, ZPixmap);
+        XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, static_cast<unsigned>(w),
+                  static_cast<unsigned>(h), AllPlanes, ZPixmap);
     if (image == nullptr)
         return -1;
     int64_t off = 0;
-    for (int32_t y = 0; y < 600; ++y)
-        for (int32_t x = 0; x < 800; ++x) {
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
             if (x >= hidden.left && x < hidden.right && y >= hidden.top && y < hidden.bottom)
                 continue;
-            uint8_t r = 0, g = 0, b = 0;
-            Rgb565ToRgb888(frame.Row(y)[x], r, g, b);
-            const unsigned long want = (unsigned long)r << 16 | (unsigned long)g << 8 | b;
-            if ((XGetPixel(image, x, y) & 0xFFFFFFu) != want)
+            if ((XGetPixel(image, x, y) & 0xFFFFFFu) != (want[size_t(y) * w + x] & 0xFFFFFFu))
                 ++off;
         }
     XDestroyImage(image);
@@ -91,13 +98,14 @@ std::vector<Rect> Uncovered(const Step& s)
 }
 
 // The game's window on X, with the first frame shown; null (the test skipped) without.
-std::unique_ptr<Video> OpenOnX(const Surface& first)
+std::unique_ptr<Video> OpenOnX(const Surface& first, bool windowed = true)
 {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || display[0] == '\0')
         return nullptr;
     VideoOptions options;
-    options.windowed = true;
+    options.windowed = windowed;
+    options.scale = ScaleMode::Fit;
     options.softwareRenderer = true;
     options.paced = false;
     std::unique_ptr<Video> video = CreateSdlVideo(options);
@@ -192,9 +200,16 @@ TEST(SdlVideoOnX, APartlyHiddenWindowScrollsRightWhereItIsSeen)
 
 // The view as a layer: a ring of tiles (its first pixel anywhere in it) and keyed and
 // plain pictures over it, some on the ring's wrap; shown whole, then scrolled, it must be
-// the frame with the layer drawn in. The frame under the layer holds other pixels.
-TEST(SdlVideoOnX, ALayerShowsAsTheFrameWithItDrawnIn)
+// the frame with the layer drawn in. The frame under the layer holds other pixels. In a
+// window pixel for pixel, and full screen at a size that is no whole multiple, where the
+// sharp scaler reads the layer.
+class LayerOnX : public ::testing::TestWithParam<bool>
 {
+};
+
+TEST_P(LayerOnX, ShowsAsTheFrameWithItDrawnIn)
+{
+    const bool windowed = GetParam();
     Surface frame(800, 600);
     frame.Fill(Rgb565(0, 0, 255)); // under the layer: never to be seen
     for (int32_t y = 0; y < 600; ++y)
@@ -210,7 +225,7 @@ TEST(SdlVideoOnX, ALayerShowsAsTheFrameWithItDrawnIn)
             sprite.Row(y)[x] = (x + y) % 3 == 0 ? Rgb565(255, 0, 255) : Rgb565(255, 255, 0);
     sprite.SetColorKeyFromTopLeft();
 
-    std::unique_ptr<Video> video = OpenOnX(frame);
+    std::unique_ptr<Video> video = OpenOnX(frame, windowed);
     if (!video)
         GTEST_SKIP() << "no X window that composes layers (scripts/window-tests gives one)";
     const Step steps[] = {{0, 0}, {1, 0}, {-2, 3}, {0, -1}};
@@ -252,5 +267,10 @@ TEST(SdlVideoOnX, ALayerShowsAsTheFrameWithItDrawnIn)
     }
     video->Close();
 }
+
+INSTANTIATE_TEST_SUITE_P(SdlVideoOnX, LayerOnX, ::testing::Values(true, false),
+                         [](const auto& info) {
+                             return info.param ? "Windowed" : "FullScreenFit";
+                         });
 
 } // namespace
