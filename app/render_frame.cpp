@@ -225,16 +225,18 @@ public:
         wasPlaying = playing;
         if (running && ElapsedUnsigned(now, startedAt) >= ShownMs)
             running = false;
+        frameRadius = 0;
+        if (running) {
+            const double t = double(ElapsedUnsigned(now, startedAt)) / ShownMs;
+            const double left = 1 - std::min(t, 1.0);
+            frameRadius =
+                LastRadius + static_cast<int32_t>((FirstRadius - LastRadius) * left * left);
+        }
     }
-    // The ring's radius now; 0 while no cue shows.
-    int32_t Radius(uint32_t now) const
-    {
-        if (!running)
-            return 0;
-        const double t = double(ElapsedUnsigned(now, startedAt)) / ShownMs;
-        const double left = 1 - std::min(t, 1.0);
-        return LastRadius + static_cast<int32_t>((FirstRadius - LastRadius) * left * left);
-    }
+    // The ring's radius in this frame, as Follow found it at the frame's start; 0 while no
+    // cue shows. One radius a frame: a frame drawn twice (the damage check draws it again
+    // from nothing) shows the same ring both times, however far the clock moved on.
+    int32_t Radius() const { return frameRadius; }
     // The ring as a picture over the view, centred on the eater; drawn anew when its
     // radius changed.
     Overlay Picture(int32_t radius)
@@ -312,6 +314,7 @@ private:
     bool wasPlaying = false;
     bool running = false;
     uint32_t startedAt = 0;
+    int32_t frameRadius = 0;
 };
 
 } // namespace
@@ -344,7 +347,7 @@ std::vector<Overlay> CurrentOverlays(Game& game)
             list.push_back(o);
         }
     }
-    if (const int32_t radius = game.drawn->startCue.Radius(ClockMs()))
+    if (const int32_t radius = game.drawn->startCue.Radius())
         list.push_back(game.drawn->startCue.Picture(radius));
     // Over a doubled view the sign is drawn after the doubling.
     if (game.gameState == StateGameOver && !ViewDoubled(game))
@@ -821,7 +824,7 @@ void DrawWholeFrame(Game& game)
         game.sidebarImage.Draw(game.screen, SidebarX, 0, Keying::Opaque);
         if (game.ghostPack)
             DrawGhosts(game.screen, game.tileSheet, game.tileAnimator, game.world, *game.ghostPack);
-        if (const int32_t radius = game.drawn->startCue.Radius(ClockMs()))
+        if (const int32_t radius = game.drawn->startCue.Radius())
             game.drawn->startCue.Picture(radius).Draw(game.screen, ViewRect);
         DrawScore(game);
         DrawPlayerName(game);

@@ -13,12 +13,17 @@
 #   untilover           play the pattern again and again until the game is over (the
 #                       trace shows one more game over; at most 90 seconds)
 #   end                 the plan has ended the game itself (the menu's quit)
-# Without a window manager the game's window gets the focus from xdotool.
+# Without a window manager the game's window gets the focus from xdotool. With
+# SESSION_UNRECORDED=1 the session is not recorded: the game then reads the clock afresh
+# each time it asks within a frame, as a player's game does.
 set -eu
 vokra=$1 plan=$2 dir=$3
 shift 3
 cd "$dir"
-"$vokra" --windowed --mute --data "$dir/SFeld.dat" --record "$dir/session.vrec" \
+record="--record $dir/session.vrec"
+[ "${SESSION_UNRECORDED:-0}" = 1 ] && record=""
+# shellcheck disable=SC2086
+"$vokra" --windowed --mute --data "$dir/SFeld.dat" $record \
     --trace "$dir/live.trace" "$@" >"$dir/stdout.txt" 2>"$dir/stderr.txt" &
 pid=$!
 wid=$(xdotool search --sync --name '^Vokra$' | head -n 1)

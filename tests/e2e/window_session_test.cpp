@@ -1,7 +1,7 @@
 // Sessions played in a real window with xdotool (on the X display in $DISPLAY; CI runs
 // them under Xvfb with scripts/window-tests): a recorded session replays headless to
-// the trace and data file the window's run left, and a recording that cannot be
-// written stops with one message while play goes on.
+// the trace and data file the window's run left, every frame shows its whole drawing,
+// and a recording that cannot be written stops with one message while play goes on.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -66,6 +66,27 @@ TEST(WindowSession, ARecordedSessionReplaysHeadlessToTheSameTraceAndDataFile)
                       dir.File("shown.dat"), "--trace", dir.File("shown.trace")});
     ASSERT_EQ(shown.status, 0) << shown.err;
     EXPECT_TRUE(live == ReadText(dir.File("shown.trace"))) << "the replay in a window differs";
+}
+
+// With VOKRA_DAMAGE_CHECK=1 every frame is drawn a second time from nothing; in a real
+// window that is not recorded the clock moves on between the two drawings, and still each frame's
+// window picture is its whole drawing: through the start cue (again after a focus loss), in the
+// window and full screen at a size the sharp scaler fits.
+TEST(WindowSession, EveryFrameShowsItsWholeDrawingInAWindowAndFullScreen)
+{
+    SKIP_WITHOUT_A_DISPLAY();
+    TempDir dir;
+    ASSERT_EQ(PlaySession(dir,
+                          "key d\nwait 0.2\nkey Return\nkey Right 1\nkey Down 0.6\naway 0.4\n"
+                          "key Left 1\nchord alt Return\nwait 0.3\naway 0.4\nkey Up 1\n"
+                          "key Right 1\nkey Down 1\n",
+                          "VOKRA_DAMAGE_CHECK=1 SESSION_UNRECORDED=1 "),
+              0);
+    const std::string err = ReadText(dir.File("stderr.txt"));
+    ASSERT_EQ(ReadText(dir.File("status")), "0\n") << err;
+    EXPECT_EQ(err.find("damage check"), std::string::npos) << err;
+    EXPECT_NE(ReadText(dir.File("live.trace")).find("state "), std::string::npos)
+        << "the window's run never started a game";
 }
 
 TEST(WindowSession, ARecordingThatCannotBeWrittenStopsOnceAndPlayGoesOn)
