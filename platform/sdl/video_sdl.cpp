@@ -77,15 +77,27 @@ struct FrameStats
     int64_t frames = 0;
     uint32_t firstFrameMs = 0;
     int64_t cpuAtFirst = 0;
+    // The real time between one frame shown and the next: the longest, and how many
+    // took longer than LateMs (more than a frame and a half at 60 Hz).
+    static constexpr double LateMs = 25.0;
+    double lastShown = 0;
+    double longestMs = 0;
+    int64_t late = 0;
 
     void Presented()
     {
         if (!enabled)
             return;
+        const double now = RealSeconds();
         if (frames++ == 0) {
             firstFrameMs = ClockMs() - 1000000u; // the real clock starts at 1000000
             cpuAtFirst = CpuMicroseconds();
+        } else {
+            const double gap = (now - lastShown) * 1000.0;
+            longestMs = std::max(longestMs, gap);
+            late += gap > LateMs;
         }
+        lastShown = now;
     }
 
     void Report(const char* path) const
@@ -99,8 +111,10 @@ struct FrameStats
                        : 0.0;
         std::fprintf(stderr,
                      "vokra: frame stats: path '%s', %lld frames, first frame after %u ms, "
-                     "%.3f ms CPU per frame, peak RSS %ld KB\n",
-                     path, static_cast<long long>(frames), firstFrameMs, perFrame, use.ru_maxrss);
+                     "%.3f ms CPU per frame, peak RSS %ld KB, longest between frames %.1f ms, "
+                     "%lld over %.0f ms\n",
+                     path, static_cast<long long>(frames), firstFrameMs, perFrame, use.ru_maxrss,
+                     longestMs, static_cast<long long>(late), LateMs);
     }
 };
 
