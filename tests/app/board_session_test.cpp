@@ -120,3 +120,80 @@ TEST(BoardSession, ThePadsShouldersGoThroughTheListsAndXAsksForTodaysMaze)
     EXPECT_TRUE(maze.AwaitingMaze());
     EXPECT_EQ(maze.Client().Ticket().kind, BoardKind::Daily);
 }
+
+namespace {
+
+// A board that answers every list with two entries and every run with a recording on
+// the player's own level; it keeps the addresses asked for.
+struct TwoRunsLink final : public BoardLink
+{
+    explicit TwoRunsLink(std::vector<std::string>& asked) : asked(asked) {}
+    uint64_t Start(BoardRequest request) override
+    {
+        asked.push_back(request.url);
+        BoardReply reply;
+        reply.outcome = BoardOutcome::Answered;
+        reply.status = 200;
+        reply.body = request.url.find("/boards/") != std::string::npos
+                         ? R"({"entries":[{"rank":1,"name":"ANN","score":9,"run":"a1"},
+                                          {"rank":2,"name":"BOB","score":8,"run":"b2"}]})"
+                         : "# vokra keys 1\n# level crc32 12345678\n5 down A\n";
+        replies.push_back(reply);
+        return replies.size();
+    }
+    BoardReply Take(uint64_t id) override { return replies[id - 1]; }
+    void Shutdown(uint32_t) override {}
+    std::vector<std::string>& asked;
+    std::vector<BoardReply> replies;
+};
+
+Event Key(uint8_t code)
+{
+    Event e;
+    e.type = EventType::KeyDown;
+    e.key = code;
+    return e;
+}
+
+} // namespace
+
+// On a world list Up and Down choose an entry (none until then), Enter fetches the chosen
+// run, and the session hands it over once; without watching (the page) Enter does nothing.
+TEST(BoardSession, UpAndDownChooseARunOnAWorldListAndEnterFetchesIt)
+{
+    TempDir dir;
+    SettingsKeeper keeper;
+    for (const bool watching : {true, false}) {
+        SCOPED_TRACE(watching);
+        std::vector<std::string> asked;
+        BoardSessionOptions options = WithBoard("http://127.0.0.1:9", dir, keeper);
+        options.watching = watching;
+        options.ownLevelCrc = [] { return std::string("12345678"); };
+        BoardSession board(std::make_unique<TwoRunsLink>(asked), std::move(options));
+        EXPECT_FALSE(board.HandleEvent(Key(key::Down), StateHighscores)) << "the local list";
+        EXPECT_TRUE(board.HandleEvent(Key(key::Tab), StateHighscores));
+        board.Pump();
+        ASSERT_EQ(board.ShownList().entries.size(), 2u);
+        EXPECT_EQ(board.Chosen(), -1);
+        const struct
+        {
+            uint8_t key;
+            int32_t chosen;
+        } steps[] = {{key::Up, 0}, {key::Down, 1}, {key::Down, 1}, {key::Up, 0}, {key::Down, 1}};
+        for (const auto& s : steps) {
+            EXPECT_EQ(board.HandleEvent(Key(s.key), StateHighscores), watching);
+            EXPECT_EQ(board.Chosen(), watching ? s.chosen : -1);
+        }
+        EXPECT_EQ(board.HandleEvent(Key(key::Enter), StateHighscores), watching);
+        EXPECT_EQ(board.ListLabel().find("Enter: watch") != std::string::npos, watching);
+        board.Pump();
+        BoardRun run;
+        EXPECT_EQ(board.TakeWatch(run), watching);
+        EXPECT_FALSE(board.TakeWatch(run)) << "handed over once";
+        if (watching) {
+            EXPECT_EQ(asked.back(), "http://127.0.0.1:9/api/v1/runs/b2/recording");
+            EXPECT_TRUE(run.level.empty()) << "played on the player's own level";
+        }
+        EXPECT_FALSE(board.HandleEvent(Key(key::Down), StatePlaying));
+    }
+}
