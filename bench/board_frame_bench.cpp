@@ -49,11 +49,7 @@ void BM_PlayFrameBesideTheBoard(benchmark::State& state, Upload upload)
     }
     InputFrame held;
     auto frame = [&game, &held, &board] {
-        game.keyboard.Feed(held);
-        UpdateFrame(game);
-        board.Pump(game.gameState);
-        RenderFrame(game);
-        AdvanceVirtualClock(16);
+        PlayFrame(game, held, [&game, &board] { board.Pump(game.gameState); });
     };
     StartPlaying(game, held, frame);
     int64_t frames = 0;

@@ -23,12 +23,7 @@ void BM_PlayFrame(benchmark::State& state, bool paced)
     Game& game = *owned;
     InputFrame held;
     // Frames of 16 ms, as the window shell runs them; each runs 0 or 1 ticks.
-    auto frame = [&game, &held] {
-        game.keyboard.Feed(held);
-        UpdateFrame(game);
-        RenderFrame(game);
-        AdvanceVirtualClock(16);
-    };
+    auto frame = [&game, &held] { PlayFrame(game, held); };
     if (!StartPlaying(game, held, frame)) {
         state.SkipWithError("the game did not start");
         return;

@@ -10,6 +10,7 @@
 
 #include "app/game.h"
 #include "app/shell.h"
+#include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/keys.h"
 
@@ -26,6 +27,23 @@ inline std::unique_ptr<Game> GameAtTheList(Video& video)
     game->gameState = StateHighscores;
     ActivateApp(*game, true);
     return game;
+}
+
+// One frame of 16 ms as the window shell runs it, with the keys `held`: the rules,
+// `afterRules()` (what else a frame does there), the drawing; then the clock moves on.
+template <typename AfterRules>
+void PlayFrame(Game& game, const InputFrame& held, AfterRules afterRules)
+{
+    game.keyboard.Feed(held);
+    UpdateFrame(game);
+    afterRules();
+    RenderFrame(game);
+    AdvanceVirtualClock(16);
+}
+
+inline void PlayFrame(Game& game, const InputFrame& held)
+{
+    PlayFrame(game, held, [] {});
 }
 
 // From the highscore list into play: a name ("A") and Enter, as keys `held` over three
