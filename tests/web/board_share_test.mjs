@@ -4,11 +4,10 @@
 // fetch; the board shows it with the score the native game's --verify gives the same
 // game, and the page's game-over band says its world rank.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, copyFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readdirSync, readFileSync, copyFileSync, writeFileSync } from 'node:fs';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { startBoard, startBrowser } from './page_support.mjs';
+import { runAlone, startBoard, startBrowser } from './page_support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const buildWeb = resolve(process.argv[2] || join(here, '../../build-web'));
@@ -16,9 +15,7 @@ const nativeGame = resolve(process.argv[3] || join(here, '../../build/vokra'));
 const boardProgram = resolve(process.argv[4] || join(here, '../../build/vokra-board'));
 const level = join(here, '../../res/SFeld.dat');
 
-const work = mkdtempSync(join(tmpdir(), 'vokra-share-'));
-let board, browser, status = 1;
-try {
+await runAlone('vokra-share-', async (work, opened) => {
     // The example game (it ends on the game-over screen at frame 1342 on the shipped
     // level with seed 7), with calendar lines that keep pace with its 16 ms frames; short
     // enough to go in the page's address.
@@ -36,10 +33,11 @@ try {
     const verified = Number(/game 1: (\d+) points/.exec(
         execFileSync(nativeGame, ['--verify', game, '--data', level], { encoding: 'utf8' }))[1]);
 
-    let base;
-    ({ board, base } = await startBoard(boardProgram, work, level, buildWeb));
+    const { board, base } = await startBoard(boardProgram, work, level, buildWeb);
+    opened.board = board;
 
-    browser = await startBrowser();
+    const browser = await startBrowser();
+    opened.browser = browser;
     const tab = await (await browser.newContext({ viewport: { width: 800, height: 900 } })).newPage();
     const errors = [];
     tab.on('pageerror', (e) => errors.push(String(e)));
@@ -52,13 +50,5 @@ try {
     if (list.entries.length !== 1 || list.entries[0].score !== verified || list.entries[0].name !== 'emo')
         throw new Error(`the board shows ${JSON.stringify(list.entries)}, not one run of ${verified} points by emo`);
     if (errors.length) throw new Error(errors.join('\n'));
-    console.log(`ok   the page shares its run through fetch: ${verified} points, "${line}"`);
-    status = 0;
-} catch (error) {
-    console.log('FAIL ' + String(error.stack || error));
-} finally {
-    if (browser) await browser.close();
-    if (board) board.kill();
-    rmSync(work, { recursive: true, force: true });
-}
-process.exit(status);
+    return `the page shares its run through fetch: ${verified} points, "${line}"`;
+});

@@ -3,11 +3,10 @@
 // browser build; the board's page lists it with a Watch link, and the link plays that
 // very game in the page from the start of the game to its game over.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, copyFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, readdirSync, copyFileSync, writeFileSync } from 'node:fs';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { startBoard, startBrowser } from './page_support.mjs';
+import { runAlone, startBoard, startBrowser } from './page_support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const buildWeb = resolve(process.argv[2] || join(here, '../../build-web'));
@@ -16,9 +15,7 @@ const boardProgram = resolve(process.argv[4] || join(here, '../../build/vokra-bo
 const level = join(here, '../../res/SFeld.dat');
 const StateGameOver = 3;
 
-const work = mkdtempSync(join(tmpdir(), 'vokra-watch-'));
-let board, browser, status = 1;
-try {
+await runAlone('vokra-watch-', async (work, opened) => {
     // A game to watch: named, steered round until a ghost catches the eater.
     const keys = ['2 down Space', '4 up Space', '10 down W', '12 up W', '20 down Return', '22 up Return'];
     const dirs = ['Right', 'Down', 'Left', 'Up'];
@@ -34,8 +31,8 @@ try {
         '--data', join(work, 'play.dat'), '--record-games', join(work, 'games')]);
     const recording = readFileSync(join(work, 'games', readdirSync(join(work, 'games'))[0]), 'utf8');
 
-    let base;
-    ({ board, base } = await startBoard(boardProgram, work, level, buildWeb));
+    const { board, base } = await startBoard(boardProgram, work, level, buildWeb);
+    opened.board = board;
 
     const sent = await fetch(base + 'api/v1/runs', {
         method: 'POST', body: recording,
@@ -48,7 +45,8 @@ try {
     const link = /href="(\/play\/index\.html\?replay=[^"]+)">Watch</.exec(page);
     if (!link || !page.includes('>w<')) throw new Error('the page lists no Watch link for the run:\n' + page);
 
-    browser = await startBrowser();
+    const browser = await startBrowser();
+    opened.browser = browser;
     const context = await browser.newContext({ viewport: { width: 800, height: 900 } });
     const tab = await context.newPage();
     const errors = [];
@@ -59,13 +57,5 @@ try {
     await tab.waitForFunction((s) => typeof Module !== 'undefined' && Module.calledRun &&
         Module._vokra_game_state() === s, StateGameOver, { timeout: 180000 });
     if (errors.length) throw new Error(errors.join('\n'));
-    console.log(`ok   the board's Watch link plays run ${run.id} (${run.score} points) to its game over`);
-    status = 0;
-} catch (error) {
-    console.log('FAIL ' + String(error.stack || error));
-} finally {
-    if (browser) await browser.close();
-    if (board) board.kill();
-    rmSync(work, { recursive: true, force: true });
-}
-process.exit(status);
+    return `the board's Watch link plays run ${run.id} (${run.score} points) to its game over`;
+});

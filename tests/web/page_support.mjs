@@ -3,7 +3,9 @@
 // headless, and picture decoders.
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:http';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { readFile, stat } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 import { inflateSync, gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
@@ -48,6 +50,27 @@ export function checkList() {
 
 export function expect(condition, message) {
     if (!condition) throw new Error(message);
+}
+
+// A suite of one check: runs `body(work, opened)` with a scratch folder named after
+// `prefix`, says ok with what it returns or FAIL with the error, then closes what it put
+// in `opened` (its `browser`, its `board`), removes the folder and ends the process with
+// the outcome.
+export async function runAlone(prefix, body) {
+    const work = mkdtempSync(join(tmpdir(), prefix));
+    const opened = {};
+    let status = 1;
+    try {
+        console.log('ok   ' + await body(work, opened));
+        status = 0;
+    } catch (error) {
+        console.log('FAIL ' + String(error.stack || error));
+    } finally {
+        if (opened.browser) await opened.browser.close();
+        if (opened.board) opened.board.kill();
+        rmSync(work, { recursive: true, force: true });
+    }
+    process.exit(status);
 }
 
 // The world board (vokra-board) on 127.0.0.1 at a free port, with a SQLite database and
