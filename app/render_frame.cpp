@@ -75,13 +75,6 @@ struct Overlay
     }
 };
 
-Rect CellSource(int32_t cell)
-{
-    const int32_t left = (cell % SheetColumns) * TileSize;
-    const int32_t top = (cell / SheetColumns) * TileSize;
-    return Rect{left, top, left + TileSize, top + TileSize};
-}
-
 bool SameRects(const std::vector<Rect>& a, const std::vector<Rect>& b)
 {
     if (a.size() != b.size())
@@ -342,7 +335,7 @@ std::vector<Overlay> CurrentOverlays(Game& game)
     if (game.ghostPack) {
         for (int32_t i = game.ghostPack->count - 1; i >= 0; --i) {
             const Ghost& g = *game.ghostPack->ghosts[i];
-            Overlay o{game.tileSheet.surface, CellSource(game.tileAnimator.Resolve(g.cell)), 0, 0};
+            Overlay o{game.tileSheet.surface, SheetCell(game.tileAnimator.Resolve(g.cell)), 0, 0};
             GhostViewPosition(game.world, g, o.x, o.y);
             list.push_back(o);
         }
@@ -629,7 +622,7 @@ void DrawCellScaled(Game& game, int32_t cell, int32_t x, int32_t y, int32_t scal
         !game.tileSheet.surface->surface)
         return;
     const Surface& sheet = *game.tileSheet.surface->surface;
-    const Rect source = CellSource(cell);
+    const Rect source = SheetCell(cell);
     const uint32_t key = sheet.ColorKey();
     Surface& back = *game.screen.backBuffer;
     for (int32_t sy = source.top; sy < source.bottom; ++sy)

@@ -14,14 +14,13 @@
 namespace {
 
 // The ghost's face and its radar dot.
-void DrawGhost(ScreenDevice& screen, Sprite& tileSheet, const TileAnimator& animator,
+void DrawGhost(ScreenDevice& screen, const Sprite& tileSheet, const TileAnimator& animator,
                const World& world, const Ghost& ghost)
 {
     int32_t sx = 0, sy = 0;
     GhostViewPosition(world, ghost, sx, sy);
-    tileSheet.SelectCell(animator.Resolve(ghost.cell));
-    tileSheet.DrawClipped(screen, Rect{0, 0, MapViewSize, MapViewSize}, sx, sy,
-                          Keying::SkipColorKey);
+    DrawCut(screen, tileSheet.surface, SheetCell(animator.Resolve(ghost.cell)),
+            Rect{0, 0, MapViewSize, MapViewSize}, sx, sy, Keying::SkipColorKey);
 
     int32_t dx = 0, dy = 0;
     if (GhostRadarDotAt(world, ghost, screen, tileSheet, dx, dy))
@@ -84,7 +83,7 @@ void DrawRadarDots(ScreenDevice& screen, const Sprite& tileSheet, const World& w
     }
 }
 
-void DrawGhosts(ScreenDevice& screen, Sprite& tileSheet, const TileAnimator& animator,
+void DrawGhosts(ScreenDevice& screen, const Sprite& tileSheet, const TileAnimator& animator,
                 const World& world, const GhostPack& pack)
 {
     for (int32_t i = pack.count - 1; i >= 0; --i)

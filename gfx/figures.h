@@ -38,6 +38,6 @@ bool GhostRadarDotAt(const World& world, const Ghost& ghost, const ScreenDevice&
 void DrawRadarDots(ScreenDevice& screen, const Sprite& tileSheet, const World& world,
                    const GhostPack& pack);
 // Every ghost of the pack into the view, clipped to it, with its dot on the radar; last
-// slot first, so slot 0 ends up on top. The sheet sprite's cell is left at the last face.
-void DrawGhosts(ScreenDevice& screen, Sprite& tileSheet, const TileAnimator& animator,
+// slot first, so slot 0 ends up on top.
+void DrawGhosts(ScreenDevice& screen, const Sprite& tileSheet, const TileAnimator& animator,
                 const World& world, const GhostPack& pack);
