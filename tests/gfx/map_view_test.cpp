@@ -147,6 +147,15 @@ public:
             world.viewY += dy > 0 ? 1 : world.PixelHeight() - 1;
     }
 
+    // The view at (x, y) drawn twice: the second frame is the first one cached.
+    void DrawnTwiceAt(int32_t x, int32_t y)
+    {
+        world.viewX = x;
+        world.viewY = y;
+        Frame();
+        Frame();
+    }
+
     // A frame as RenderFrame draws it; the back buffer holds an older frame before it.
     bool Frame(uint32_t ms = 0)
     {
@@ -252,10 +261,7 @@ TEST(MapView, CrossingTheSeamCountsAsTheShortMove)
     for (Size size : {Size{200, 200}, Size{100, 300}}) {
         MapViewRig rig(size.width, size.height);
         rig.FillVaried();
-        rig.world.viewX = rig.world.PixelWidth() - 1;
-        rig.world.viewY = rig.world.PixelHeight() - 1;
-        rig.Frame();
-        rig.Frame();
+        rig.DrawnTwiceAt(rig.world.PixelWidth() - 1, rig.world.PixelHeight() - 1);
         // Poison a pixel that only a shift by exactly one pixel brings to (100, 100).
         rig.Cache().Row(101)[101] = Junk;
         rig.Move(1, 1);
@@ -269,10 +275,7 @@ TEST(MapView, StillViewIsCopiedFromTheCache)
 {
     MapViewRig rig(200, 200);
     rig.FillVaried();
-    rig.world.viewX = 1234;
-    rig.world.viewY = 567;
-    rig.Frame();
-    rig.Frame();
+    rig.DrawnTwiceAt(1234, 567);
     // A cached frame redraws nothing that did not change: the poison comes through.
     rig.Cache().Row(300)[300] = Junk;
     rig.Frame();
@@ -283,10 +286,7 @@ TEST(MapView, InvalidCacheRedrawsEverything)
 {
     MapViewRig rig(200, 200);
     rig.FillVaried();
-    rig.world.viewX = 1234;
-    rig.world.viewY = 567;
-    rig.Frame();
-    rig.Frame();
+    rig.DrawnTwiceAt(1234, 567);
     for (bool fresh : {false, true}) {
         rig.Cache().Fill(Junk);
         if (fresh)
@@ -371,10 +371,7 @@ TEST(MapView, CellStepsOutOfViewShowWhenScrolledIn)
     MapViewRig rig(200, 200);
     std::fill(rig.world.tiles.begin(), rig.world.tiles.end(), 660);
     rig.world.SetTile(65, 10, 963); // just right of the view
-    rig.world.viewX = 0;
-    rig.world.viewY = 0;
-    rig.Frame();
-    rig.Frame();
+    rig.DrawnTwiceAt(0, 0);
     for (int i = 0; i < 5; ++i)
         rig.Frame(130); // the flame steps out of sight; its flags are set again each frame
     for (int i = 0; i < 60; ++i) {
@@ -442,10 +439,7 @@ TEST(MapView, PatchReachesEveryPlaceTheTileShows)
     for (const Case& c : cases) {
         MapViewRig rig(c.size.width, c.size.height);
         std::fill(rig.world.tiles.begin(), rig.world.tiles.end(), 600);
-        rig.world.viewX = c.viewX;
-        rig.world.viewY = c.viewY;
-        rig.Frame();
-        rig.Frame();
+        rig.DrawnTwiceAt(c.viewX, c.viewY);
         rig.world.SetTile(c.tx, c.ty, 601);
         rig.view.PatchTile(rig.world, rig.cache, rig.sheet, c.tx, c.ty);
         rig.Frame();
@@ -505,10 +499,7 @@ TEST(MapView, MoveBeyondTheStripsIsDrawnWhole)
     for (const auto& m : moves) {
         MapViewRig rig(200, 200);
         rig.FillVaried();
-        rig.world.viewX = 500;
-        rig.world.viewY = 500;
-        rig.Frame();
-        rig.Frame();
+        rig.DrawnTwiceAt(500, 500);
         rig.Move(m[0], m[1]);
         rig.Frame(16);
         EXPECT_EQ(rig.ViewMismatch(), "") << m[0] << ", " << m[1];
