@@ -91,7 +91,8 @@ void StartNewPack(Game& game)
 // draws from the random generator and reads the data file exactly as InitGame does.
 void InitRules(Game& game)
 {
-    SeedRandom(game.settings.seed ? *game.settings.seed : static_cast<uint32_t>(CalendarSeconds()));
+    SeedRandom(game.settings.seed ? *game.settings.seed
+                                  : static_cast<uint32_t>(game.clock.CalendarSeconds()));
     game.player.Init(PlayerFramesPerRow, 0);
     LoadWorld(game);
 }
@@ -105,7 +106,8 @@ bool InitGame(Game& game, const Devices& on)
         return true;
     }
     game.screen.CreateFullScreen(on.video, 800, 600);
-    SeedRandom(game.settings.seed ? *game.settings.seed : static_cast<uint32_t>(CalendarSeconds()));
+    SeedRandom(game.settings.seed ? *game.settings.seed
+                                  : static_cast<uint32_t>(game.clock.CalendarSeconds()));
     LoadPictures(game);
     game.player.Init(PlayerFramesPerRow, 0);
     BuildGlyphTable(game.glyphs, game.tileSheet);
@@ -159,13 +161,13 @@ void ApplyLook(Game& game)
 
 void ResetTimers(Game& game)
 {
-    game.tickBase = ClockMs();
+    game.tickBase = game.clock.Ms();
 }
 
 std::string SaveNotice(const Game& game)
 {
     constexpr uint32_t ShownMs = 5000;
-    if (game.saveFailed && ElapsedUnsigned(ClockMs(), game.saveFailedAt) < ShownMs)
+    if (game.saveFailed && ElapsedUnsigned(game.clock.Ms(), game.saveFailedAt) < ShownMs)
         return Text("Your score could not be saved");
     return "";
 }
@@ -173,7 +175,7 @@ std::string SaveNotice(const Game& game)
 std::string ScreenshotNotice(const Game& game)
 {
     constexpr uint32_t ShownMs = 2000;
-    if (game.screenshotSaved && ElapsedUnsigned(ClockMs(), game.screenshotSavedAt) < ShownMs)
+    if (game.screenshotSaved && ElapsedUnsigned(game.clock.Ms(), game.screenshotSavedAt) < ShownMs)
         return Text("Screenshot saved");
     return "";
 }
@@ -209,7 +211,7 @@ PromptPlatform Prompting(const Game& game)
 
 void UpdateFrame(Game& game)
 {
-    const uint32_t now = ClockMs();
+    const uint32_t now = game.clock.Ms();
     // During name entry the pad's buttons work the name picker instead of typing.
     game.keyboard.Poll(game.gameState != StateEnterName);
 

@@ -21,6 +21,7 @@
 #include "app/prompts.h"
 #include "app/ui_text.h"
 #include "input/keyboard.h"
+#include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/input.h"
 #include "platform/screenshots.h"
@@ -144,6 +145,7 @@ struct Game
     Game& operator=(const Game&) = delete;
     ~Game();
 
+    Clock clock; // the tick count and the calendar the game reads, real or virtual
     ScreenDevice screen;
     World world;
     TileAnimator tileAnimator;

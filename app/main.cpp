@@ -210,9 +210,10 @@ std::unique_ptr<BoardSession> OpenBoard(Game& game, const Options& options,
             own.emplace(game.settings.dataFile, game.settings.seed);
         game.settings.dataFile = file.empty() ? own->first : file;
         game.settings.seed = file.empty() ? own->second : seed;
-        recordings.SetLevel(DataFileRead(game), game.settings.seed
-                                                    ? *game.settings.seed
-                                                    : static_cast<uint32_t>(CalendarSeconds()));
+        recordings.SetLevel(DataFileRead(game),
+                            game.settings.seed
+                                ? *game.settings.seed
+                                : static_cast<uint32_t>(game.clock.CalendarSeconds()));
         InitGame(game, game.devices);
     };
     board.ownLevelCrc = [&game] { return LevelFileCrc32(DataFileRead(game)); };
@@ -300,9 +301,9 @@ private:
 };
 
 // A replay in a window sleeps until the next frame's recorded reading is due.
-void PaceReplay(uint32_t replayStart, double realStart)
+void PaceReplay(const Clock& clock, uint32_t replayStart, double realStart)
 {
-    const double due = (ClockMs() - replayStart) / 1000.0;
+    const double due = (clock.Ms() - replayStart) / 1000.0;
     const double ahead = due - (RealSeconds() - realStart);
     if (ahead > 0)
         SleepRealMilliseconds(static_cast<uint32_t>(std::min(ahead, 10.0) * 1000));
@@ -338,7 +339,7 @@ void WatchRun(Game& game, const BoardRun& run, const Devices& player, InputSourc
     const bool keep = game.settings.player.keep;
     const int64_t frames = game.frameNumber;
     const int64_t ticks = game.tickNumber;
-    const ClockReadings clockReadings = SaveClock();
+    const Clock clockBefore = game.clock;
     EndGame(game);
 
     game.settings.dataFile = level;
@@ -351,20 +352,20 @@ void WatchRun(Game& game, const BoardRun& run, const Devices& player, InputSourc
         shell.maxFrames = script.frames >= 0 ? script.frames : lastLine + 60;
         game.frameNumber = 0;
         game.tickNumber = 0;
-        UseVirtualClock(1000000);
+        game.clock.UseVirtual(1000000);
         ScriptClock clock(script.events);
         ScriptInput scripted(std::move(script.events));
         ReplayInput replay(window != nullptr ? *window : scripted, scripted);
-        clock.Apply(0);
-        const uint32_t replayStart = ClockMs();
+        clock.Apply(0, game.clock);
+        const uint32_t replayStart = game.clock.Ms();
         const double realStart = RealSeconds();
         InputSource* source = window != nullptr ? static_cast<InputSource*>(&replay) : &scripted;
         if (StartGame(game, Devices{player.video, source}, shell)) {
             while (RunFrame(game) && StopSignal() == 0 && !replay.stopped) {
-                AdvanceVirtualClock(frameMs);
-                clock.Apply(game.frameNumber);
+                game.clock.AdvanceVirtual(frameMs);
+                clock.Apply(game.frameNumber, game.clock);
                 if (window != nullptr)
-                    PaceReplay(replayStart, realStart);
+                    PaceReplay(game.clock, replayStart, realStart);
             }
             EndGame(game);
         }
@@ -376,7 +377,7 @@ void WatchRun(Game& game, const BoardRun& run, const Devices& player, InputSourc
     game.settings.player.keep = keep;
     game.frameNumber = frames;
     game.tickNumber = ticks;
-    RestoreClock(clockReadings);
+    game.clock = clockBefore;
     playerShell.startInNameEntry = false;
     StartGame(game, player, playerShell);
 }
@@ -390,7 +391,7 @@ int RunHeadless(Game& game, const Options& options)
     Session session(game);
     if (!OpenSession(game, options, script, session))
         return 2;
-    UseVirtualClock(1000000);
+    game.clock.UseVirtual(1000000);
     InstallAudio(CreateSilentAudio());
     // Under the damage check the frames take the way they take in an X window, scrolls
     // and all, so that the check covers what windowed play draws. Otherwise nothing but
@@ -413,12 +414,12 @@ int RunHeadless(Game& game, const Options& options)
     const double started = RealSeconds();
     int status = 1;
     // Frame 0's readings hold for the set-up before it, which seeds the first cycle.
-    clock.Apply(0);
+    clock.Apply(0, game.clock);
     // A calendar the script does not set is the real one: held per frame, so that the
     // recorded games see the reading that seeded their cycle.
     if (session.recordGames) {
-        HoldRealClock();
-        session.recordings.BeginFrame(0, ClockMs(), CalendarSeconds());
+        game.clock.HoldReal();
+        session.recordings.BeginFrame(0, game.clock.Ms(), game.clock.CalendarSeconds());
     }
     if (StartGame(game, Devices{video.get(), &input}, session.shell)) {
         // The virtual clock moves by the frame time after every frame, however long the
@@ -444,11 +445,12 @@ int RunHeadless(Game& game, const Options& options)
             if (BoardRun watch; session.board != nullptr && session.board->TakeWatch(watch))
                 WatchRun(game, watch, Devices{video.get(), &input}, nullptr, session.shell,
                          options.frameMs);
-            AdvanceVirtualClock(options.frameMs);
-            clock.Apply(game.frameNumber);
+            game.clock.AdvanceVirtual(options.frameMs);
+            clock.Apply(game.frameNumber, game.clock);
             if (session.recordGames) {
-                HoldRealClock();
-                session.recordings.BeginFrame(game.frameNumber, ClockMs(), CalendarSeconds());
+                game.clock.HoldReal();
+                session.recordings.BeginFrame(game.frameNumber, game.clock.Ms(),
+                                              game.clock.CalendarSeconds());
             }
         }
         status = EndGame(game);
@@ -474,8 +476,8 @@ int RunWindowed(Game& game, const Options& options)
     Recorder recorder;
     if (!options.recordFile.empty()) {
         std::string error;
-        if (!recorder.Open(options.recordFile, DataFileRead(game), CalendarSeconds(), error,
-                           game.settings.seed)) {
+        if (!recorder.Open(options.recordFile, DataFileRead(game), game.clock.CalendarSeconds(),
+                           error, game.settings.seed)) {
             std::fprintf(stderr, "vokra: %s\n", error.c_str());
             return 2;
         }
@@ -517,16 +519,16 @@ int RunWindowed(Game& game, const Options& options)
     ReplayInput replay(*input, scripted);
     InputSource* source = &played;
     if (session.recordGames && !recording) {
-        HoldRealClock();
-        session.recordings.BeginFrame(0, ClockMs(), CalendarSeconds());
+        game.clock.HoldReal();
+        session.recordings.BeginFrame(0, game.clock.Ms(), game.clock.CalendarSeconds());
     }
     if (recording) {
         source = &recorded;
         // Every reading of a frame is the one recorded for it; frame 0's holds for the
         // set-up before it.
-        HoldRealClock();
-        recorder.BeginFrame(0, ClockMs(), CalendarSeconds());
-        session.recordings.BeginFrame(0, ClockMs(), CalendarSeconds());
+        game.clock.HoldReal();
+        recorder.BeginFrame(0, game.clock.Ms(), game.clock.CalendarSeconds());
+        session.recordings.BeginFrame(0, game.clock.Ms(), game.clock.CalendarSeconds());
         session.shell.onGameOver = [&recorder] { recorder.Flush(); };
         session.shell.onControls = [&recorder, &session](int64_t frame,
                                                          const ControlMap& controls) {
@@ -535,10 +537,10 @@ int RunWindowed(Game& game, const Options& options)
         };
     } else if (replaying) {
         source = &replay;
-        UseVirtualClock(1000000);
-        clock.Apply(0);
+        game.clock.UseVirtual(1000000);
+        clock.Apply(0, game.clock);
     }
-    const uint32_t replayStart = ClockMs();
+    const uint32_t replayStart = game.clock.Ms();
     const double realStart = RealSeconds();
     int status = 1;
     if (StartGame(game, Devices{display.get(), source}, session.shell)) {
@@ -548,17 +550,19 @@ int RunWindowed(Game& game, const Options& options)
             if (!replaying && FrameStandsStill(game))
                 input->Wait(StillWaitMs);
             if (recording || session.recordGames) {
-                HoldRealClock();
+                game.clock.HoldReal();
                 if (recording)
-                    recorder.BeginFrame(game.frameNumber, ClockMs(), CalendarSeconds());
-                session.recordings.BeginFrame(game.frameNumber, ClockMs(), CalendarSeconds());
+                    recorder.BeginFrame(game.frameNumber, game.clock.Ms(),
+                                        game.clock.CalendarSeconds());
+                session.recordings.BeginFrame(game.frameNumber, game.clock.Ms(),
+                                              game.clock.CalendarSeconds());
             } else if (replaying) {
                 if (replay.stopped)
                     break;
-                AdvanceVirtualClock(options.frameMs);
-                clock.Apply(game.frameNumber);
+                game.clock.AdvanceVirtual(options.frameMs);
+                clock.Apply(game.frameNumber, game.clock);
                 // At the recorded pace: the next frame starts when its reading is due.
-                PaceReplay(replayStart, realStart);
+                PaceReplay(game.clock, replayStart, realStart);
             }
             if (BoardRun watch; session.board != nullptr && session.board->TakeWatch(watch)) {
                 // A session recorded with --record replays without a board: a run watched

@@ -105,14 +105,15 @@ bool PageFrame()
     Game& game = *page.game;
     const bool more = RunFrame(game);
     if (page.virtualClock) {
-        AdvanceVirtualClock(page.frameMs);
-        page.scriptClock->Apply(game.frameNumber);
+        game.clock.AdvanceVirtual(page.frameMs);
+        page.scriptClock->Apply(game.frameNumber, game.clock);
     }
     // The readings of the next frame, held for it, for the recording of its game.
     if (page.recordings) {
         if (!page.virtualClock)
-            HoldRealClock();
-        page.recordings->BeginFrame(game.frameNumber, ClockMs(), CalendarSeconds());
+            game.clock.HoldReal();
+        page.recordings->BeginFrame(game.frameNumber, game.clock.Ms(),
+                                    game.clock.CalendarSeconds());
     }
     const uint64_t boardFiles = page.board ? page.board->Client().StoredChanges() : 0;
     if (!SameTable(game.world.highscores, page.keptTable) ||
@@ -155,7 +156,8 @@ InputSource* OpenPageBoard(const Options& options, ShellOptions& shell, InputSou
         game.settings.seed = file.empty() ? own->second : seed;
         Page().recordings->SetLevel(
             FileToRead(FindDataLocation(game.settings.dataFile, game.settings.levelFile)),
-            game.settings.seed ? *game.settings.seed : static_cast<uint32_t>(CalendarSeconds()));
+            game.settings.seed ? *game.settings.seed
+                               : static_cast<uint32_t>(game.clock.CalendarSeconds()));
         InitGame(game, game.devices);
     };
     page.board = std::make_unique<BoardSession>(CreatePageBoardLink(), std::move(board));
@@ -175,8 +177,8 @@ InputSource* OpenPageBoard(const Options& options, ShellOptions& shell, InputSou
         session->StateChanged(from, to);
     };
     if (!page.virtualClock)
-        HoldRealClock();
-    recordings->BeginFrame(0, ClockMs(), CalendarSeconds());
+        game.clock.HoldReal();
+    recordings->BeginFrame(0, game.clock.Ms(), game.clock.CalendarSeconds());
     page.recordedInput = std::make_unique<GameRecordingInput>(source, *recordings);
     return page.recordedInput.get();
 }
@@ -309,12 +311,12 @@ int main(int argc, char** argv)
             startName = origin.name;
             startSteering = origin.steering;
         }
-        UseVirtualClock(1000000);
+        game.clock.UseVirtual(1000000);
         page.virtualClock = true;
         InstallAudio(CreateSilentAudio());
         page.scriptClock = std::make_unique<ScriptClock>(script.events);
         // Frame 0's readings hold for the set-up before it, which seeds the first cycle.
-        page.scriptClock->Apply(0);
+        page.scriptClock->Apply(0, game.clock);
         if (options.frames < 0 && script.frames >= 0)
             options.frames = script.frames;
         page.input = std::make_unique<ScriptInput>(std::move(script.events));

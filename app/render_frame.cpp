@@ -857,7 +857,7 @@ void RenderFrame(Game& game)
     if (!game.drawn)
         game.drawn = std::make_unique<FrameMemory>();
     const bool pictures = PicturesChanged(game);
-    game.drawn->startCue.Follow(game.gameState, game.appActive, ClockMs());
+    game.drawn->startCue.Follow(game.gameState, game.appActive, game.clock.Ms());
     // The frame before showed the view doubled: its drawing as it was goes back first.
     if (game.drawn->shown.doubled && game.screen.backBuffer && game.drawn->shown.undoubled) {
         game.screen.DrawLayer();

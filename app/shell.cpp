@@ -313,9 +313,9 @@ void HandleEvent(Game& game, const Event& event, const Event& raw)
         if (event.key == key::F12) {
             // What the player sees: the frame presented last.
             if (const Surface* shown = game.screen.ShownFrame()) {
-                game.shell.screenshots.Save(*shown, CalendarSeconds());
+                game.shell.screenshots.Save(*shown, game.clock.CalendarSeconds());
                 game.screenshotSaved = true;
-                game.screenshotSavedAt = ClockMs();
+                game.screenshotSavedAt = game.clock.Ms();
             }
         } else if (game.helpOpen) {
             CloseHelp(game, event.key, 0);

@@ -129,7 +129,7 @@ RunVerdict VerifyRun(const std::string& recording, const std::string& levelPath,
     game.settings.rulesOnly = true;
     game.settings.dataFile = copy;
     game.settings.seed = origin.seed;
-    UseVirtualClock(1000000);
+    game.clock.UseVirtual(1000000);
     InstallAudio(CreateSilentAudio());
     ScriptClock clock(script.events);
     ScriptInput input(std::move(script.events));
@@ -145,11 +145,11 @@ RunVerdict VerifyRun(const std::string& recording, const std::string& levelPath,
     shell.startInNameEntry = true;
     shell.startName = origin.name;
     shell.startSteering = origin.steering;
-    clock.Apply(0);
+    clock.Apply(0, game.clock);
     if (StartGame(game, Devices{nullptr, &input}, shell)) {
         while (RunFrame(game)) {
-            AdvanceVirtualClock(16);
-            clock.Apply(game.frameNumber);
+            game.clock.AdvanceVirtual(16);
+            clock.Apply(game.frameNumber, game.clock);
         }
         EndGame(game);
     }

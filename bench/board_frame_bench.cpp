@@ -27,7 +27,6 @@ enum class Upload
 
 void BM_PlayFrameBesideTheBoard(benchmark::State& state, Upload upload)
 {
-    UseVirtualClock(1000000);
     auto video = CreateHeadlessVideo();
     const std::unique_ptr<Game> owned = GameAtTheList(*video);
     Game& game = *owned;

@@ -17,7 +17,6 @@ namespace {
 
 void BM_PlayFrame(benchmark::State& state, bool paced)
 {
-    UseVirtualClock(1000000);
     auto video = CreateHeadlessVideo();
     const std::unique_ptr<Game> owned = GameAtTheList(*video);
     Game& game = *owned;

@@ -14,12 +14,13 @@
 #include "platform/input.h"
 #include "platform/keys.h"
 
-// The game on `video` at the highscore list, in the foreground. The shipped level: the
+// The game on `video` at the highscore list, in the foreground, on the virtual clock. The shipped level: the
 // game only writes its data file when a score enters the table, which no benchmark
 // reaches.
 inline std::unique_ptr<Game> GameAtTheList(Video& video)
 {
     auto game = std::make_unique<Game>();
+    game->clock.UseVirtual(1000000);
     game->settings.seed = 7;
     game->settings.dataFile = VOKRA_SOURCE_DIR "/res/SFeld.dat";
     game->devices = Devices{&video, nullptr};
@@ -38,7 +39,7 @@ void PlayFrame(Game& game, const InputFrame& held, AfterRules afterRules)
     UpdateFrame(game);
     afterRules();
     RenderFrame(game);
-    AdvanceVirtualClock(16);
+    game.clock.AdvanceVirtual(16);
 }
 
 inline void PlayFrame(Game& game, const InputFrame& held)

@@ -77,7 +77,7 @@ std::string CheckKeyScript(const uint8_t* data, size_t size)
     Game& game = *owned;
     game.settings.seed = seed ? *seed : 1;
     game.settings.dataFile = "/nonexistent/vokra-fuzz/SFeld.dat";
-    UseVirtualClock(1000000);
+    game.clock.UseVirtual(1000000);
     InstallAudio(CreateSilentAudio());
     ScriptInput input(std::move(script));
     ShellOptions shell;
@@ -86,7 +86,7 @@ std::string CheckKeyScript(const uint8_t* data, size_t size)
     if (StartGame(game, Devices{video.get(), &input}, shell)) {
         int64_t frames = 0;
         while (RunFrame(game)) {
-            AdvanceVirtualClock(16);
+            game.clock.AdvanceVirtual(16);
             if (++frames > ScriptFrames)
                 problem = "the game ran past its frame limit";
         }

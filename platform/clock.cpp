@@ -6,14 +6,8 @@
 #include <thread>
 
 namespace {
+// The one moment every real tick count is measured from; fixed at start-up, never changed.
 const auto processStart = std::chrono::steady_clock::now();
-bool virtualInUse = false;
-uint32_t virtualNow = 0;
-bool virtualCalendarSet = false;
-int64_t virtualCalendar = 0;
-bool realHeld = false;
-uint32_t heldTicks = 0;
-int64_t heldCalendar = 0;
 
 uint32_t RealTicks()
 {
@@ -25,14 +19,14 @@ uint32_t RealTicks()
 }
 } // namespace
 
-uint32_t ClockMs()
+uint32_t Clock::Ms() const
 {
     if (virtualInUse)
         return virtualNow;
     return realHeld ? heldTicks : RealTicks();
 }
 
-int64_t CalendarSeconds()
+int64_t Clock::CalendarSeconds() const
 {
     if (virtualInUse && virtualCalendarSet)
         return virtualCalendar;
@@ -41,40 +35,39 @@ int64_t CalendarSeconds()
     return static_cast<int64_t>(std::time(nullptr));
 }
 
-void UseVirtualClock(uint32_t startMs)
+void Clock::UseVirtual(uint32_t startMs)
 {
     virtualInUse = true;
     virtualNow = startMs;
     virtualCalendarSet = false;
 }
 
-void AdvanceVirtualClock(uint32_t ms)
+void Clock::AdvanceVirtual(uint32_t ms)
 {
     virtualNow += ms;
 }
 
-void SetVirtualClock(uint32_t ms)
+void Clock::SetVirtual(uint32_t ms)
 {
     virtualNow = ms;
 }
 
-void SetVirtualCalendar(int64_t seconds)
+void Clock::SetVirtualCalendar(int64_t seconds)
 {
     virtualCalendarSet = true;
     virtualCalendar = seconds;
 }
 
-ClockReadings SaveClock()
+void Clock::HoldReal()
 {
-    return ClockReadings{virtualInUse, virtualNow, virtualCalendarSet, virtualCalendar};
+    realHeld = true;
+    heldTicks = RealTicks();
+    heldCalendar = static_cast<int64_t>(std::time(nullptr));
 }
 
-void RestoreClock(const ClockReadings& readings)
+uint32_t ProcessMilliseconds()
 {
-    virtualInUse = readings.virtualInUse;
-    virtualNow = readings.virtualNow;
-    virtualCalendarSet = readings.virtualCalendarSet;
-    virtualCalendar = readings.virtualCalendar;
+    return RealTicks() - 1000000u;
 }
 
 std::string FormatCalendar(int64_t seconds, const char* format, bool utc)
@@ -91,13 +84,6 @@ std::string FormatCalendar(int64_t seconds, const char* format, bool utc)
 double RealSeconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - processStart).count();
-}
-
-void HoldRealClock()
-{
-    realHeld = true;
-    heldTicks = RealTicks();
-    heldCalendar = static_cast<int64_t>(std::time(nullptr));
 }
 
 void SleepRealMilliseconds(uint32_t ms)

@@ -1,13 +1,10 @@
 // Time: the tick count in milliseconds (unsigned, wraps after 49.7 days), the game's two
-// ways of measuring time elapsed on it, and the calendar time. A headless run swaps in a
-// virtual clock that only moves when told.
+// ways of measuring time elapsed on it, and the calendar time, read from a Clock. A
+// headless run switches its clock to virtual time, which only moves when told.
 #pragma once
 
 #include <cstdint>
 #include <string>
-
-uint32_t ClockMs();
-int64_t CalendarSeconds();
 
 // The tick loop: unsigned difference, so ticks keep running across the wrap.
 inline uint32_t ElapsedUnsigned(uint32_t now, uint32_t since)
@@ -23,31 +20,45 @@ inline int32_t ElapsedSigned(uint32_t now, int32_t since)
     return static_cast<int32_t>(now - static_cast<uint32_t>(since));
 }
 
-// From now on ClockMs reads `startMs` and changes only through AdvanceVirtualClock.
-void UseVirtualClock(uint32_t startMs);
-void AdvanceVirtualClock(uint32_t ms);
-// Sets the virtual clock to `ms` (a recorded reading).
-void SetVirtualClock(uint32_t ms);
-// With the virtual clock in use, CalendarSeconds reads `seconds` from now on (until the
-// next UseVirtualClock); before that even a headless run reads the real calendar.
-void SetVirtualCalendar(int64_t seconds);
-
-// Which clock is read and what the virtual one reads, to put back after a replay that
-// runs in the middle of a game (watching a run of the world board).
-struct ClockReadings
+// The game's clock: the tick count it reads and the calendar, real or virtual. Each Game
+// owns one, so that a test or a replay that makes a fresh game starts on a fresh clock.
+class Clock
 {
+public:
+    // The tick count now, in milliseconds: the real one (starting well away from zero, so
+    // that the first elapsed-time tests against a last time of 0 count as long ago), the
+    // one held for this frame, or the virtual one.
+    uint32_t Ms() const;
+    // The calendar time now, in seconds since 1970.
+    int64_t CalendarSeconds() const;
+
+    // From now on Ms reads `startMs` and changes only through AdvanceVirtual and
+    // SetVirtual.
+    void UseVirtual(uint32_t startMs);
+    void AdvanceVirtual(uint32_t ms);
+    // Sets the virtual clock to `ms` (a recorded reading).
+    void SetVirtual(uint32_t ms);
+    // With the virtual clock in use, CalendarSeconds reads `seconds` from now on (until
+    // the next UseVirtual); before that even a headless run reads the real calendar.
+    void SetVirtualCalendar(int64_t seconds);
+
+    // While recording: from now until the next call, the real Ms and CalendarSeconds keep
+    // what they read now, so that every reading taken in a frame is the one recorded for
+    // it. (The virtual clock is not affected.)
+    void HoldReal();
+
+private:
     bool virtualInUse = false;
     uint32_t virtualNow = 0;
     bool virtualCalendarSet = false;
     int64_t virtualCalendar = 0;
+    bool realHeld = false;
+    uint32_t heldTicks = 0;
+    int64_t heldCalendar = 0;
 };
-ClockReadings SaveClock();
-void RestoreClock(const ClockReadings& readings);
 
-// While recording: from now until the next call, the real ClockMs and
-// CalendarSeconds keep what they read now, so that every reading taken in a frame is
-// the one recorded for it. (The virtual clock is not affected.)
-void HoldRealClock();
+// Milliseconds of real time since the process started (frame statistics).
+uint32_t ProcessMilliseconds();
 // Sleeps the thread for `ms` of real time (pacing a replay in a window).
 void SleepRealMilliseconds(uint32_t ms);
 

@@ -590,13 +590,13 @@ ScriptClock::ScriptClock(const std::vector<ScriptEvent>& events)
             readings.push_back(e);
 }
 
-void ScriptClock::Apply(int64_t frame)
+void ScriptClock::Apply(int64_t frame, Clock& clock)
 {
     for (; next < readings.size() && readings[next].frame <= frame; ++next) {
         const ScriptEvent& e = readings[next];
         if (e.action == ScriptAction::Clock)
-            SetVirtualClock(static_cast<uint32_t>(e.value));
+            clock.SetVirtual(static_cast<uint32_t>(e.value));
         else
-            SetVirtualCalendar(e.value);
+            clock.SetVirtualCalendar(e.value);
     }
 }

@@ -156,14 +156,16 @@ private:
 };
 
 // The clock and calendar lines of a script, for the runner that moves the virtual clock.
+class Clock;
+
 class ScriptClock
 {
 public:
     explicit ScriptClock(const std::vector<ScriptEvent>& events);
-    // Sets the virtual clock and calendar to the readings of `frame`, where it has any.
-    // Called before each frame, and for frame 0 before the game is set up, so that the
-    // first game cycle is seeded from the recorded calendar.
-    void Apply(int64_t frame);
+    // Sets the virtual clock and calendar of `clock` to the readings of `frame`, where it
+    // has any. Called before each frame, and for frame 0 before the game is set up, so
+    // that the first game cycle is seeded from the recorded calendar.
+    void Apply(int64_t frame, Clock& clock);
 
 private:
     std::vector<ScriptEvent> readings;

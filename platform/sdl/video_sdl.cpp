@@ -90,7 +90,7 @@ struct FrameStats
             return;
         const double now = RealSeconds();
         if (frames++ == 0) {
-            firstFrameMs = ClockMs() - 1000000u; // the real clock starts at 1000000
+            firstFrameMs = ProcessMilliseconds();
             cpuAtFirst = CpuMicroseconds();
         } else {
             const double gap = (now - lastShown) * 1000.0;

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         ChooseLanguage("en");
-        UseVirtualClock(1000000);
+        game.clock.UseVirtual(1000000);
         game.settings.dataFile = dir.File("SFeld.dat");
         video = CreateHeadlessVideo();
     }
@@ -47,7 +47,7 @@ protected:
         while (more) {
             more = RunFrame(game);
             each();
-            AdvanceVirtualClock(16);
+            game.clock.AdvanceVirtual(16);
         }
         EndGame(game);
     }
@@ -235,7 +235,7 @@ TEST_F(FirstMinutes, TheScreenshotNoticeShowsOnTheNameEntryToo)
             shownAt[0] = DifferFromBackdrop(NoticeBox);
         if (frame == 21) {
             game.screenshotSaved = true;
-            game.screenshotSavedAt = ClockMs();
+            game.screenshotSavedAt = game.clock.Ms();
         }
         if (frame == 23)
             shownAt[1] = DifferFromBackdrop(NoticeBox);
@@ -251,11 +251,11 @@ TEST_F(FirstMinutes, TheScreenshotNoticeShowsOnTheNameEntryToo)
 TEST_F(FirstMinutes, TheScreenshotNoticeShowsForTwoSeconds)
 {
     game.screenshotSaved = true;
-    game.screenshotSavedAt = ClockMs();
+    game.screenshotSavedAt = game.clock.Ms();
     EXPECT_EQ(ScreenshotNotice(game), "Screenshot saved");
-    AdvanceVirtualClock(1999);
+    game.clock.AdvanceVirtual(1999);
     EXPECT_EQ(ScreenshotNotice(game), "Screenshot saved");
-    AdvanceVirtualClock(1);
+    game.clock.AdvanceVirtual(1);
     EXPECT_EQ(ScreenshotNotice(game), "");
     game.screenshotSaved = false;
 }

@@ -18,7 +18,7 @@ class GameStates : public ::testing::Test
 protected:
     void SetUp() override
     {
-        UseVirtualClock(1000000);
+        game.clock.UseVirtual(1000000);
         video = CreateHeadlessVideo();
         game.settings.seed = 99;
         game.settings.dataFile = dir.File("SFeld.dat");
@@ -35,7 +35,7 @@ protected:
         game.keyboard.Feed(input);
         UpdateFrame(game);
         RenderFrame(game);
-        AdvanceVirtualClock(ms);
+        game.clock.AdvanceVirtual(ms);
     }
     void Press(uint8_t k) { input.keysDown[k] = KeyDownBit; }
     void Release(uint8_t k) { input.keysDown[k] = 0; }
@@ -88,7 +88,7 @@ TEST_F(GameStates, EnterStartsPlayAndRestartsTheTickClock)
     ASSERT_EQ(game.gameState, StateEnterName);
     Frame(5000);
     Press(key::Enter);
-    const uint32_t now = ClockMs();
+    const uint32_t now = game.clock.Ms();
     Frame();
     Release(key::Enter);
     EXPECT_EQ(game.gameState, StatePlaying);
@@ -122,7 +122,7 @@ TEST_F(GameStates, TicksRunEveryTwentyMillisecondsAndNotWhileInactive)
 
 TEST_F(GameStates, TicksKeepRunningAcrossTheClockWrap)
 {
-    UseVirtualClock(0xFFFFFFF0u);
+    game.clock.UseVirtual(0xFFFFFFF0u);
     game.gameState = StatePlaying;
     ResetTimers(game);
     const int64_t start = game.tickNumber;

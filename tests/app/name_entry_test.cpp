@@ -63,10 +63,10 @@ TEST_P(NameEntry, TheSavedNameIsExactlyWhatWasTyped)
 {
     const NameCase& c = GetParam();
     TempDir dir;
-    UseVirtualClock(1000000);
     std::unique_ptr<Video> video = CreateHeadlessVideo();
     const auto owned = std::make_unique<Game>(); // fresh for every case
     Game& game = *owned;
+    game.clock.UseVirtual(1000000);
     game.settings.seed = 5;
     game.settings.dataFile = dir.File("SFeld.dat");
     game.playerName = c.previous;
@@ -89,7 +89,7 @@ TEST_P(NameEntry, TheSavedNameIsExactlyWhatWasTyped)
             game.player.score = 20000;
             game.gameState = StateGameOver;
         }
-        AdvanceVirtualClock(16);
+        game.clock.AdvanceVirtual(16);
     }
     EXPECT_EQ(EndGame(game), 0);
     EXPECT_EQ(typed, c.saved) << c.what;

@@ -19,7 +19,7 @@ class FrameFunction : public ::testing::Test
 protected:
     void SetUp() override
     {
-        UseVirtualClock(1000000);
+        game.clock.UseVirtual(1000000);
         game.settings.seed = 5;
         game.settings.dataFile = dir.File("SFeld.dat");
         video = CreateHeadlessVideo();
@@ -41,7 +41,7 @@ protected:
         while (more) {
             more = RunFrame(game);
             menu.push_back(game.menuOpen);
-            AdvanceVirtualClock(16);
+            game.clock.AdvanceVirtual(16);
         }
         EXPECT_EQ(EndGame(game), 0);
         return menu;
@@ -270,7 +270,7 @@ TEST_F(FrameFunction, OnlyAStillPictureLetsTheLoopWaitForInput)
         // The game-over picture, reached as a ghost reaches the eater.
         if (game.frameNumber == 110)
             game.gameState = StateGameOver;
-        AdvanceVirtualClock(16);
+        game.clock.AdvanceVirtual(16);
     }
     ASSERT_EQ(still.size(), 139u);
     for (int f = 0; f < 60; ++f)

@@ -57,10 +57,10 @@ TEST_P(FindTheEater, TheCueShowsAtTheStartAndNothingButTheEaterHasItsColour)
 {
     TempDir dir;
     std::filesystem::copy_file(ShippedLevel, dir.File("SFeld.dat"));
-    UseVirtualClock(1000000);
     std::unique_ptr<Video> video = CreateHeadlessVideo();
     const auto owned = std::make_unique<Game>(); // fresh for every case
     Game& game = *owned;
+    game.clock.UseVirtual(1000000);
     game.settings.seed = GetParam();
     game.settings.dataFile = dir.File("SFeld.dat");
     // Play starts in frame 5; the view moves from frame 60 on; the focus goes and comes
@@ -83,7 +83,7 @@ TEST_P(FindTheEater, TheCueShowsAtTheStartAndNothingButTheEaterHasItsColour)
             if (game.gameState == StatePlaying)
                 checks.emplace_back(shown, CheckView(*game.screen.backBuffer));
         }
-        AdvanceVirtualClock(16);
+        game.clock.AdvanceVirtual(16);
     }
     EndGame(game);
     for (const auto& [frame, check] : checks) {

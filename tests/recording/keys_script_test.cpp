@@ -89,7 +89,6 @@ TEST(KeyScript, EveryPadButtonHasOneNameThatReadsBackAsIt)
 
 TEST(ScriptInput, EachReadIsTheNextFrame)
 {
-    UseVirtualClock(5000);
     ScriptInput input(Parsed("2 up A\n0 down A\n1 down Escape\n1 up Escape\n3 down A\n"));
     InputFrame frame;
 
@@ -116,7 +115,6 @@ TEST(ScriptInput, EachReadIsTheNextFrame)
 
     input.Read(frame); // frame 3: A again
     ASSERT_EQ(frame.events.size(), 1u);
-    EXPECT_EQ(ClockMs(), 5000u) << "the runner moves the clock, not the script";
 }
 
 TEST(ScriptInput, APadScriptHasAPadFromTheStart)
@@ -363,24 +361,25 @@ TEST(KeyScript, DamageOnlyAtTheEndOfARecordingLeavesTheRestToReplay)
 // are set by the runner before the frame.
 TEST(ScriptInput, FocusFullscreenAndQuitReachTheGameAndTheClockIsTheRunners)
 {
-    UseVirtualClock(1000000);
+    Clock time;
+    time.UseVirtual(1000000);
     KeyScript s = Parse(Head + "0 clock 500\n0 time 1234\n2 clock 900\n3 focus out\n"
                                "3 down A\n4 focus in\n4 fullscreen\n5 quit\n");
     ScriptInput input(s.events);
-    ScriptClock clock(s.events);
+    ScriptClock readings(s.events);
     InputFrame frame;
-    clock.Apply(0);
-    EXPECT_EQ(ClockMs(), 500u) << "frame 0's reading holds before it";
-    EXPECT_EQ(CalendarSeconds(), 1234);
+    readings.Apply(0, time);
+    EXPECT_EQ(time.Ms(), 500u) << "frame 0's reading holds before it";
+    EXPECT_EQ(time.CalendarSeconds(), 1234);
     input.Read(frame); // 0
-    AdvanceVirtualClock(16);
-    clock.Apply(1);
+    time.AdvanceVirtual(16);
+    readings.Apply(1, time);
     input.Read(frame); // 1
-    EXPECT_EQ(ClockMs(), 516u) << "frames without a reading go on by the frame time";
-    AdvanceVirtualClock(16);
-    clock.Apply(2);
+    EXPECT_EQ(time.Ms(), 516u) << "frames without a reading go on by the frame time";
+    time.AdvanceVirtual(16);
+    readings.Apply(2, time);
     input.Read(frame); // 2
-    EXPECT_EQ(ClockMs(), 900u);
+    EXPECT_EQ(time.Ms(), 900u);
 
     input.Read(frame); // 3
     ASSERT_EQ(frame.events.size(), 2u);
@@ -398,7 +397,7 @@ TEST(ScriptInput, FocusFullscreenAndQuitReachTheGameAndTheClockIsTheRunners)
     input.Read(frame); // 5
     ASSERT_EQ(frame.events.size(), 1u);
     EXPECT_EQ(frame.events[0].type, EventType::Quit);
-    EXPECT_EQ(CalendarSeconds(), 1234);
+    EXPECT_EQ(time.CalendarSeconds(), 1234);
 }
 
 TEST(KeyScript, EventsAreSortedByFrame)
