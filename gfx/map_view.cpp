@@ -70,7 +70,7 @@ Origin OriginOf(const World& world)
 }
 
 // Tile (tx, ty) at its place in the view seen from `origin`, cut to the view.
-void DrawTileFrom(const World& world, Origin origin, ScreenDevice& screen, Sprite& sheet,
+void DrawTileFrom(const World& world, Origin origin, ScreenDevice& screen, const Sprite& sheet,
                   const TileAnimator& animator, int32_t tx, int32_t ty)
 {
     const int64_t x = int64_t(tx) * TileSize - origin.x;
@@ -78,12 +78,11 @@ void DrawTileFrom(const World& world, Origin origin, ScreenDevice& screen, Sprit
     // Far outside the view nothing would be drawn; this also keeps the positions in range.
     if (x <= -TileSize || y <= -TileSize || x >= MapViewSize || y >= MapViewSize)
         return;
-    sheet.SelectCell(TileCellShown(animator, TileValue(world, tx, ty)));
-    sheet.DrawClipped(screen, ViewClip, static_cast<int32_t>(x), static_cast<int32_t>(y),
-                      Keying::Opaque);
+    DrawCut(screen, sheet.surface, SheetCell(TileCellShown(animator, TileValue(world, tx, ty))),
+            ViewClip, static_cast<int32_t>(x), static_cast<int32_t>(y), Keying::Opaque);
 }
 
-void DrawAllTiles(const World& world, Origin origin, ScreenDevice& screen, Sprite& sheet,
+void DrawAllTiles(const World& world, Origin origin, ScreenDevice& screen, const Sprite& sheet,
                   const TileAnimator& animator)
 {
     const int32_t tx0 = static_cast<int32_t>(origin.x / TileSize);
@@ -206,14 +205,14 @@ int32_t TileCellShown(const TileAnimator& animator, int32_t value)
     return animator.Resolve(value);
 }
 
-void DrawTile(const World& world, ScreenDevice& screen, Sprite& sheet, const TileAnimator& animator,
-              int32_t tx, int32_t ty)
+void DrawTile(const World& world, ScreenDevice& screen, const Sprite& sheet,
+              const TileAnimator& animator, int32_t tx, int32_t ty)
 {
     if (HasMap(world))
         DrawTileFrom(world, OriginOf(world), screen, sheet, animator, tx, ty);
 }
 
-void DrawWholeMapView(const World& world, ScreenDevice& screen, Sprite& sheet,
+void DrawWholeMapView(const World& world, ScreenDevice& screen, const Sprite& sheet,
                       const TileAnimator& animator)
 {
     // Tiles wrap by themselves; the origin need not be reduced (it is never negative).
@@ -301,7 +300,7 @@ void PutChangedTiles(const World& world, Origin origin, const Ring& ring, const 
 
 } // namespace
 
-bool MapView::Update(const World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
+bool MapView::Update(const World& world, ScreenDevice& screen, const Sprite& sheet, Sprite& cache,
                      TileAnimator& animator, MapViewChange& change)
 {
     change.whole = true;
@@ -382,7 +381,7 @@ bool MapView::Update(const World& world, ScreenDevice& screen, Sprite& sheet, Sp
     return true;
 }
 
-bool MapView::Render(const World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
+bool MapView::Render(const World& world, ScreenDevice& screen, const Sprite& sheet, Sprite& cache,
                      TileAnimator& animator)
 {
     MapViewChange change;

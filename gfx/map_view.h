@@ -45,11 +45,11 @@ public:
     // Draws the view into the back buffer and brings the cache up to date. Without a
     // usable cache every tile is drawn each frame. True when the view was drawn and
     // cached.
-    bool Render(const World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
+    bool Render(const World& world, ScreenDevice& screen, const Sprite& sheet, Sprite& cache,
                 TileAnimator& animator);
     // As Render, but a frame whose view did not move copies only the changed tiles into
     // the back buffer; the caller restores the rest where it drew over the view.
-    bool Update(const World& world, ScreenDevice& screen, Sprite& sheet, Sprite& cache,
+    bool Update(const World& world, ScreenDevice& screen, const Sprite& sheet, Sprite& cache,
                 TileAnimator& animator, MapViewChange& change);
     // Copies the cached tiles of a rectangle of the view into the back buffer (nothing
     // while the cache is invalid).
@@ -84,11 +84,11 @@ private:
 };
 // Draws every tile of the view from the world as it stands, touching neither the cache
 // nor the world: the picture MapView::Render must produce.
-void DrawWholeMapView(const World& world, ScreenDevice& screen, Sprite& sheet,
+void DrawWholeMapView(const World& world, ScreenDevice& screen, const Sprite& sheet,
                       const TileAnimator& animator);
 // Draws tile (tx, ty), which may lie beyond the world's edge, at its view position.
-void DrawTile(const World& world, ScreenDevice& screen, Sprite& sheet, const TileAnimator& animator,
-              int32_t tx, int32_t ty);
+void DrawTile(const World& world, ScreenDevice& screen, const Sprite& sheet,
+              const TileAnimator& animator, int32_t tx, int32_t ty);
 // The cell drawn for a tile value: a value outside the sheet shows a plain wall.
 int32_t TileCellShown(const TileAnimator& animator, int32_t value);
 // The 2x view: the middle 300 x 300 pixels of the view (the eater at its centre) drawn
