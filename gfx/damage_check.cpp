@@ -87,7 +87,9 @@ int64_t DamageCheck::Verify(ScreenDevice& screen, const std::function<void()>& d
                        std::max(box.bottom, y + 1)};
         }
     }
-    CopyWhole(back, *drawn);
+    // The frame goes back by trading the two buffers' pixels, not by a copy; nothing
+    // keeps the back buffer's pixel address from one call to the next.
+    back.SwapPixels(*drawn);
     if (differ > 0 && faultyFrames++ < MaxReports)
         std::fprintf(stderr,
                      "vokra: damage check: frame %lld: %lld pixels of the window differ from the "
