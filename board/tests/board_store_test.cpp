@@ -6,12 +6,16 @@
 #include <libpq-fe.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "board/crypto.h"
+#include "board/database.h"
 #include "board/store.h"
 #include "tests/support/temp_dir.h"
 
@@ -127,6 +131,53 @@ TEST_P(Queue, ASilentWorkersJobIsClaimedAgainAndItsRunStoredOnce)
     EXPECT_EQ(store->Board("all", "c0ffee00", 10).size(), 1u);
     EXPECT_EQ(*store->Recording(run.id), NewJob(1).recording);
     EXPECT_EQ(store->RankOf("all", "c0ffee00", "p"), 1);
+}
+
+// A restart of the PostgreSQL server cuts every pooled connection. With all of them
+// taken at once after it, each meets its cut connection: every transaction still runs
+// (on a connection opened anew), none fails.
+TEST(PostgresPool, EveryCutConnectionBeginsAgainAfterARestart)
+{
+    const char* admin = std::getenv("VOKRA_BOARD_TEST_POSTGRES");
+    const char* server = std::getenv("VOKRA_BOARD_TEST_POSTGRES_DIR");
+    if (admin == nullptr || server == nullptr)
+        GTEST_SKIP() << "no PostgreSQL server to restart (VOKRA_BOARD_TEST_POSTGRES, "
+                        "VOKRA_BOARD_TEST_POSTGRES_DIR; scripts/board-tests)";
+    const std::string adminUrl = admin;
+    constexpr int Pool = 4;
+    auto db = OpenDatabase(adminUrl, Pool);
+    const std::string restart =
+        "sh " VOKRA_SOURCE_DIR "/scripts/postgres-server restart '" + std::string(server) + "'";
+    ASSERT_EQ(std::system(restart.c_str()), 0) << restart;
+    static const Statement one{"pool_one", "SELECT 1"};
+    std::mutex lock;
+    std::condition_variable all;
+    int inside = 0, failed = 0;
+    std::vector<std::thread> users;
+    for (int i = 0; i < Pool; ++i)
+        users.emplace_back([&] {
+            try {
+                db->Transaction([&](Connection& c) {
+                    EXPECT_EQ(c.Run(one, {}).size(), 1u);
+                    // Held until every connection of the pool is in use (or has failed;
+                    // at most a while, so that nothing can hang the test).
+                    std::unique_lock<std::mutex> hold(lock);
+                    ++inside;
+                    all.notify_all();
+                    all.wait_for(hold, std::chrono::seconds(20),
+                                 [&] { return inside + failed == Pool; });
+                });
+            } catch (const DatabaseError& e) {
+                std::lock_guard<std::mutex> hold(lock);
+                ++failed;
+                ADD_FAILURE() << e.what();
+                all.notify_all();
+            }
+        });
+    for (std::thread& t : users)
+        t.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(inside, Pool);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Queue, ::testing::Values(false, true),
