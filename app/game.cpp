@@ -91,8 +91,9 @@ void StartNewPack(Game& game)
 // draws from the random generator and reads the data file exactly as InitGame does.
 void InitRules(Game& game)
 {
-    SeedRandom(game.settings.seed ? *game.settings.seed
-                                  : static_cast<uint32_t>(game.clock.CalendarSeconds()));
+    game.world.random.Seed(game.settings.seed
+                               ? *game.settings.seed
+                               : static_cast<uint32_t>(game.clock.CalendarSeconds()));
     game.player.Init(PlayerFramesPerRow, 0);
     LoadWorld(game);
 }
@@ -106,8 +107,9 @@ bool InitGame(Game& game, const Devices& on)
         return true;
     }
     game.screen.CreateFullScreen(on.video, 800, 600);
-    SeedRandom(game.settings.seed ? *game.settings.seed
-                                  : static_cast<uint32_t>(game.clock.CalendarSeconds()));
+    game.world.random.Seed(game.settings.seed
+                               ? *game.settings.seed
+                               : static_cast<uint32_t>(game.clock.CalendarSeconds()));
     LoadPictures(game);
     game.player.Init(PlayerFramesPerRow, 0);
     BuildGlyphTable(game.glyphs, game.tileSheet);

@@ -66,7 +66,7 @@ const InputCode Wander[] = {DirRight, DirDown, DirLeft, DirUp, DirDown, DirRight
 void RunTicks(benchmark::State& state, World& world)
 {
     const int32_t count = static_cast<int32_t>(state.range(0));
-    SeedRandom(7);
+    world.random.Seed(7);
     auto pack = GhostPack::Create(count, &world);
     if (!pack) {
         state.SkipWithError("no floor for the ghosts");

@@ -14,9 +14,7 @@ set(allowed
   # chosen once by the entry point before the first frame, and the catalogue decoded
   # from the executable once, then only read.
   "app/text.cpp: \\(anonymous namespace\\)::chosen "
-  "app/text.cpp: \\(anonymous namespace\\)::GermanCatalogue\\(\\)::de "
-  # The random generator's state, until the game cycle owns it.
-  "world/random.cpp: \\(anonymous namespace\\)::state ")
+  "app/text.cpp: \\(anonymous namespace\\)::GermanCatalogue\\(\\)::de ")
 cmake_policy(SET CMP0009 NEW)
 cmake_policy(SET CMP0007 NEW)
 set(game "app|world|gfx|input|sound|recording")

@@ -128,15 +128,17 @@ bool HasFreeFloorTile(const World& world)
 
 Ghost::Ghost(World* w) : world(w)
 {
-    cell = FirstFaceCell + Rand() % FaceCells;
-    if (world == nullptr || world->cellCount <= 0)
+    if (world == nullptr)
+        return;
+    cell = FirstFaceCell + world->random.Next() % FaceCells;
+    if (world->cellCount <= 0)
         return;
     const World& map = *world;
     const auto free = [&map](int32_t tx, int32_t ty) {
         return map.IsPassableAt(tx, ty) && map.GhostCountAt(tx * TileSize, ty * TileSize) == 0;
     };
     int32_t tx = 0, ty = 0;
-    const TileDraw found = DrawTile(map.width, map.height, free, tx, ty);
+    const TileDraw found = DrawTile(world->random, map.width, map.height, free, tx, ty);
     if (found == TileDraw::None)
         return;
     placedByScan = found == TileDraw::Scanned;
@@ -213,7 +215,7 @@ void Ghost::Step()
         }
         if (moved)
             return;
-        const bool coin = Rand() > 0x3FFF;
+        const bool coin = world->random.Next() > 0x3FFF;
         state = BlockedState(dx, dy, coin);
         stuckX = x;
         stuckY = y;

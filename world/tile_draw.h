@@ -1,4 +1,4 @@
-// Drawing a tile at random from the shared generator: the player's start and every
+// Drawing a tile at random from the world's generator: the player's start and every
 // ghost's place. A draw is x then y; the first drawn tile that fits is taken.
 #pragma once
 
@@ -25,18 +25,19 @@ enum class TileDraw
 // After RandomTileDraws fruitless draws the tiles are scanned row by row from a drawn
 // start, wrapping, which bounds the time however sparse the map is.
 template <typename Fits>
-TileDraw DrawTile(int32_t width, int32_t height, const Fits& fits, int32_t& tx, int32_t& ty)
+TileDraw DrawTile(Random& random, int32_t width, int32_t height, const Fits& fits, int32_t& tx,
+                  int32_t& ty)
 {
     if (width <= 0 || height <= 0)
         return TileDraw::None;
     for (int32_t i = 0; i < RandomTileDraws; ++i) {
-        tx = Rand() % width;
-        ty = Rand() % height;
+        tx = random.Next() % width;
+        ty = random.Next() % height;
         if (fits(tx, ty))
             return TileDraw::Drawn;
     }
-    int32_t x = Rand() % width;
-    int32_t y = Rand() % height;
+    int32_t x = random.Next() % width;
+    int32_t y = random.Next() % height;
     for (int64_t left = int64_t(width) * height; left > 0; --left) {
         if (fits(x, y)) {
             tx = x;

@@ -122,7 +122,7 @@ bool World::PlaceView()
         return IsPassableAt((tx + playerTile) % width, (ty + playerTile) % height);
     };
     int32_t tx = 0, ty = 0;
-    if (DrawTile(width, height, start, tx, ty) == TileDraw::Scanned)
+    if (DrawTile(random, width, height, start, tx, ty) == TileDraw::Scanned)
         Say("the map has hardly any floor; the start was found by a scan after " +
             std::to_string(RandomTileDraws) + " random draws found nothing");
     viewX = tx * TileSize;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "world/data_file.h"
+#include "world/random.h"
 #include "world/ring.h"
 
 // A tile is a square of this many pixels; the player and every ghost are one tile big.
@@ -49,6 +50,9 @@ public:
     // Why no save may go to dataFilePath at all (it is the installed level itself);
     // empty: saves are allowed.
     std::string saveRefused;
+    // The rules' one random generator, seeded at the start of every game cycle; every draw
+    // takes the next number in call order.
+    Random random;
 
     // A fresh map of w x h tiles of 660, default table, view reset.
     void Reset(int32_t w, int32_t h);

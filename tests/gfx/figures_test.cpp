@@ -138,7 +138,7 @@ TEST(GhostDraw, PackDrawsSlotZeroOnTopFromTheSheetItIsGiven)
     Canvas canvas;
     World world;
     world.Reset(200, 200);
-    SeedRandom(4);
+    world.random.Seed(4);
     auto pack = GhostPack::Create(3, &world);
     ASSERT_TRUE(pack);
     for (int i = 0; i < 3; ++i) {

@@ -391,7 +391,7 @@ TEST(ShippedLevel, LoadsWithTheStartOnFloor)
 {
     World world;
     for (uint32_t seed : {1u, 2u, 77u, 1234567u}) {
-        SeedRandom(seed);
+        world.random.Seed(seed);
         ASSERT_TRUE(world.Load(ShippedData, 200, 200));
         EXPECT_FALSE(world.dataFileDamaged);
         EXPECT_EQ(world.width, 200);

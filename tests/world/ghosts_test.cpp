@@ -268,16 +268,16 @@ TEST(GhostChase, LargerAxisFirstThenTheOther)
         BuildMap(world, c.map);
         auto ghost = GhostAt(world, c.gx, c.gy);
         PlacePlayer(world, c.px, c.py);
-        SeedRandom(1);
+        world.random.Seed(1);
         ghost->Step();
         EXPECT_EQ(ghost->x, c.ex) << c.what;
         EXPECT_EQ(ghost->y, c.ey) << c.what;
         EXPECT_EQ(ghost->state, 0) << c.what;
-        SeedRandom(1);
-        const int first = Rand();
-        SeedRandom(1);
+        world.random.Seed(1);
+        const int first = world.random.Next();
+        world.random.Seed(1);
         ghost->Step();
-        EXPECT_EQ(Rand(), first) << "a chase that moves flips no coin: " << c.what;
+        EXPECT_EQ(world.random.Next(), first) << "a chase that moves flips no coin: " << c.what;
     }
 }
 
@@ -304,11 +304,11 @@ TEST(GhostChase, BlockedChaseChoosesTheWallFollowingState)
             std::fill(world.tiles.begin(), world.tiles.end(), WallTile);
             auto ghost = GhostAt(world, 100, 100);
             PlacePlayer(world, 100 + c.dx, 100 + c.dy);
-            SeedRandom(seed);
-            const bool coin = Rand() > 0x3FFF;
-            const int second = Rand();
+            world.random.Seed(seed);
+            const bool coin = world.random.Next() > 0x3FFF;
+            const int second = world.random.Next();
             coins.insert(coin);
-            SeedRandom(seed);
+            world.random.Seed(seed);
             ghost->Step();
             EXPECT_EQ(ghost->lastState, coin ? c.tails : c.heads) << c.dx << ", " << c.dy;
             EXPECT_EQ(ghost->earlierState, 0);
@@ -316,7 +316,7 @@ TEST(GhostChase, BlockedChaseChoosesTheWallFollowingState)
             EXPECT_EQ(ghost->stuckY, 100);
             // Not moved, so no farther than where it got stuck: back to the chase.
             EXPECT_EQ(ghost->state, 0);
-            EXPECT_EQ(Rand(), second) << "exactly one coin";
+            EXPECT_EQ(world.random.Next(), second) << "exactly one coin";
         }
         EXPECT_EQ(coins.size(), 2u) << "both sides of the coin were tried";
     }
@@ -332,9 +332,9 @@ TEST(GhostChase, WallAheadThenAroundItInTheSameTick)
         BuildMap(world, {"......", "......", "...#..", "......", "......"});
         auto ghost = GhostAt(world, 20, 20);
         PlacePlayer(world, 50, 20);
-        SeedRandom(seed);
-        const bool coin = Rand() > 0x3FFF;
-        SeedRandom(seed);
+        world.random.Seed(seed);
+        const bool coin = world.random.Next() > 0x3FFF;
+        world.random.Seed(seed);
         ghost->Step();
         EXPECT_EQ(ghost->x, 20);
         EXPECT_EQ(ghost->y, coin ? 21 : 19);
@@ -378,9 +378,9 @@ TEST(GhostFollow, EveryRowInOrder)
             ghost->stuckY = 0;
             ghost->lastState = 0;
             ghost->earlierState = 0;
-            SeedRandom(3);
-            const int first = Rand();
-            SeedRandom(3);
+            world.random.Seed(3);
+            const int first = world.random.Next();
+            world.random.Seed(3);
             ghost->Step();
             const std::string what = "state " + std::to_string(state) + ", first " +
                                      std::to_string(blocked) + " blocked";
@@ -396,7 +396,7 @@ TEST(GhostFollow, EveryRowInOrder)
             }
             EXPECT_EQ(ghost->lastState, ghost->state) << what;
             EXPECT_EQ(ghost->earlierState, 0) << what;
-            EXPECT_EQ(Rand(), first) << "wall following flips no coin: " << what;
+            EXPECT_EQ(world.random.Next(), first) << "wall following flips no coin: " << what;
         }
     }
 }
@@ -473,7 +473,7 @@ TEST(GhostPack, LaterSlotsMoveFirstAndBlockEarlierOnes)
     // A corridor one tile high; the player far to the right.
     World world;
     BuildMap(world, {"####################", "....................", "####################"});
-    SeedRandom(1);
+    world.random.Seed(1);
     auto pack = GhostPack::Create(2, &world);
     ASSERT_TRUE(pack);
     Ghost& front = *pack->ghosts[1];
@@ -506,7 +506,7 @@ TEST(GhostPack, TouchWithinNinePixelsOnBothAxes)
         for (int32_t px : {0, 1000}) { // once in mid-world, once at the seam
             World world;
             world.Reset(200, 200);
-            SeedRandom(2);
+            world.random.Seed(2);
             auto pack = GhostPack::Create(3, &world);
             ASSERT_TRUE(pack);
             PlacePlayer(world, px, px);
@@ -525,20 +525,20 @@ TEST(GhostPlacement, DrawsFromTheSharedGeneratorLastSlotFirst)
 {
     World world;
     BuildMap(world, {"#.#.#.#.", "..##..#.", "#.#..#..", "###.#...", "#..#.#.#", "..#..##."});
-    SeedRandom(2024);
+    world.random.Seed(2024);
     auto pack = GhostPack::Create(5, &world);
     ASSERT_TRUE(pack);
     ASSERT_EQ(pack->count, 5);
     ASSERT_EQ(pack->ghosts.size(), 5u);
 
-    SeedRandom(2024);
+    world.random.Seed(2024);
     int rejected = 0;
     for (int slot = 4; slot >= 0; --slot) {
-        const int32_t cell = 60 + Rand() % 35;
+        const int32_t cell = 60 + world.random.Next() % 35;
         int32_t tx = 0, ty = 0;
         for (;;) {
-            tx = Rand() % 8;
-            ty = Rand() % 6;
+            tx = world.random.Next() % 8;
+            ty = world.random.Next() % 6;
             if (World::IsPassable(world.TileAt(tx, ty)))
                 break;
             ++rejected;
@@ -559,7 +559,7 @@ TEST(GhostPlacement, MarkedTilesAreNotFree)
     BuildMap(world, {"#.#", "###", "..#"});
     world.MarkGhost(0, 20);
     world.MarkGhost(10, 20);
-    SeedRandom(9);
+    world.random.Seed(9);
     auto pack = GhostPack::Create(4, &world);
     ASSERT_TRUE(pack);
     for (const auto& g : pack->ghosts) {
@@ -578,7 +578,7 @@ TEST(GhostPlacement, NoFreeFloorGivesNoPackInsteadOfHanging)
     allMarked.MarkGhost(0, 10);
     World neverLoaded;
     for (World* world : {&walls, &allMarked, &neverLoaded}) {
-        SeedRandom(1);
+        world->random.Seed(1);
         EXPECT_EQ(GhostPack::Create(40, world), nullptr);
         ASSERT_EQ(world->messages.size(), 1u);
         EXPECT_NE(world->messages[0].find("no free floor"), std::string::npos);
@@ -598,7 +598,7 @@ TEST(GhostPlacement, TheWidestMapWithOneFloorTileStartsAtOnce)
     world.Reset(MaxMapSide, MaxMapSide);
     std::fill(world.tiles.begin(), world.tiles.end(), WallTile);
     world.SetTile(1234, 3210, 660);
-    SeedRandom(5);
+    world.random.Seed(5);
     auto pack = GhostPack::Create(40, &world);
     ASSERT_TRUE(pack);
     for (const auto& g : pack->ghosts) {
@@ -616,7 +616,7 @@ TEST(GhostPlacement, AnOrdinaryMapSaysNothingAboutScans)
 {
     World world;
     BuildMap(world, {"#..#", "....", "#..#"});
-    SeedRandom(6);
+    world.random.Seed(6);
     auto pack = GhostPack::Create(40, &world);
     EXPECT_TRUE(world.messages.empty());
     ASSERT_TRUE(pack);

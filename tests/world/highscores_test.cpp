@@ -33,7 +33,7 @@ class Highscores : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SeedRandom(3);
+        world.random.Seed(3);
         path = dir.File("SFeld.dat");
         ASSERT_TRUE(world.Load(path, 200, 200)); // no file yet: the default table
     }

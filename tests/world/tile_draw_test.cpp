@@ -1,4 +1,4 @@
-// Drawing a tile from the shared generator: exactly the unbounded draws on any map with
+// Drawing a tile from a generator: exactly the unbounded draws on any map with
 // a sane share of fitting tiles, and a bounded number of draws followed by a scan on a
 // map that has next to none.
 #include <gtest/gtest.h>
@@ -11,11 +11,11 @@
 namespace {
 
 // The draws as they were before any bound: until a drawn tile fits.
-void DrawForEver(int32_t w, int32_t h, int32_t everyNth, int32_t& tx, int32_t& ty)
+void DrawForEver(Random& random, int32_t w, int32_t h, int32_t everyNth, int32_t& tx, int32_t& ty)
 {
     do {
-        tx = Rand() % w;
-        ty = Rand() % h;
+        tx = random.Next() % w;
+        ty = random.Next() % h;
     } while ((int64_t(ty) * w + tx) % everyNth != 0);
 }
 
@@ -23,28 +23,30 @@ void DrawForEver(int32_t w, int32_t h, int32_t everyNth, int32_t& tx, int32_t& t
 
 TEST(TileDraw, EveryMapWithASaneFloorShareDrawsExactlyAsWithoutABound)
 {
+    Random random;
     // Floor shares of a half down to a thousandth of the map.
     for (int32_t everyNth : {2, 10, 100, 1000}) {
         for (uint32_t seed = 1; seed <= 50; ++seed) {
             const auto fits = [everyNth](int32_t x, int32_t y) {
                 return (int64_t(y) * 3000 + x) % everyNth == 0;
             };
-            SeedRandom(seed);
+            random.Seed(seed);
             int32_t ex = 0, ey = 0;
-            DrawForEver(3000, 2000, everyNth, ex, ey);
-            const int afterwards = Rand();
-            SeedRandom(seed);
+            DrawForEver(random, 3000, 2000, everyNth, ex, ey);
+            const int afterwards = random.Next();
+            random.Seed(seed);
             int32_t tx = -1, ty = -1;
-            ASSERT_EQ(DrawTile(3000, 2000, fits, tx, ty), TileDraw::Drawn) << everyNth;
+            ASSERT_EQ(DrawTile(random, 3000, 2000, fits, tx, ty), TileDraw::Drawn) << everyNth;
             EXPECT_EQ(tx, ex);
             EXPECT_EQ(ty, ey);
-            EXPECT_EQ(Rand(), afterwards) << "the same number of draws, " << everyNth;
+            EXPECT_EQ(random.Next(), afterwards) << "the same number of draws, " << everyNth;
         }
     }
 }
 
 TEST(TileDraw, AfterTheBoundTheTilesAreScannedFromADrawnStart)
 {
+    Random random;
     struct Case
     {
         const char* what;
@@ -62,10 +64,10 @@ TEST(TileDraw, AfterTheBoundTheTilesAreScannedFromADrawnStart)
             ++asked;
             return x == c.fitX && y == c.fitY;
         };
-        SeedRandom(77);
+        random.Seed(77);
         int32_t tx = -1, ty = -1;
         // Seed 77 draws neither corner in the bounded draws.
-        EXPECT_EQ(DrawTile(3000, 2000, fits, tx, ty), c.result) << c.what;
+        EXPECT_EQ(DrawTile(random, 3000, 2000, fits, tx, ty), c.result) << c.what;
         if (c.result == TileDraw::Scanned) {
             EXPECT_EQ(tx, c.fitX) << c.what;
             EXPECT_EQ(ty, c.fitY) << c.what;
@@ -74,24 +76,25 @@ TEST(TileDraw, AfterTheBoundTheTilesAreScannedFromADrawnStart)
         }
         EXPECT_GT(asked, RandomTileDraws) << c.what;
         // Two numbers per draw, and two for the scan's start.
-        SeedRandom(77);
+        random.Seed(77);
         for (int32_t i = 0; i < 2 * RandomTileDraws + 2; ++i)
-            Rand();
-        const int next = Rand();
-        SeedRandom(77);
-        DrawTile(3000, 2000, fits, tx, ty);
-        EXPECT_EQ(Rand(), next) << c.what;
+            random.Next();
+        const int next = random.Next();
+        random.Seed(77);
+        DrawTile(random, 3000, 2000, fits, tx, ty);
+        EXPECT_EQ(random.Next(), next) << c.what;
     }
 }
 
 TEST(TileDraw, AWorldWithoutTilesDrawsNothing)
 {
+    Random random;
     int32_t tx = 0, ty = 0;
     const auto any = [](int32_t, int32_t) { return true; };
-    SeedRandom(3);
-    const int first = Rand();
-    SeedRandom(3);
-    EXPECT_EQ(DrawTile(0, 5, any, tx, ty), TileDraw::None);
-    EXPECT_EQ(DrawTile(5, 0, any, tx, ty), TileDraw::None);
-    EXPECT_EQ(Rand(), first);
+    random.Seed(3);
+    const int first = random.Next();
+    random.Seed(3);
+    EXPECT_EQ(DrawTile(random, 0, 5, any, tx, ty), TileDraw::None);
+    EXPECT_EQ(DrawTile(random, 5, 0, any, tx, ty), TileDraw::None);
+    EXPECT_EQ(random.Next(), first);
 }

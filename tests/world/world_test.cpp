@@ -33,7 +33,7 @@ TEST(World, FirstStartWithoutDataFile)
 {
     TempDir dir;
     World world;
-    SeedRandom(7);
+    world.random.Seed(7);
     ASSERT_TRUE(world.Load(dir.File("SFeld.dat"), 200, 200));
     EXPECT_EQ(world.width, 200);
     EXPECT_EQ(world.height, 200);
@@ -56,11 +56,11 @@ TEST(World, StartPositionDrawsFromTheSharedGenerator)
 {
     TempDir dir;
     World world;
-    SeedRandom(12345);
+    world.random.Seed(12345);
     world.Load(dir.File("none.dat"), 200, 200);
-    SeedRandom(12345);
-    const int32_t x = Rand() % 200 * 10;
-    const int32_t y = Rand() % 200 * 10;
+    world.random.Seed(12345);
+    const int32_t x = world.random.Next() % 200 * 10;
+    const int32_t y = world.random.Next() % 200 * 10;
     EXPECT_EQ(world.viewX, x);
     EXPECT_EQ(world.viewY, y);
 }
@@ -91,13 +91,14 @@ TEST(World, IsPassable)
 
 TEST(World, RandomGeneratorSequence)
 {
+    Random random;
     // The classic constants: state * 214013 + 2531011, result bits 16..30.
-    SeedRandom(1);
+    random.Seed(1);
     const int expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358};
     for (int e : expected)
-        EXPECT_EQ(Rand(), e);
-    SeedRandom(0);
-    EXPECT_EQ(Rand(), 38);
+        EXPECT_EQ(random.Next(), e);
+    random.Seed(0);
+    EXPECT_EQ(random.Next(), 38);
 }
 
 TEST(DataFile, SaveAndLoadRoundTripByteForByte)
@@ -115,7 +116,7 @@ TEST(DataFile, SaveAndLoadRoundTripByteForByte)
         WriteBytes(path, original);
 
         World world;
-        SeedRandom(3);
+        world.random.Seed(3);
         ASSERT_TRUE(world.Load(path, 200, 200));
         EXPECT_EQ(world.width, s.w);
         EXPECT_EQ(world.height, s.h);
@@ -189,7 +190,7 @@ TEST(DataFile, DamagedFilesPlayTheDefaultMapAndAreKept)
         const std::string path = dir.File("SFeld.dat");
         WriteBytes(path, c.bytes);
         World world;
-        SeedRandom(1);
+        world.random.Seed(1);
         ASSERT_TRUE(world.Load(path, 200, 200)) << c.what;
         EXPECT_TRUE(world.dataFileDamaged) << c.what;
         EXPECT_EQ(world.width, 200) << c.what;
@@ -338,7 +339,7 @@ TEST(DataFile, AFileThatCannotBeReadIsKeptAndNeverReplaced)
                                       "/proc/self/mem"};
     for (const std::string& path : paths) {
         World world;
-        SeedRandom(1);
+        world.random.Seed(1);
         ASSERT_TRUE(world.Load(path, 200, 200)) << path;
         EXPECT_TRUE(world.dataFileUnreadable) << path;
         EXPECT_FALSE(world.dataFileDamaged) << path << ": a read error is no damage";
@@ -365,7 +366,7 @@ TEST(DataFile, AFileThePlayerMayNotReadIsKeptAsItIs)
     // Root may read any file: the player's part runs as an ordinary user.
     const int status = RunAsOrdinaryUser([&] {
         World world;
-        SeedRandom(1);
+        world.random.Seed(1);
         if (!world.Load(path, 200, 200) || !world.dataFileUnreadable || world.width != 200)
             return 1;
         world.InsertHighscore(20000, "Ada");
@@ -386,7 +387,7 @@ TEST(DataFile, ADamagedFileBehindALinkIsMovedAsideAndTheLinkKept)
     WriteBytes(real, damaged);
     std::filesystem::create_symlink(real, link);
     World world;
-    SeedRandom(1);
+    world.random.Seed(1);
     ASSERT_TRUE(world.Load(link, 200, 200));
     EXPECT_TRUE(world.dataFileDamaged);
     world.InsertHighscore(20000, "Ada");
@@ -407,7 +408,7 @@ TEST(DataFile, EveryDamagedCopyIsKept)
     for (const auto& bytes : damages) {
         WriteBytes(path, bytes);
         World world;
-        SeedRandom(1);
+        world.random.Seed(1);
         ASSERT_TRUE(world.Load(path, 200, 200));
         world.InsertHighscore(20000, "Ada");
         ASSERT_TRUE(world.Save()) << world.saveError;
@@ -492,7 +493,7 @@ TEST(DataFile, AnInstalledLevelIsOnlyReadAndTheSaveGoesToThePlayersFile)
         if (!c.bytes.empty())
             WriteBytes(installed, c.bytes);
         World world;
-        SeedRandom(1);
+        world.random.Seed(1);
         ASSERT_TRUE(world.LoadLevel(installed, own, 200, 200)) << c.what;
         EXPECT_EQ(world.width, c.width) << c.what;
         EXPECT_FALSE(world.dataFileDamaged) << c.what << ": the installed level is never moved";
@@ -531,7 +532,7 @@ TEST(DataFile, ADamagedPerUserTableFallsBackToTheInstalledLevelAndIsKept)
         WriteBytes(own, {9, 9, 9});
         World world;
         world.fallbackLevel = installed;
-        SeedRandom(1);
+        world.random.Seed(1);
         ASSERT_TRUE(world.Load(own, 200, 200)) << c.what;
         EXPECT_EQ(world.width, c.width) << c.what;
         EXPECT_TRUE(world.dataFileDamaged) << c.what;
