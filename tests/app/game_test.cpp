@@ -171,6 +171,42 @@ TEST_F(GameStates, ActivationReloadsThePicturesAndInvalidatesTheCache)
     EXPECT_EQ(game.glyphs.glyphs['A'].surface, game.tileSheet.surface);
 }
 
+TEST_F(GameStates, APelletEatenInATickIsInTheMapViewsCacheForTheNextFrame)
+{
+    // The open map is all pellets; the eater starts on a tile corner and eats at the
+    // first tick. The view stands still, so only the patch can bring the eaten tile into
+    // the cache: without it the cache would keep showing the pellet.
+    ASSERT_TRUE(game.world.openMap);
+    game.gameState = StatePlaying;
+    ResetTimers(game);
+    Frame(0);      // draws the whole view
+    Frame(TickMs); // the first scan of the changed pictures draws them all once more
+    ASSERT_TRUE(game.mapView.Cached());
+    Frame(0); // one tick, in a still view: the pellet is eaten
+    ASSERT_EQ(game.player.Score(), 1);
+
+    constexpr Rect view{0, 0, MapViewSize, MapViewSize};
+    ScreenDevice cached, reference;
+    cached.backBuffer = std::make_unique<Surface>(800, 600);
+    reference.backBuffer = std::make_unique<Surface>(800, 600);
+    game.mapView.Restore(cached, game.backdropImage, view);
+    DrawWholeMapView(game.world, reference, game.tileSheet, game.tileAnimator);
+    int32_t differ = 0;
+    for (int32_t y = 0; y < MapViewSize; ++y)
+        for (int32_t x = 0; x < MapViewSize; ++x)
+            differ += cached.backBuffer->PixelAt(x, y) != reference.backBuffer->PixelAt(x, y);
+    EXPECT_EQ(differ, 0);
+}
+
+TEST_F(GameStates, ANewWorldIsDrawnWholeNotFromTheCache)
+{
+    ASSERT_TRUE(game.mapView.Render(game.world, game.screen, game.tileSheet, game.backdropImage,
+                                    game.tileAnimator));
+    ASSERT_TRUE(game.mapView.Cached());
+    BeginNameEntry(game); // the level is read anew: the cache shows the old one
+    EXPECT_FALSE(game.mapView.Cached());
+}
+
 TEST_F(GameStates, EveryTickOfALongStallRunsOnTheWidestMap)
 {
     // Eighteen minutes without a frame (a stopped process, a debugger): the next frame

@@ -77,6 +77,35 @@ TEST(World, TileAtWrapsEachAxis)
     EXPECT_EQ(world.TileAt(30, 29), 605);
 }
 
+TEST(World, TheViewOriginIsKeptInTheWorldOnceAFrame)
+{
+    // The ticks only add to the origin (a step back adds the size less one); the frame
+    // brings it back, to the same place in the world.
+    const struct
+    {
+        int32_t width, height;
+        int32_t viewX, viewY;
+        int32_t keptX, keptY;
+    } cases[] = {
+        {200, 200, 0, 0, 0, 0},           {200, 200, 1999, 1999, 1999, 1999},
+        {200, 200, 2000, 2001, 0, 1},     {100, 300, 3 * 1000 + 7, 2 * 3000 + 2999, 7, 2999},
+        {4096, 3, 1 << 30, 35, 16384, 5},
+    };
+    for (const auto& c : cases) {
+        World world;
+        world.Reset(c.width, c.height);
+        world.viewX = c.viewX;
+        world.viewY = c.viewY;
+        world.KeepViewInWorld();
+        EXPECT_EQ(world.viewX, c.keptX) << c.viewX;
+        EXPECT_EQ(world.viewY, c.keptY) << c.viewY;
+    }
+    World never; // no map: nothing to wrap into
+    never.viewX = 12345;
+    never.KeepViewInWorld();
+    EXPECT_EQ(never.viewX, 12345);
+}
+
 TEST(World, IsPassable)
 {
     const struct
