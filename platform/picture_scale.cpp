@@ -302,36 +302,37 @@ Rect SharpScaler::PictureRect(const Rect& r) const
     return Rect{firstColumnOf[l], firstRowOf[t], lastColumnOf[rr - 1] + 1, lastRowOf[b - 1] + 1};
 }
 
-const uint16_t* SharpScaler::FrameRow(const Surface& frame, const FrameLayer* layer, int32_t row,
-                                      int32_t left, int32_t right)
+void SharpScaler::ColumnsRead(int32_t left, int32_t right, int32_t& first, int32_t& last) const
 {
+    first = columns[left].from;
+    last = std::min(columns[right - 1].from + 1, frameW - 1) + 1;
+}
+
+SharpScaler::RowRuns SharpScaler::FrameRow(const Surface& frame, const FrameLayer* layer,
+                                           int32_t row, int32_t left, int32_t right)
+{
+    int32_t first = 0, last = 0;
+    ColumnsRead(left, right, first, last);
     const uint16_t* own = frame.Row(row);
-    if (layer == nullptr || row >= layer->size)
-        return own;
-    // The frame columns the span reads, as StretchRow takes them.
-    const int32_t first = columns[left].from;
-    const int32_t last = std::min(columns[right - 1].from + 1, frameW - 1) + 1;
-    const int32_t inside = std::min(last, layer->size);
-    uint16_t* out = composed.data();
-    if (inside < last)
-        std::memcpy(out + std::max(first, inside), own + std::max(first, inside),
-                    static_cast<size_t>(last - std::max(first, inside)) * sizeof(uint16_t));
-    if (first >= inside)
-        return out;
-    if (covered[static_cast<size_t>(row)] != 0) {
-        layer->DrawRows(Rect{first, row, inside, row + 1}, out + first, frameW);
-        return out;
+    RowRuns runs;
+    if (layer == nullptr || row >= layer->size || first >= layer->size) {
+        runs.Add(own + first, first, last - first);
+        return runs;
     }
-    // No picture on this row: the ring alone, in up to two pieces where it wraps.
-    int32_t run = 0;
-    const uint16_t* from = layer->RingPixels(first, row, run);
-    const int32_t count = inside - first;
-    const int32_t piece = std::min(count, run);
-    std::memcpy(out + first, from, static_cast<size_t>(piece) * sizeof(uint16_t));
-    if (piece < count)
-        std::memcpy(out + first + piece, from + piece - layer->size,
-                    static_cast<size_t>(count - piece) * sizeof(uint16_t));
-    return out;
+    const int32_t inside = std::min(last, layer->size);
+    if (covered[static_cast<size_t>(row)] != 0) {
+        layer->DrawRows(Rect{first, row, inside, row + 1}, composed.data() + first, frameW);
+        runs.Add(composed.data() + first, first, inside - first);
+    } else {
+        // No picture on this row: read from the ring itself, in two runs where it wraps.
+        int32_t run = 0;
+        const uint16_t* from = layer->RingPixels(first, row, run);
+        const int32_t piece = std::min(inside - first, run);
+        runs.Add(from, first, piece);
+        runs.Add(from + piece - layer->size, first + piece, inside - first - piece);
+    }
+    runs.Add(own + inside, inside, last - inside);
+    return runs;
 }
 
 void SharpScaler::Scale(const Surface& frame, const Rect& r, uint32_t* to, int32_t pitch,
@@ -381,16 +382,17 @@ void SharpScaler::Scale(const Surface& frame, const Rect& r, uint32_t* to, int32
     }
 }
 
-void SharpScaler::StretchRow(const uint16_t* src, int32_t left, int32_t right, uint32_t* wide,
+void SharpScaler::StretchRow(const RowRuns& runs, int32_t left, int32_t right, uint32_t* wide,
                              uint32_t* out, bool redLow) const
 {
     // Only the frame columns this span reads are widened.
-    const int32_t first = columns[left].from;
-    const int32_t last = std::min(columns[right - 1].from + 1, frameW - 1);
-    if (redLow)
-        WidenRow32<false>(src + first, last - first + 1, wide + first, false);
-    else
-        WidenRow32<true>(src + first, last - first + 1, wide + first, false);
+    for (int32_t i = 0; i < runs.n; ++i) {
+        const RowRuns::Run& r = runs.run[i];
+        if (redLow)
+            WidenRow32<false>(r.from, r.count, wide + r.at, false);
+        else
+            WidenRow32<true>(r.from, r.count, wide + r.at, false);
+    }
     int32_t x = left;
 #if defined(VOKRA_SCALER_AVX2) && defined(__SSE2__)
     if (path == ScalerPath::Avx2) {

@@ -84,16 +84,36 @@ private:
     };
     static std::vector<Tap> Taps(int32_t frameSize, int32_t pictureSize);
 
-    // The frame row `row` widened and scaled across picture columns [left, right) into
+    // A frame row as a span of picture columns reads it: up to three runs of RGB565
+    // pixels side by side, each starting at frame column `at`.
+    struct RowRuns
+    {
+        struct Run
+        {
+            const uint16_t* from;
+            int32_t at, count;
+        };
+        Run run[3];
+        int32_t n = 0;
+        void Add(const uint16_t* from, int32_t at, int32_t count)
+        {
+            if (count > 0)
+                run[n++] = Run{from, at, count};
+        }
+    };
+    // The frame columns [first, last) that picture columns [left, right) read.
+    void ColumnsRead(int32_t left, int32_t right, int32_t& first, int32_t& last) const;
+    // The frame row `runs` widened and scaled across picture columns [left, right) into
     // `out`, and two such rows blended into a picture row.
-    void StretchRow(const uint16_t* src, int32_t left, int32_t right, uint32_t* wide, uint32_t* out,
+    void StretchRow(const RowRuns& runs, int32_t left, int32_t right, uint32_t* wide, uint32_t* out,
                     bool redLow) const;
     void BlendRows(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, int32_t from,
                    int32_t to) const;
     // Frame row `row` as the picture columns [left, right) read it: the frame's own, or
-    // composed with the layer into `composed` (indexed by frame column like a row).
-    const uint16_t* FrameRow(const Surface& frame, const FrameLayer* layer, int32_t row,
-                             int32_t left, int32_t right);
+    // with the layer's ring in its place (a row with a picture on it composed into
+    // `composed`, indexed by frame column).
+    RowRuns FrameRow(const Surface& frame, const FrameLayer* layer, int32_t row, int32_t left,
+                     int32_t right);
 
     ScalerPath path;
     int32_t frameW, frameH;
