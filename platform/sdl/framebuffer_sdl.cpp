@@ -126,8 +126,11 @@ private:
         // The window image keeps the area as it was; it is written whole again before it
         // is next sent whole.
         imageStale = true;
+        updated = false;
         const bool shown = ShowWith(frame, changed, layer);
-        if (windowScroll->Settle())
+        // SDL waits for the window system after it sent the image: the answers to the
+        // move are in by then.
+        if (windowScroll->Settle(updated))
             return shown;
         resendAll = true;
         return ShowWith(frame, {}, layer);
@@ -171,7 +174,7 @@ private:
         if (layer != nullptr && !PixelForPixel() && !scaler)
             return false; // CanCompose said no
         if (kind == Kind::Other)
-            return SlowCopy(frame, target) && SDL_UpdateWindowSurface(window) == 0;
+            return SlowCopy(frame, target) && Update(nullptr, 0);
 
         if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
             return false;
@@ -201,12 +204,21 @@ private:
 
         if (sendAll) {
             resendAll = false;
-            return SDL_UpdateWindowSurface(window) == 0;
+            return Update(nullptr, 0);
         }
         if (sent.empty())
             return true; // the same picture as before: nothing to send
-        return SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size())) ==
-               0;
+        return Update(sent.data(), static_cast<int>(sent.size()));
+    }
+
+    // Sends the window image, whole or the `count` rectangles of it; SDL waits until the
+    // window system has it.
+    bool Update(const SDL_Rect* rects, int count)
+    {
+        const int rc = rects == nullptr ? SDL_UpdateWindowSurface(window)
+                                        : SDL_UpdateWindowSurfaceRects(window, rects, count);
+        updated = updated || rc == 0;
+        return rc == 0;
     }
 
 private:
@@ -405,10 +417,11 @@ private:
     std::vector<uint8_t> covered; // the layer's rows a picture lies on
     int32_t shownW = 0;
     int32_t shownH = 0;
-    bool redrawAll = true;                      // write every pixel, not just the changed ones
-    bool resendAll = true;                      // send the whole window image, borders included
-    std::atomic<bool> exposed{false};           // set from whichever thread pumps the events
-    bool imageStale = false;                    // a scroll moved pixels the window image still has
+    bool redrawAll = true;            // write every pixel, not just the changed ones
+    bool resendAll = true;            // send the whole window image, borders included
+    std::atomic<bool> exposed{false}; // set from whichever thread pumps the events
+    bool imageStale = false;          // a scroll moved pixels the window image still has
+    bool updated = false; // SDL sent the window image (and waited) since the scroll's move
     std::unique_ptr<WindowScroll> windowScroll; // null unless the window system moves pixels
 };
 

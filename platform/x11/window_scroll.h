@@ -12,10 +12,11 @@ public:
     virtual ~WindowScroll() = default;
     // Asks the window system to move the w x h window pixels at x, y to toX, toY.
     virtual void Move(int32_t x, int32_t y, uint32_t w, uint32_t h, int32_t toX, int32_t toY) = 0;
-    // Waits until the window system has done what it was asked; false when it could not
-    // move all of it (the window was partly hidden), so that the whole picture must be
-    // sent instead.
-    virtual bool Settle() = 0;
+    // Waits until the window system has done what it was asked (unless `waited`: the
+    // caller has waited for it since the move, on the same connection); false when it
+    // could not move all of it (the window was partly hidden), so that the whole picture
+    // must be sent instead.
+    virtual bool Settle(bool waited) = 0;
 };
 
 // For the X window `window` on the connection `display` (a `Display*`); null where the

@@ -2,8 +2,6 @@
 // exposures on so that it says where it could not.
 #include "platform/x11/window_scroll.h"
 
-#include <initializer_list>
-
 #include <X11/Xlib.h>
 
 namespace {
@@ -32,28 +30,57 @@ public:
         if (toX > x && Bounce(w, h)) {
             XCopyArea(display, window, bounce, gc, x, y, w, h, 0, 0);
             XCopyArea(display, bounce, window, gc, 0, 0, w, h, toX, toY);
+            unanswered += 2;
             return;
         }
         XCopyArea(display, window, window, gc, x, y, w, h, toX, toY);
+        ++unanswered;
     }
 
-    bool Settle() override
+    bool Settle(bool waited) override
     {
-        XSync(display, False); // the window system has moved the pixels, or said it could not
-        bool lost = false;
-        XEvent event;
-        for (const Drawable d : {window, bounce}) {
-            if (d == 0)
-                continue;
-            while (XCheckTypedWindowEvent(display, d, GraphicsExpose, &event) == True)
-                lost = true;
-            while (XCheckTypedWindowEvent(display, d, NoExpose, &event) == True) {
-            }
+        // Each copy is answered: by a NoExpose, or by GraphicsExposes, the last with a
+        // count of 0. After a wait for the window system they are all in the queue;
+        // whatever is missing then is waited for here.
+        if (!waited)
+            XSync(display, False);
+        bool lost = Answers();
+        if (unanswered > 0) {
+            XSync(display, False);
+            lost = Answers() || lost;
         }
+        unanswered = 0;
         return !lost;
     }
 
 private:
+    // Takes the answers in the queue; whether any said that pixels could not be moved.
+    bool Answers()
+    {
+        bool lost = false;
+        XEvent event;
+        while (XCheckIfEvent(display, &event, IsAnswer, reinterpret_cast<XPointer>(this)) == True) {
+            lost = lost || event.type == GraphicsExpose;
+            if ((event.type == NoExpose || event.xgraphicsexpose.count == 0) && unanswered > 0)
+                --unanswered;
+        }
+        return lost;
+    }
+
+    // Whether `event` answers a move: its GraphicsExpose or NoExpose, on the window or
+    // the pixmap.
+    static Bool IsAnswer(Display*, XEvent* event, XPointer self)
+    {
+        const auto* scroll = reinterpret_cast<const X11Scroll*>(self);
+        if (event->type == GraphicsExpose)
+            return event->xgraphicsexpose.drawable == scroll->window ||
+                   event->xgraphicsexpose.drawable == scroll->bounce;
+        if (event->type == NoExpose)
+            return event->xnoexpose.drawable == scroll->window ||
+                   event->xnoexpose.drawable == scroll->bounce;
+        return False;
+    }
+
     // A pixmap of at least w x h beside the window; false when the server has none.
     bool Bounce(uint32_t w, uint32_t h)
     {
@@ -71,7 +98,8 @@ private:
     ::Window window;
     GC gc;
     int depth;
-    Pixmap bounce = 0; // made at the first move to the right, kept for the next
+    Pixmap bounce = 0;  // made at the first move to the right, kept for the next
+    int unanswered = 0; // copies asked for whose answer has not come yet
     uint32_t bounceW = 0;
     uint32_t bounceH = 0;
 };
