@@ -340,7 +340,9 @@ void WatchRun(Game& game, const BoardRun& run, const Devices& player, InputSourc
     const int64_t frames = game.frameNumber;
     const int64_t ticks = game.tickNumber;
     const Clock clockBefore = game.clock;
-    EndGame(game);
+    // The window stays open (a game set up again on a live display keeps it); only the
+    // ghosts of the game left go.
+    game.ghostPack.reset();
 
     game.settings.dataFile = level;
     game.settings.seed.reset();
@@ -367,7 +369,6 @@ void WatchRun(Game& game, const BoardRun& run, const Devices& player, InputSourc
                 if (window != nullptr)
                     PaceReplay(game.clock, replayStart, realStart);
             }
-            EndGame(game);
         }
     }
 
@@ -378,6 +379,7 @@ void WatchRun(Game& game, const BoardRun& run, const Devices& player, InputSourc
     game.frameNumber = frames;
     game.tickNumber = ticks;
     game.clock = clockBefore;
+    game.ghostPack.reset();
     playerShell.startInNameEntry = false;
     StartGame(game, player, playerShell);
 }
