@@ -117,8 +117,8 @@ bool InitGame(Game& game, const Devices& on)
     LoadWorld(game);
     game.tileAnimator.Init(5);
     DefineGameAnimations(game.tileAnimator);
-    game.eatSound.LoadWave(ResEatSound);
-    game.startMusic.LoadWave(ResStartMusic);
+    game.eatSound.LoadWave(*game.audio, ResEatSound);
+    game.startMusic.LoadWave(*game.audio, ResStartMusic);
     ApplySoundAndMotionSettings(game);
     game.startMusic.Play();
     return true;
@@ -143,6 +143,13 @@ void LoadPictures(Game& game)
         ApplyColourBlindLook(*game.tileSheet.surface->surface);
     game.backdropImage.LoadImage(game.screen, ResBackdrop, 800, 600);
     game.gameOverImage.LoadImage(game.screen, ResGameOver, 600, 70);
+}
+
+void SetAudio(Game& game, std::unique_ptr<Audio> audio)
+{
+    game.eatSound.Destroy();
+    game.startMusic.Destroy();
+    game.audio = audio ? std::move(audio) : CreateSilentAudio();
 }
 
 void ApplySoundAndMotionSettings(Game& game)

@@ -21,6 +21,7 @@
 #include "app/prompts.h"
 #include "app/ui_text.h"
 #include "input/keyboard.h"
+#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/input.h"
@@ -151,6 +152,9 @@ struct Game
     TileAnimator tileAnimator;
     Keyboard keyboard;
     NamePicker namePicker;
+    // The sound output (silent unless the entry point sets another with SetAudio), before
+    // the clips on it so that it outlives them.
+    std::unique_ptr<Audio> audio = CreateSilentAudio();
     SoundClip eatSound;
     SoundClip startMusic;
     MapView mapView; // the scroll cache over the backdrop's surface
@@ -192,6 +196,9 @@ void BeginNameEntry(Game& game);
 // The four pictures from the executable, each replacing the one loaded before.
 void LoadPictures(Game& game);
 void ResetTimers(Game& game);
+// Replaces the sound output; the clips on the old one are let go first (InitGame loads
+// them again on the new one).
+void SetAudio(Game& game, std::unique_ptr<Audio> audio);
 // The player's volumes and flashes as they are set now (the settings screen calls these
 // at every change, InitGame at every cycle) ...
 void ApplySoundAndMotionSettings(Game& game);

@@ -394,7 +394,6 @@ int RunHeadless(Game& game, const Options& options)
     if (!OpenSession(game, options, script, session))
         return 2;
     game.clock.UseVirtual(1000000);
-    InstallAudio(CreateSilentAudio());
     // Under the damage check the frames take the way they take in an X window, scrolls
     // and all, so that the check covers what windowed play draws. Otherwise nothing but
     // a screenshot reads the frame, which draws the view's layer in first.
@@ -465,7 +464,6 @@ int RunHeadless(Game& game, const Options& options)
                     seconds > 0 ? static_cast<double>(game.frameNumber) / seconds : 0.0);
     if (!options.verifyFile.empty())
         PrintVerification(game, games);
-    InstallAudio(nullptr);
     return status;
 }
 
@@ -498,7 +496,7 @@ int RunWindowed(Game& game, const Options& options)
     auto input = ProgramBackends().windowInput(display.get());
     if (!input)
         return 1;
-    InstallAudio(options.mute ? CreateSilentAudio() : ProgramBackends().windowAudio());
+    SetAudio(game, options.mute ? CreateSilentAudio() : ProgramBackends().windowAudio());
     Session session(game);
     if (!OpenSession(game, options, script, session))
         return 2;
@@ -580,7 +578,7 @@ int RunWindowed(Game& game, const Options& options)
             recorder.Finish(game.frameNumber);
         status = EndGame(game);
     }
-    InstallAudio(nullptr);
+    SetAudio(game, nullptr);
     return status;
 }
 

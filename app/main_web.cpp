@@ -125,7 +125,7 @@ bool PageFrame()
     }
     if (!more) {
         EndGame(game);
-        InstallAudio(nullptr);
+        SetAudio(game, nullptr);
     }
     return more;
 }
@@ -313,7 +313,7 @@ int main(int argc, char** argv)
         }
         game.clock.UseVirtual(1000000);
         page.virtualClock = true;
-        InstallAudio(CreateSilentAudio());
+        SetAudio(game, CreateSilentAudio());
         page.scriptClock = std::make_unique<ScriptClock>(script.events);
         // Frame 0's readings hold for the set-up before it, which seeds the first cycle.
         page.scriptClock->Apply(0, game.clock);
@@ -321,7 +321,7 @@ int main(int argc, char** argv)
             options.frames = script.frames;
         page.input = std::make_unique<ScriptInput>(std::move(script.events));
     } else {
-        InstallAudio(options.mute ? CreateSilentAudio() : CreatePageAudio());
+        SetAudio(game, options.mute ? CreateSilentAudio() : CreatePageAudio());
         page.input = CreatePageInput();
     }
     ShellOptions shell;

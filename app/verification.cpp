@@ -7,7 +7,6 @@
 #include "app/game.h"
 #include "recording/recording.h"
 #include "app/shell.h"
-#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -130,7 +129,6 @@ RunVerdict VerifyRun(const std::string& recording, const std::string& levelPath,
     game.settings.dataFile = copy;
     game.settings.seed = origin.seed;
     game.clock.UseVirtual(1000000);
-    InstallAudio(CreateSilentAudio());
     ScriptClock clock(script.events);
     ScriptInput input(std::move(script.events));
     std::vector<FinishedGame> games;
@@ -153,7 +151,6 @@ RunVerdict VerifyRun(const std::string& recording, const std::string& levelPath,
         }
         EndGame(game);
     }
-    InstallAudio(nullptr);
 
     if (games.empty())
         return Refused("the recording ends before the game is over");

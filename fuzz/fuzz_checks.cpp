@@ -10,7 +10,6 @@
 #include "app/player_settings.h"
 #include "recording/recording.h"
 #include "app/shell.h"
-#include "platform/audio.h"
 #include "platform/clock.h"
 #include "recording/keys_script.h"
 #include "platform/video.h"
@@ -78,7 +77,6 @@ std::string CheckKeyScript(const uint8_t* data, size_t size)
     game.settings.seed = seed ? *seed : 1;
     game.settings.dataFile = "/nonexistent/vokra-fuzz/SFeld.dat";
     game.clock.UseVirtual(1000000);
-    InstallAudio(CreateSilentAudio());
     ScriptInput input(std::move(script));
     ShellOptions shell;
     shell.maxFrames = ScriptFrames;
@@ -94,7 +92,6 @@ std::string CheckKeyScript(const uint8_t* data, size_t size)
     } else {
         problem = "the headless game did not start";
     }
-    InstallAudio(nullptr);
     return problem;
 }
 

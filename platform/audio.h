@@ -23,7 +23,3 @@ public:
 // returns the silent output instead.
 std::unique_ptr<Audio> CreateSdlAudio();
 std::unique_ptr<Audio> CreateSilentAudio();
-
-// The output the sound clips use; silent until one is installed.
-Audio& CurrentAudio();
-void InstallAudio(std::unique_ptr<Audio> audio);

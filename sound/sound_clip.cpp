@@ -1,24 +1,19 @@
-// Sound clips on the current audio output; every failure leaves the clip silent.
+// Sound clips on an audio output; every failure leaves the clip silent.
 #include "sound/sound_clip.h"
 
 #include "platform/audio.h"
 
-// Touching the audio output here makes it outlive every clip, global clips included,
-// so a clip released at exit never calls an output that is already gone.
-SoundClip::SoundClip()
-{
-    CurrentAudio();
-}
-
-bool SoundClip::LoadWave(int id)
+bool SoundClip::LoadWave(Audio& on, int id)
 {
     Destroy();
     const Resource wave = FindResource(id);
     if (!wave)
         return false;
-    segment = CurrentAudio().LoadClip(wave.data, wave.size);
-    if (segment >= 0)
-        CurrentAudio().SetVolume(segment, volume);
+    segment = on.LoadClip(wave.data, wave.size);
+    if (segment >= 0) {
+        output = &on;
+        output->SetVolume(segment, volume);
+    }
     // The output keeps a converted copy of its own.
     ReleaseResourcePages(wave);
     return segment >= 0 ? true : false;
@@ -28,7 +23,7 @@ bool SoundClip::Play()
 {
     if (segment < 0)
         return false;
-    CurrentAudio().Play(segment);
+    output->Play(segment);
     return true;
 }
 
@@ -36,12 +31,13 @@ void SoundClip::SetVolume(int percent)
 {
     volume = percent < 0 ? 0 : percent > 100 ? 100 : percent;
     if (segment >= 0)
-        CurrentAudio().SetVolume(segment, volume);
+        output->SetVolume(segment, volume);
 }
 
 void SoundClip::Destroy()
 {
     if (segment >= 0)
-        CurrentAudio().FreeClip(segment);
+        output->FreeClip(segment);
     segment = -1;
+    output = nullptr;
 }

@@ -1,18 +1,22 @@
-// A sound clip: one embedded WAVE resource, played fire-and-forget on its own channel.
+// A sound clip: one embedded WAVE resource, played fire-and-forget on its own channel of
+// the audio output it was loaded on.
 #pragma once
 
 #include "platform/resources.h"
 
+class Audio;
+
 class SoundClip
 {
 public:
-    SoundClip();
+    SoundClip() = default;
     SoundClip(const SoundClip&) = delete;
     SoundClip& operator=(const SoundClip&) = delete;
     ~SoundClip() { Destroy(); }
 
-    // Loads WAVE resource `id`, replacing the clip loaded before.
-    bool LoadWave(int id = ResEatSound);
+    // Loads WAVE resource `id` on `output`, replacing the clip loaded before. The output
+    // must outlive the clip, or see it destroyed first.
+    bool LoadWave(Audio& output, int id = ResEatSound);
     // Starts the clip (again, from its beginning); nothing before a successful load.
     bool Play();
     // How loud the clip plays, 0 to 100 per cent; kept over later loads.
@@ -22,6 +26,7 @@ public:
     bool Loaded() const { return segment >= 0; }
 
 private:
-    int segment = -1; // the audio output's handle of the loaded clip
+    Audio* output = nullptr; // what the loaded clip plays on
+    int segment = -1;        // the audio output's handle of the loaded clip
     int volume = 100;
 };

@@ -1,4 +1,4 @@
-// The silent output (headless runs, --mute, no audio device), and the current output.
+// The silent output (headless runs, --mute, no audio device).
 #include "platform/audio.h"
 
 namespace {
@@ -19,27 +19,9 @@ private:
     int next = 0;
 };
 
-std::unique_ptr<Audio>& Installed()
-{
-    static std::unique_ptr<Audio> audio;
-    return audio;
-}
-
 } // namespace
 
 std::unique_ptr<Audio> CreateSilentAudio()
 {
     return std::make_unique<SilentAudio>();
-}
-
-Audio& CurrentAudio()
-{
-    static SilentAudio fallback;
-    Audio* audio = Installed().get();
-    return audio != nullptr ? *audio : fallback;
-}
-
-void InstallAudio(std::unique_ptr<Audio> audio)
-{
-    Installed() = std::move(audio);
 }
