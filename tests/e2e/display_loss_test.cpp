@@ -170,12 +170,18 @@ TEST(WindowedRun, AReplayOfAnEmptyFileOrAPlainKeyScriptEndsByItself)
 {
     if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no Xvfb";
+    // Each waits a second after its last line: both at once, each with its own server.
+    std::vector<std::thread> runs;
     for (const std::string keys : {"", "5 down A\n7 up A\n"}) {
-        SCOPED_TRACE(keys.empty() ? "empty" : "plain script");
-        TempDir dir;
-        WriteText(dir.File("play.keys"), keys);
-        EXPECT_TRUE(EndsCleanlyInAWindow(dir, {"--replay", dir.File("play.keys")}));
+        runs.emplace_back([keys] {
+            SCOPED_TRACE(keys.empty() ? "empty" : "plain script");
+            TempDir dir;
+            WriteText(dir.File("play.keys"), keys);
+            EXPECT_TRUE(EndsCleanlyInAWindow(dir, {"--replay", dir.File("play.keys")}));
+        });
     }
+    for (std::thread& t : runs)
+        t.join();
 }
 
 } // namespace
