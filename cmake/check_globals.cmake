@@ -53,6 +53,11 @@ foreach(object ${objects})
   if(NOT EXISTS ${ROOT}/${source})
     continue() # left behind by a source that is gone
   endif()
+  # CMake's lists split on semicolons and keep brackets together: neither may remain.
+  string(REPLACE ";" "," table "${table}")
+  string(REPLACE "[" "<" table "${table}")
+  string(REPLACE "]" ">" table "${table}")
+  string(REPLACE "\\" "/" table "${table}")
   string(REPLACE "\n" ";" rows "${table}")
   foreach(row ${rows})
     # value, flags (O: an object), section, size, name
