@@ -29,7 +29,8 @@ foreach(source ${sources})
   file(STRINGS ${ROOT}/${source} lines REGEX "^[ \t]*extern[ \t]")
   string(REPLACE "\\;" "," lines "${lines}") # a line's own semicolons
   foreach(line ${lines})
-    if(line MATCHES "extern[ \t]+\"C" OR line MATCHES "\\(")
+    string(REGEX REPLACE "//.*$" "" code "${line}") # a comment may hold anything
+    if(code MATCHES "extern[ \t]+\"C" OR code MATCHES "\\(")
       continue()
     endif()
     string(STRIP "${line}" line)
