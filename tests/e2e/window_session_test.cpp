@@ -1,12 +1,14 @@
 // Sessions played in a real window with xdotool (on the X display in $DISPLAY; CI runs
 // them under Xvfb with scripts/window-tests): a recorded session replays headless to
 // the trace and data file the window's run left, every frame shows its whole drawing,
-// and a recording that cannot be written stops with one message while play goes on.
+// a recording that cannot be written stops with one message while play goes on, and a
+// run of the world board is watched in the game's own window.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/board_process.h"
 #include "tests/e2e/run_game.h"
 #include "tests/support/text_count.h"
 
@@ -106,6 +108,49 @@ TEST(WindowSession, ARecordingThatCannotBeWrittenStopsOnceAndPlayGoesOn)
     // the trace is not whole and ends with status 2 instead of 0.
     EXPECT_EQ(ReadText(dir.File("status")), "2\n") << err;
     EXPECT_EQ(Occurrences(err, "cannot write the trace"), 1u) << err;
+}
+
+// Enter on the World list of a real board watches the run in the game's one window:
+// Escape ends the watching early, the list comes back, and a second Escape ends the
+// game. The window is the one it opened with (the plan's keys go to it all along), and
+// the viewer's table is as it was.
+TEST(WindowSession, EnterOnTheWorldListWatchesTheRunInTheSameWindow)
+{
+    SKIP_WITHOUT_A_DISPLAY();
+    TempDir boardDir, player, dir;
+    const std::string level = Source + "/res/SFeld.dat";
+    BoardProcess board(VOKRA_BOARD_BINARY, boardDir.Path(), level, FreeLoopbackPort());
+    ASSERT_TRUE(board.Start()) << ReadText(boardDir.File("board.log"));
+    std::string keys = ReadText(Source + "/docs/example.keys");
+    for (int f = 0; f < 2400; f += 62)
+        keys += std::to_string(f) + " time " + std::to_string(1798156800 + f * 16 / 1000) + "\n";
+    WriteText(player.File("paced.keys"), keys);
+    std::filesystem::copy_file(level, player.File("SFeld.dat"));
+    const GameRun shared =
+        RunGame(player,
+                {"--headless", "--seed", "7", "--keys", player.File("paced.keys"), "--data",
+                 player.File("SFeld.dat"), "--board", board.Url(), "--share"},
+                "XDG_CONFIG_HOME=" + Quoted(player.File("config")) +
+                    " XDG_DATA_HOME=" + Quoted(player.File("data")));
+    ASSERT_EQ(shared.status, 0) << shared.err;
+
+    WriteText(dir.File("session.plan"),
+              "wait 0.5\nkey Tab\nwait 1\nkey Down\nkey Return\nwait 3\nkey Escape\n"
+              "wait 1\nkey Tab\nwait 0.5\n");
+    std::filesystem::copy_file(level, dir.File("SFeld.dat"));
+    const std::string command =
+        "SESSION_UNRECORDED=1 XDG_CONFIG_HOME=" + Quoted(dir.File("config")) +
+        " XDG_DATA_HOME=" + Quoted(dir.File("data")) + " " +
+        Quoted(Source + "/tests/e2e/window_session.sh") + " " + Quoted(VOKRA_BINARY) + " " +
+        Quoted(dir.File("session.plan")) + " " + Quoted(dir.Path()) + " --board " + board.Url();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string err = ReadText(dir.File("stderr.txt"));
+    EXPECT_EQ(ReadText(dir.File("status")), "0\n") << err;
+    // The watched game began (its own frames count from 0) and was left before its end.
+    const std::string trace = ReadText(dir.File("live.trace"));
+    EXPECT_EQ(trace.rfind("state 0 2\n", 0), 0u) << trace.substr(0, 200);
+    EXPECT_EQ(Occurrences(trace, "state"), 1u) << "no game over: Escape ended the watching";
+    EXPECT_EQ(ReadText(dir.File("SFeld.dat")), ReadText(level));
 }
 
 } // namespace
