@@ -189,10 +189,10 @@ void FixTheMazes(BoardProcess& board, const TempDir& dir)
 
 } // namespace
 
-// F2 (today's maze) or F3 (this week's) on the list: a ticket, the maze built from its
-// seed as the board builds it, one game on it with the ticket's seed, the run on that
-// maze's board with the score --verify gives on the maze, its score in the maze's own
-// table, the player's own table untouched; the daily one marked as played.
+// F2 or the pad's X (today's maze) or F3 (this week's) on the list: a ticket, the maze built from
+// its seed as the board builds it, one game on it with the ticket's seed, the run on that maze's
+// board with the score --verify gives on the maze, its score in the maze's own table, the player's
+// own table untouched; the daily one marked as played.
 TEST(BoardWorld, TheDailyAndWeeklyMazesArePlayedOnATicketAndRankedOnTheirBoards)
 {
     const struct
@@ -200,9 +200,9 @@ TEST(BoardWorld, TheDailyAndWeeklyMazesArePlayedOnATicketAndRankedOnTheirBoards)
         const char* key;
         std::string board;
         bool oneTry;
-    } mazes[] = {{"F2", "daily", true}, {"F3", "weekly", false}};
+    } mazes[] = {{"F2", "daily", true}, {"Pad X", "daily", true}, {"F3", "weekly", false}};
     for (const auto& m : mazes) {
-        SCOPED_TRACE(m.board);
+        SCOPED_TRACE(m.key);
         TempDir boardDir, player;
         BoardProcess board(VOKRA_BOARD_BINARY, boardDir.Path(), Level, FreeLoopbackPort());
         FixTheMazes(board, boardDir);
