@@ -253,6 +253,10 @@ void BoardSession::Pump(GameState state)
     if (client.Run().state == BoardRun::State::Failed) {
         watchNote = Text("Watch:") + std::string(" ") + client.Run().error.substr(0, 60);
         client.ForgetRun();
+    } else if (client.Run().state == BoardRun::State::Ready && state != StateHighscores) {
+        // A run is only ever watched from the list: a game begun meanwhile goes on.
+        watchNote = Text("Watch:") + std::string(" ") + Text("it came after the game began");
+        client.ForgetRun();
     }
     if (!askingMaze)
         return;

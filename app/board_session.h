@@ -116,7 +116,8 @@ public:
     int32_t Chosen() const { return chosen; }
     // A run chosen with Enter is on its way.
     bool AwaitingWatch() const { return client.Run().state == BoardRun::State::Fetching; }
-    // A run chosen with Enter has come and is handed over to be watched, once.
+    // A run chosen with Enter has come and is handed over to be watched, once (a run
+    // that comes after a game began is dropped by Pump).
     bool TakeWatch(BoardRun& run);
 
     BoardClient& Client() { return client; }

@@ -443,7 +443,8 @@ int RunHeadless(Game& game, const Options& options)
                 SleepRealMilliseconds(5);
                 session.board->Pump(game.gameState);
             }
-            if (BoardRun watch; session.board != nullptr && session.board->TakeWatch(watch))
+            if (BoardRun watch; session.board != nullptr && !game.menuOpen && !game.helpOpen &&
+                                session.board->TakeWatch(watch))
                 WatchRun(game, watch, Devices{video.get(), &input}, nullptr, session.shell,
                          options.frameMs);
             game.clock.AdvanceVirtual(options.frameMs);
@@ -564,7 +565,8 @@ int RunWindowed(Game& game, const Options& options)
                 // At the recorded pace: the next frame starts when its reading is due.
                 PaceReplay(game.clock, replayStart, realStart);
             }
-            if (BoardRun watch; session.board != nullptr && session.board->TakeWatch(watch)) {
+            if (BoardRun watch; session.board != nullptr && !game.menuOpen && !game.helpOpen &&
+                                session.board->TakeWatch(watch)) {
                 // A session recorded with --record replays without a board: a run watched
                 // in its middle would make it replay otherwise.
                 if (recording)

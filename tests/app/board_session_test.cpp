@@ -196,4 +196,17 @@ TEST(BoardSession, UpAndDownChooseARunOnAWorldListAndEnterFetchesIt)
         }
         EXPECT_FALSE(board.HandleEvent(Key(key::Down), StatePlaying));
     }
+    // A run that comes once a game has begun is not watched: the game goes on.
+    std::vector<std::string> asked;
+    BoardSessionOptions options = WithBoard("http://127.0.0.1:9", dir, keeper);
+    options.watching = true;
+    options.ownLevelCrc = [] { return std::string("12345678"); };
+    BoardSession board(std::make_unique<TwoRunsLink>(asked), std::move(options));
+    board.HandleEvent(Key(key::Tab), StateHighscores);
+    board.Pump();
+    EXPECT_TRUE(board.HandleEvent(Key(key::Enter), StateHighscores));
+    board.Pump(StateEnterName);
+    BoardRun run;
+    EXPECT_FALSE(board.TakeWatch(run));
+    EXPECT_EQ(board.MazeLine(), "Watch: it came after the game began");
 }
