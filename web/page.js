@@ -298,6 +298,7 @@
     // After the menu's Quit: the page offers the next game rather than a dead picture.
     Module.vokraEnded = () => {
         Module.vokraGameEnded = true;
+        Module.preMainLoop();
         say('The game has ended.', [{ label: 'Play again', run: () => window.location.reload() }]);
     };
     // A new build has taken over (shell.js): the running game is never cut short for it.
@@ -388,24 +389,149 @@
     // the page's canvas holds the frame enlarged by the whole multiple at least as large
     // as the picture, without smoothing, and the browser shrinks that smoothly to the
     // picture's size, so there is at most one blended pixel between two frame pixels.
-    const frame = document.createElement('canvas');
-    frame.width = Width;
-    frame.height = Height;
-    const frameContext = frame.getContext('2d');
-    let image = null; // the game's RGBA pixels in the wasm memory, seen as image data
-    Module.vokraFramesShown = 0;
-
-    // Parts of the frame, [left, top, right, bottom] in frame pixels, onto the page.
-    function drawScaled(parts) {
-        const screen = document.getElementById('screen');
-        const context = screen.getContext('2d');
-        const whole = screen.width / Width;
-        context.imageSmoothingEnabled = false;
-        // No destructuring here: Debian's emscripten minifies this file with an older parser.
-        for (const part of parts) {
-            const left = part[0], top = part[1], w = part[2] - part[0], h = part[3] - part[1];
-            context.drawImage(frame, left, top, w, h, left * whole, top * whole, w * whole, h * whole);
+    // The game hands over the changed rectangles of its 5-6-5 frame; they are expanded
+    // to 8 bits a channel as its screenshots expand them (bit replication), so the page
+    // shows the very pixels a headless screenshot holds.
+    //
+    // It uses nothing from outside itself, as it also runs in a worker of its own.
+    function makePainter(width, height, newCanvas) {
+        const frame = newCanvas(width, height);
+        const frameContext = frame.getContext('2d');
+        const image = new ImageData(width, height);
+        const words = new Uint32Array(image.data.buffer);
+        const expanded = new Uint32Array(65536);
+        for (let p = 0; p < 65536; ++p) {
+            const r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+            // Memory order R, G, B, A, as image data wants, on a little-endian machine.
+            expanded[p] = ((r << 3) | (r >> 2)) | (((g << 2) | (g >> 4)) << 8) | (((b << 3) | (b >> 2)) << 16) | 0xff000000;
         }
+        return {
+            // rects: left, top, right, bottom of each part; part i's row y (from its top)
+            // starts at pixels[starts[i] + y * width], rows as long as the frame's.
+            paint(screen, rects, pixels, starts) {
+                for (let i = 0; i < rects.length / 4; ++i) {
+                    const left = rects[4 * i], top = rects[4 * i + 1], right = rects[4 * i + 2], bottom = rects[4 * i + 3];
+                    for (let y = top; y < bottom; ++y) {
+                        let from = starts[i] + (y - top) * width;
+                        const end = y * width + right;
+                        for (let at = y * width + left; at < end; ++at) words[at] = expanded[pixels[from++]];
+                    }
+                    frameContext.putImageData(image, 0, 0, left, top, right - left, bottom - top);
+                }
+                this.show(screen, rects);
+            },
+            // Parts of the frame onto the page's canvas, enlarged.
+            show(screen, rects) {
+                const context = screen.getContext('2d');
+                const whole = screen.width / width;
+                context.imageSmoothingEnabled = false;
+                for (let i = 0; i < rects.length; i += 4) {
+                    const left = rects[i], top = rects[i + 1], w = rects[i + 2] - left, h = rects[i + 3] - top;
+                    context.drawImage(frame, left, top, w, h, left * whole, top * whole, w * whole, h * whole);
+                }
+            },
+        };
+    }
+
+    // Where the browser can, the page's canvas is drawn by a worker (an offscreen
+    // canvas): the browser then takes each new picture from there, and the page's own
+    // thread, which runs the game, only copies out the changed pixels. `?canvas=page`
+    // draws on the page's thread instead.
+    function presenterWorker(makePainter) {
+        let painter = null, screen = null;
+        self.onmessage = (event) => {
+            const message = event.data;
+            if (message.canvas) {
+                screen = message.canvas;
+                painter = makePainter(message.width, message.height, (w, h) => new OffscreenCanvas(w, h));
+            }
+            if (message.size) {
+                screen.width = message.size[0];
+                screen.height = message.size[1];
+                painter.show(screen, [0, 0, message.width, message.height]);
+            }
+            if (message.pixels) {
+                const pixels = new Uint16Array(message.pixels, 0, message.count);
+                painter.paint(screen, message.rects, pixels, message.starts);
+                self.postMessage({ shown: message.frames, pixels: message.pixels }, [message.pixels]);
+            }
+        };
+    }
+    let painter = null; // drawing on the page's thread
+    let worker = null; // or through the worker
+    let screenSize = [0, 0];
+    const spare = []; // buffers back from the worker, for the next frames
+    let inFlight = 0, unsent = [], workerFrames = 0;
+    Module.vokraFramesShown = 0;
+    function firstFrameShown() {
+        Module.vokraFirstFrameMs = performance.now();
+        const loading = document.getElementById('loading');
+        if (loading) loading.hidden = true;
+    }
+    function startPresenter(screen) {
+        if (painter || worker) return;
+        const offscreen = typeof OffscreenCanvas !== 'undefined' && screen.transferControlToOffscreen &&
+            typeof Worker !== 'undefined' && params.get('canvas') !== 'page' &&
+            new OffscreenCanvas(1, 1).getContext('2d');
+        if (offscreen) {
+            try {
+                const source = '(' + presenterWorker.toString() + ')(' + makePainter.toString() + ');';
+                const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+                worker = new Worker(url);
+                URL.revokeObjectURL(url);
+                const canvas = screen.transferControlToOffscreen();
+                worker.postMessage({ canvas, width: Width, height: Height }, [canvas]);
+                worker.onmessage = (event) => {
+                    inFlight--;
+                    spare.push(event.data.pixels);
+                    if (Module.vokraFramesShown === 0) firstFrameShown();
+                    Module.vokraFramesShown = Math.max(Module.vokraFramesShown, event.data.shown);
+                    if (unsent.length > 0) sendUnsent();
+                    else if (inFlight === 0) Module.vokraFramesShown = workerFrames;
+                };
+                return;
+            } catch (error) {
+                worker = null; // drawn here after all
+            }
+        }
+        painter = makePainter(Width, Height, (w, h) => {
+            const canvas = document.createElement('canvas');
+            canvas.width = w;
+            canvas.height = h;
+            return canvas;
+        });
+    }
+    function resizeScreen(screen, w, h) {
+        if (screenSize[0] === w && screenSize[1] === h) return false;
+        screenSize = [w, h];
+        if (worker) worker.postMessage({ size: screenSize, width: Width, height: Height });
+        else {
+            screen.width = w;
+            screen.height = h;
+        }
+        return true;
+    }
+
+    // The rectangles not yet sent to the worker, taken from the game's frame as it is now
+    // (which holds the newest pixels of each); two frames at most are on their way.
+    let framePixels = 0;
+    function sendUnsent() {
+        if (inFlight >= 2) return;
+        // One copy of the rows from the first part's top to the last one's bottom.
+        let top = Height, bottom = 0;
+        for (let i = 0; i < unsent.length; i += 4) {
+            top = Math.min(top, unsent[i + 1]);
+            bottom = Math.max(bottom, unsent[i + 3]);
+        }
+        const count = (bottom - top) * Width;
+        const buffer = spare.pop() || new ArrayBuffer(2 * Width * Height);
+        const base = (framePixels >> 1) + top * Width;
+        new Uint16Array(buffer, 0, count).set(HEAPU16.subarray(base, base + count));
+        const starts = [];
+        for (let i = 0; i < unsent.length; i += 4) starts.push((unsent[i + 1] - top) * Width + unsent[i]);
+        inFlight++;
+        worker.postMessage({ pixels: buffer, count, rects: unsent, starts, width: Width, frames: workerFrames }, [buffer]);
+        unsent = [];
     }
 
     function fit() {
@@ -416,10 +542,8 @@
         const room = [stage.clientWidth * ratio, stage.clientHeight * ratio];
         const scale = Math.max(Math.min(room[0] / Width, room[1] / Height), 0.1);
         const whole = Math.max(1, Math.ceil(scale - 1e-9));
-        if (screen.width !== Width * whole || screen.height !== Height * whole) {
-            screen.width = Width * whole;
-            screen.height = Height * whole;
-        }
+        startPresenter(screen);
+        const resized = resizeScreen(screen, Width * whole, Height * whole);
         // Whole device pixels for size and place, centred in the space left: the place is
         // rounded on the page, wherever the text above leaves the stage.
         const shown = [Math.floor(Width * scale), Math.floor(Height * scale)];
@@ -430,7 +554,8 @@
         screen.style.height = shown[1] / ratio + 'px';
         screen.style.left = left + 'px';
         screen.style.top = top + 'px';
-        drawScaled([[0, 0, Width, Height]]);
+        // A new size is a cleared canvas (the worker draws it again itself).
+        if (resized && painter) painter.show(screen, [0, 0, Width, Height]);
     }
 
     // Touch screens get an on-screen pad and buttons: from the first touch on, or at once
@@ -566,9 +691,7 @@
             typing.shift()();
             typingWait = 2;
         }
-        window.requestAnimationFrame(typeStep);
     }
-    window.requestAnimationFrame(typeStep);
     const shiftedDigits = '!"#$%&\'()=', digits = '1234567890';
     function typeCharacter(c) {
         let code = null, shift = false;
@@ -701,10 +824,9 @@
         }
     }
 
-    // Once per animation frame: the controls that fit the game's state.
+    // Once a frame: the controls that fit the game's state.
     let shownState = -1;
     function followState() {
-        window.requestAnimationFrame(followState);
         if (!Module._vokra_game_state || !Module.vokraFramesShown) return;
         const state = Module.vokraGameEnded ? -1 : Module._vokra_game_state();
         // The field shows the name the game has, once what was typed has reached it (the
@@ -734,7 +856,12 @@
         if (start) start.hidden = state !== StateHighscores;
         if (space) space.hidden = state === StateHighscores || state === StateEnterName;
     }
-    window.requestAnimationFrame(followState);
+    // Both run with the game's own frames, just before each: one animation frame callback
+    // a frame in all. After the game has ended, the controls follow once more.
+    Module.preMainLoop = () => {
+        typeStep();
+        followState();
+    };
 
     function pageControls() {
         const full = document.getElementById('fullscreen');
@@ -762,23 +889,21 @@
 
     Module.vokraShow = (pixels, width, height, rects) => {
         if (width !== Width || height !== Height) return;
-        // A grown wasm memory is a new buffer: the view is made again.
-        if (!image || image.data.buffer !== HEAPU8.buffer || image.vokraAt !== pixels) {
-            image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, Width * Height * 4), Width, Height);
-            image.vokraAt = pixels;
+        const screen = document.getElementById('screen');
+        startPresenter(screen);
+        if (worker) {
+            // Counted as shown once the worker has drawn it; a frame without changes at once.
+            framePixels = pixels;
+            workerFrames++;
+            for (let i = 0; i < rects.length; ++i) unsent.push(rects[i]);
+            if (unsent.length > 0) sendUnsent();
+            else if (inFlight === 0) Module.vokraFramesShown = workerFrames;
+            return;
         }
-        const parts = [];
-        for (let i = 0; i < rects.length; i += 4) {
-            const part = [rects[i], rects[i + 1], rects[i + 2], rects[i + 3]];
-            frameContext.putImageData(image, 0, 0, part[0], part[1], part[2] - part[0], part[3] - part[1]);
-            parts.push(part);
-        }
-        drawScaled(parts);
-        if (Module.vokraFramesShown++ === 0) {
-            Module.vokraFirstFrameMs = performance.now();
-            const loading = document.getElementById('loading');
-            if (loading) loading.hidden = true;
-        }
+        const starts = [];
+        for (let i = 0; i < rects.length; i += 4) starts.push((pixels >> 1) + rects[i + 1] * Width + rects[i]);
+        painter.paint(screen, rects, HEAPU16, starts);
+        if (Module.vokraFramesShown++ === 0) firstFrameShown();
     };
 
     // Web Audio: one buffer per clip, one source per playing clip. The context is made

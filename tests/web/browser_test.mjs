@@ -257,10 +257,16 @@ try {
         const densePage = await dense.newPage();
         await densePage.goto(url + 'index.html?seed=7');
         await waitForFirstFrame(densePage);
-        const fit = await densePage.evaluate(() => {
+        const measure = () => densePage.evaluate(() => {
             const stage = document.getElementById('stage');
             return [document.getElementById('screen').width, stage.clientWidth, stage.clientHeight];
         });
+        // A canvas drawn by a worker takes its new size with the worker's next picture.
+        let fit = await measure();
+        for (let tries = 0; tries < 50 && fit[0] !== 800 * Math.ceil(Math.min((2 * fit[1]) / 800, (2 * fit[2]) / 600) - 1e-9); ++tries) {
+            await densePage.waitForTimeout(100);
+            fit = await measure();
+        }
         const scale = Math.min((2 * fit[1]) / 800, (2 * fit[2]) / 600);
         expect(fit[0] === 800 * Math.ceil(scale - 1e-9), `canvas ${fit[0]} wide for ${scale.toFixed(2)} x`);
         await dense.close();

@@ -65,6 +65,24 @@ function treeCpuSeconds(rootPid) {
     return ticks / 100; // USER_HZ
 }
 
+// The CPU time each renderer's main thread has had, in seconds, by process id: it runs
+// the page's script, the game and the page's share of drawing. Unlike the browser's task
+// time it does not grow when other programs hold the CPU.
+function rendererMainCpu() {
+    const cpu = new Map();
+    for (const entry of readdirSync('/proc')) {
+        if (!/^\d+$/.test(entry)) continue;
+        try {
+            if (!readFileSync(`/proc/${entry}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+            const ns = Number(readFileSync(`/proc/${entry}/task/${entry}/schedstat`, 'utf8').split(' ')[0]);
+            cpu.set(entry, ns / 1e9);
+        } catch {
+            // The process ended meanwhile, or has no such file here.
+        }
+    }
+    return cpu;
+}
+
 const { server, url } = await servePage(buildWeb);
 const browser = await startBrowser();
 try {
@@ -99,7 +117,7 @@ try {
     const ownCpu = () => (process.cpuUsage().user + process.cpuUsage().system) / 1e6;
     const browserCpu = () => treeCpuSeconds(process.pid) - ownCpu();
     const start = { time: Date.now(), frames: await page.evaluate(() => Module.vokraFramesShown),
-        task: await metric('TaskDuration'), cpu: browserCpu() };
+        task: await metric('TaskDuration'), cpu: browserCpu(), mainCpu: rendererMainCpu() };
     const arrows = ['ArrowRight', 'ArrowDown', 'ArrowLeft', 'ArrowUp'];
     for (let i = 0; Date.now() - start.time < 10000; ++i) {
         await page.keyboard.down(arrows[i % 4]);
@@ -111,6 +129,9 @@ try {
     const task = (await metric('TaskDuration')) - start.task;
     console.log(`play         ${(frames / seconds).toFixed(1)} frames/s over ${seconds.toFixed(1)} s, state ${await page.evaluate(() => Module._vokra_game_state())}`);
     console.log(`cpu          page main thread busy ${(100 * task / seconds).toFixed(1)} %, ${(1000 * task / frames).toFixed(2)} ms a frame (target 1.5 ms)`);
+    let mainCpu = 0;
+    for (const [pid, seconds] of rendererMainCpu()) mainCpu = Math.max(mainCpu, seconds - (start.mainCpu.get(pid) || 0));
+    console.log(`cpu          page main thread on the CPU ${(1000 * mainCpu / frames).toFixed(2)} ms a frame (its own time, not waits)`);
     console.log(`cpu          all Chromium processes ${(100 * (browserCpu() - start.cpu) / seconds).toFixed(1)} % of one core`);
 } finally {
     await browser.close();
