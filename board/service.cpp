@@ -4,6 +4,8 @@
 #include <httplib.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <set>
 #include <cstdio>
@@ -127,6 +129,36 @@ std::string HeaderValue(const std::string& text, const std::string& prefix)
         at = end + 1;
     }
     return "";
+}
+
+// Whether a request's Accept-Encoding takes `encoding` (a weight of zero refuses it).
+bool AcceptsEncoding(const std::string& header, const std::string& encoding)
+{
+    size_t at = 0;
+    while (at <= header.size()) {
+        size_t end = header.find(',', at);
+        if (end == std::string::npos)
+            end = header.size();
+        std::string part = header.substr(at, end - at);
+        at = end + 1;
+        const size_t semicolon = part.find(';');
+        std::string name = part.substr(0, semicolon);
+        name.erase(0, name.find_first_not_of(" \t"));
+        name.erase(name.find_last_not_of(" \t") + 1);
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name != encoding)
+            continue;
+        if (semicolon == std::string::npos)
+            return true;
+        std::string weight = part.substr(semicolon + 1);
+        weight.erase(std::remove_if(weight.begin(), weight.end(),
+                                    [](char c) { return c == ' ' || c == '\t'; }),
+                     weight.end());
+        return !(weight.compare(0, 2, "q=") == 0 &&
+                 weight.find_first_not_of("0.", 2) == std::string::npos);
+    }
+    return false;
 }
 
 bool IsHexId(const std::string& s)
@@ -566,6 +598,38 @@ struct BoardService::Impl
         res.set_content(RenderPage(boards, !config.webDir.empty()), "text/html; charset=utf-8");
     }
 
+    // The page's build writes a brotli and a gzip copy beside each of its files
+    // (NAME.br, NAME.gz): the one the browser takes goes in place of the file, a fifth
+    // of the game's bytes.
+    void SendPackedCopy(const httplib::Request& req, httplib::Response& res)
+    {
+        const std::string mount = "/play";
+        if (req.path.compare(0, mount.size(), mount) != 0)
+            return;
+        std::string sub = req.path.substr(mount.size());
+        if (sub.empty() || sub.back() == '/')
+            sub += sub.empty() ? "/index.html" : "index.html";
+        if (sub.find("..") != std::string::npos)
+            return;
+        res.set_header("Vary", "Accept-Encoding");
+        const std::string accepted = req.get_header_value("Accept-Encoding");
+        for (const auto& [encoding, suffix] :
+             {std::pair<std::string, std::string>{"br", ".br"},
+              std::pair<std::string, std::string>{"gzip", ".gz"}}) {
+            if (!AcceptsEncoding(accepted, encoding))
+                continue;
+            const FileRead read =
+                ReadFileBounded(config.webDir + sub + suffix, size_t(64) << 20, Oversize::Refuse);
+            if (read.status != FileReadStatus::Ok)
+                continue;
+            res.body.assign(read.bytes.begin(), read.bytes.end());
+            res.set_header("Content-Encoding", encoding);
+            // httplib would compress a text file's copy once more on its way out.
+            const_cast<httplib::Headers&>(req.headers).erase("Accept-Encoding");
+            return;
+        }
+    }
+
     void Routes()
     {
         server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
@@ -676,8 +740,13 @@ struct BoardService::Impl
         });
         server.Get("/",
                    [this](const httplib::Request& req, httplib::Response& res) { Page(req, res); });
-        if (!config.webDir.empty())
+        if (!config.webDir.empty()) {
             server.set_mount_point("/play", config.webDir);
+            server.set_file_request_handler(
+                [this](const httplib::Request& req, httplib::Response& res) {
+                    SendPackedCopy(req, res);
+                });
+        }
         server.set_exception_handler(
             [](const httplib::Request&, httplib::Response& res, std::exception_ptr ep) {
                 std::string what = "unknown";

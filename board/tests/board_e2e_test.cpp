@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -226,6 +227,7 @@ protected:
         c.child.wallMs = verifyMs;
         c.playerPerMinute = playerRate;
         c.nodeName = "test";
+        c.webDir = webDir;
         auto database = OpenDatabase(c.db, connections);
         database->Migrate();
         service = std::make_unique<BoardService>(c, std::make_unique<Store>(std::move(database)),
@@ -277,6 +279,7 @@ protected:
 
     int connections = 8; // the database pool's size
     TempDir dir;
+    std::string webDir; // the page served under /play/, when set before Start
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<BoardService> service;
     std::thread server;
@@ -557,6 +560,58 @@ TEST_P(Board, APlayersUploadsAreLimited)
     EXPECT_EQ(third->status, 429);
     EXPECT_FALSE(third->get_header_value("Retry-After").empty());
     EXPECT_EQ(Post("/api/v1/runs", run, {}, "another player's secret 0123456789").status, 422);
+}
+
+// The page's build leaves a brotli and a gzip copy beside its files: the board sends the
+// one the browser's Accept-Encoding takes, byte for byte (never compressed a second time,
+// as httplib would a text file), and the file itself to a browser that takes neither or
+// where there is no copy.
+TEST_P(Board, ThePageGoesAsThePrecompressedCopyTheBrowserTakes)
+{
+    webDir = dir.Path() + "/web";
+    std::filesystem::create_directories(webDir + "/icons");
+    const std::map<std::string, std::string> files = {
+        {"index.html", "<!doctype html> the page"},
+        {"index.html.br", "brotli copy of the page"},
+        {"index.html.gz", "gzip copy of the page"},
+        {"vokra.js", "the game's script"},
+        {"vokra.js.br", "brotli copy of the script"},
+        {"vokra.js.gz", "gzip copy of the script"},
+        {"vokra.wasm", "the game"},
+        {"vokra.wasm.br", "brotli copy of the game"},
+        {"icons/vokra-16.png", "an icon, sent as it is"},
+    };
+    for (const auto& [name, text] : files)
+        WriteAll(webDir + "/" + name, text);
+    Start(false);
+    client->set_decompress(false);
+    const struct
+    {
+        const char* path;
+        const char* accepted;
+        const char* encoding; // "" for none
+        const char* file;     // whose bytes arrive
+    } cases[] = {
+        {"/play/vokra.js", "gzip, deflate, br", "br", "vokra.js.br"},
+        {"/play/vokra.js", "gzip", "gzip", "vokra.js.gz"},
+        {"/play/vokra.js", "br;q=0, gzip", "gzip", "vokra.js.gz"},
+        {"/play/vokra.js", "BR;q=0.5", "br", "vokra.js.br"},
+        {"/play/vokra.js", "identity", "", "vokra.js"},
+        {"/play/", "br", "br", "index.html.br"},
+        {"/play/index.html", "gzip", "gzip", "index.html.gz"},
+        {"/play/vokra.wasm", "br", "br", "vokra.wasm.br"},
+        {"/play/vokra.wasm", "gzip", "", "vokra.wasm"},
+        {"/play/icons/vokra-16.png", "br, gzip", "", "icons/vokra-16.png"},
+    };
+    for (const auto& c : cases) {
+        const auto r = client->Get(c.path, {{"Accept-Encoding", c.accepted}});
+        ASSERT_TRUE(r) << c.path;
+        EXPECT_EQ(r->status, 200) << c.path << " for " << c.accepted;
+        EXPECT_EQ(r->get_header_value("Content-Encoding"), c.encoding)
+            << c.path << " for " << c.accepted;
+        EXPECT_EQ(r->body, files.at(c.file)) << c.path << " for " << c.accepted;
+    }
+    EXPECT_EQ(client->Get("/play/vokra.js.br/../../state")->status, 404);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Board, ::testing::Values(false, true),
