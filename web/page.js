@@ -533,6 +533,8 @@
         worker.postMessage({ pixels: buffer, count, rects: unsent, starts, width: Width, frames: workerFrames }, [buffer]);
         unsent = [];
     }
+    // The worker starts while the game is still being compiled, ready for its first frame.
+    if (document.getElementById('screen')) startPresenter(document.getElementById('screen'));
 
     function fit() {
         const screen = document.getElementById('screen');
