@@ -465,6 +465,7 @@
     Module.vokraFramesShown = 0;
     function firstFrameShown() {
         Module.vokraFirstFrameMs = performance.now();
+        Module.vokraAudio.decodeSoon();
         const loading = document.getElementById('loading');
         if (loading) loading.hidden = true;
     }
@@ -948,18 +949,33 @@
                 // A browser without storage for the page forgets it at the next visit.
             }
         },
+        // The clips are decoded once the first frame is shown (or at the first key press):
+        // making the audio context can hold the page up for a tenth of a second, and
+        // nothing sounds before a key press anyway.
+        pending: [],
         load(bytes) {
             const handle = this.clips.length;
             this.clips.push(null);
-            const context = this.open();
-            if (context) {
-                context.decodeAudioData(bytes.buffer).then(
+            this.pending.push([handle, bytes]);
+            if (Module.vokraFramesShown > 0) this.decodeSoon();
+            return handle;
+        },
+        decodeSoon() {
+            setTimeout(() => this.decode(), 0);
+        },
+        decode() {
+            const context = this.pending.length > 0 ? this.open() : null;
+            if (!context) return;
+            // No destructuring here: Debian's emscripten minifies this file with an older parser.
+            for (const clip of this.pending) {
+                const handle = clip[0];
+                context.decodeAudioData(clip[1].buffer).then(
                     (buffer) => {
                         if (this.clips[handle] === null) this.clips[handle] = buffer;
                     },
                     () => Module.printErr('vokra: a sound cannot be played in this browser'));
             }
-            return handle;
+            this.pending = [];
         },
         free(handle) {
             this.stop(handle);
@@ -999,6 +1015,7 @@
             for (let handle = 0; handle < this.playing.length; ++handle) this.stop(handle);
         },
         resume() {
+            this.decode();
             if (this.context && this.context.state === 'suspended') this.context.resume();
         },
     };
