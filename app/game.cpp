@@ -25,23 +25,23 @@ constexpr int32_t ScoreBeforeTheChase = 10;
 // The rules' messages, on stderr as they came.
 void PrintRulesMessages(Game& game)
 {
-    for (const std::string& m : game.world.messages)
+    for (const std::string& m : game.cycle.world.messages)
         std::fprintf(stderr, "vokra: %s\n", m.c_str());
-    game.world.messages.clear();
+    game.cycle.world.messages.clear();
 }
 
 void LoadWorld(Game& game)
 {
     const DataLocation where = FindDataLocation(game.settings.dataFile, game.settings.levelFile);
-    game.world.createFolderOnSave = where.perUser;
-    game.world.fallbackLevel = where.level;
-    game.world.saveRefused = where.tableIsLevel
-                                 ? where.file + " is the installed level, not a table "
-                                                "of yours; set XDG_DATA_HOME elsewhere"
-                                 : "";
+    game.cycle.world.createFolderOnSave = where.perUser;
+    game.cycle.world.fallbackLevel = where.level;
+    game.cycle.world.saveRefused = where.tableIsLevel
+                                       ? where.file + " is the installed level, not a table "
+                                                      "of yours; set XDG_DATA_HOME elsewhere"
+                                       : "";
     const std::string read = where.tableIsLevel ? where.level : FileToRead(where);
-    const bool placed = read != where.file ? game.world.LoadLevel(read, where.file, 200, 200)
-                                           : game.world.Load(where.file, 200, 200);
+    const bool placed = read != where.file ? game.cycle.world.LoadLevel(read, where.file, 200, 200)
+                                           : game.cycle.world.Load(where.file, 200, 200);
     PrintRulesMessages(game);
     game.mapView.Invalidate(); // the cache shows the map as it was before
     if (!placed)
@@ -60,41 +60,52 @@ void SaveTheScore(Game& game)
     std::string lockError;
     const bool locked = lock.Take(where.file, where.perUser, SaveLockWaitMs, lockError);
     LoadWorld(game);
-    game.world.saveError.clear();
+    game.cycle.world.saveError.clear();
     if (!locked) {
-        game.world.saveRefused = lockError;
-    } else if (game.world.dataFileUnreadable) {
+        game.cycle.world.saveRefused = lockError;
+    } else if (game.cycle.world.dataFileUnreadable) {
         // Judged against a table that could not be read, the score could be wrongly
         // placed, or wrongly kept out: nothing is entered, and the player is told.
-        game.world.saveError =
+        game.cycle.world.saveError =
             "the table " + where.file + " could not be read again at the game over";
         std::fprintf(stderr, "vokra: cannot save the highscores: %s\n",
-                     game.world.saveError.c_str());
+                     game.cycle.world.saveError.c_str());
         return;
     }
-    const int32_t place = game.world.PlaceFor(game.player.Score());
-    game.world.InsertHighscore(game.player.Score(), game.playerName);
+    const int32_t place = game.cycle.world.PlaceFor(game.cycle.player.Score());
+    game.cycle.world.InsertHighscore(game.cycle.player.Score(), game.playerName);
     PrintRulesMessages(game);
     // The list shows the new entry highlighted, as long as it was saved (the list is read
     // again from the file).
-    game.enteredPlace = place < HighscoreCount && game.world.saveError.empty() ? place : -1;
+    game.enteredPlace = place < HighscoreCount && game.cycle.world.saveError.empty() ? place : -1;
 }
 
 // Without free floor there is no pack (Create says why) and the game plays without ghosts.
 void StartNewPack(Game& game)
 {
-    game.ghostPack = GhostPack::Create(GhostCount, &game.world);
+    game.cycle.ghostPack = GhostPack::Create(GhostCount, &game.cycle.world);
     PrintRulesMessages(game);
+}
+
+// A game cycle made anew. The eater's mouth alone goes on where the last cycle left it:
+// its picture and its 50 ms steps run on across games (what a second game shows at each
+// tick depends on them), so its frame and the time of its last step are carried over.
+void BeginCycle(Game& game)
+{
+    const Player last = game.cycle.player;
+    game.cycle = GameCycle{};
+    game.cycle.player.frame = last.frame;
+    game.cycle.player.lastStepTime = last.lastStepTime;
 }
 
 // The set-up of a game cycle without anything that is only seen or heard: what is left
 // draws from the random generator and reads the data file exactly as InitGame does.
 void InitRules(Game& game)
 {
-    game.world.random.Seed(game.settings.seed
-                               ? *game.settings.seed
-                               : static_cast<uint32_t>(game.clock.CalendarSeconds()));
-    game.player.Init(PlayerFramesPerRow, 0);
+    game.cycle.world.random.Seed(game.settings.seed
+                                     ? *game.settings.seed
+                                     : static_cast<uint32_t>(game.clock.CalendarSeconds()));
+    game.cycle.player.Init(PlayerFramesPerRow, 0);
     LoadWorld(game);
 }
 
@@ -102,16 +113,17 @@ void InitRules(Game& game)
 
 bool InitGame(Game& game, const Devices& on)
 {
+    BeginCycle(game);
     if (game.settings.rulesOnly) {
         InitRules(game);
         return true;
     }
     game.screen.CreateFullScreen(on.video, 800, 600);
-    game.world.random.Seed(game.settings.seed
-                               ? *game.settings.seed
-                               : static_cast<uint32_t>(game.clock.CalendarSeconds()));
+    game.cycle.world.random.Seed(game.settings.seed
+                                     ? *game.settings.seed
+                                     : static_cast<uint32_t>(game.clock.CalendarSeconds()));
     LoadPictures(game);
-    game.player.Init(PlayerFramesPerRow, 0);
+    game.cycle.player.Init(PlayerFramesPerRow, 0);
     BuildGlyphTable(game.glyphs, game.tileSheet);
     game.uiFonts.Build(game.glyphs);
     LoadWorld(game);
@@ -126,7 +138,7 @@ bool InitGame(Game& game, const Devices& on)
 
 void BeginNameEntry(Game& game)
 {
-    game.gameState = StateEnterName;
+    game.cycle.gameState = StateEnterName;
     game.enteredPlace = -1; // the last game's row is highlighted until the next game
     game.namePicker.Reset();
     LoadWorld(game);
@@ -191,20 +203,20 @@ std::string ScreenshotNotice(const Game& game)
 
 std::string RankLine(const Game& game)
 {
-    const int32_t score = game.player.Score();
-    const int32_t place = game.world.PlaceFor(score);
+    const int32_t score = game.cycle.player.Score();
+    const int32_t place = game.cycle.world.PlaceFor(score);
     char line[160];
     if (place < HighscoreCount)
         std::snprintf(line, sizeof line, Text("%d points — rank %d of 100"), score, place + 1);
     else
         std::snprintf(line, sizeof line, Text("%d points — the table starts at %d"), score,
-                      game.world.highscores[HighscoreCount - 1].score + 1);
+                      game.cycle.world.highscores[HighscoreCount - 1].score + 1);
     return line;
 }
 
 void RepointSheetUsers(Game& game)
 {
-    game.player.Init(PlayerFramesPerRow, game.player.Score());
+    game.cycle.player.Init(PlayerFramesPerRow, game.cycle.player.Score());
     BuildGlyphTable(game.glyphs, game.tileSheet);
     game.uiFonts.Build(game.glyphs);
 }
@@ -222,41 +234,41 @@ void UpdateFrame(Game& game)
 {
     const uint32_t now = game.clock.Ms();
     // During name entry the pad's buttons work the name picker instead of typing.
-    game.keyboard.Poll(game.gameState != StateEnterName);
+    game.keyboard.Poll(game.cycle.gameState != StateEnterName);
 
-    switch (game.gameState) {
+    switch (game.cycle.gameState) {
     case StatePlaying: {
         if (!game.appActive)
             return;
         game.tileAnimator.Update(now);
-        game.player.Animate(now);
+        game.cycle.player.Animate(now);
         while (ElapsedUnsigned(now, game.tickBase) >= TickMs) {
             game.tickBase += TickMs;
             const InputCode code = game.keyboard.currentCode;
-            game.world.MovePlayer(code);
-            const PlayerStep step = game.player.Update(game.world, code);
+            game.cycle.world.MovePlayer(code);
+            const PlayerStep step = game.cycle.player.Update(game.cycle.world, code);
             if (step.ate) {
                 game.eatSound.Play();
                 // The next frame shows the eaten tile from the scroll cache without a redraw.
-                game.mapView.PatchTile(game.world, game.backdropImage, game.tileSheet, step.tileX,
-                                       step.tileY);
+                game.mapView.PatchTile(game.cycle.world, game.backdropImage, game.tileSheet,
+                                       step.tileX, step.tileY);
             }
-            if (game.player.Score() > ScoreBeforeTheChase && game.ghostPack)
-                game.ghostPack->Step();
+            if (game.cycle.player.Score() > ScoreBeforeTheChase && game.cycle.ghostPack)
+                game.cycle.ghostPack->Step();
             ++game.tickNumber;
             if (game.settings.trace)
-                game.settings.trace->Tick(game.frameNumber, game.tickNumber, game.world,
-                                          game.ghostPack.get(), game.player.Score());
+                game.settings.trace->Tick(game.frameNumber, game.tickNumber, game.cycle.world,
+                                          game.cycle.ghostPack.get(), game.cycle.player.Score());
         }
-        game.world.KeepViewInWorld();
-        if (game.ghostPack && game.ghostPack->TouchesPlayer())
-            game.gameState = StateGameOver;
+        game.cycle.world.KeepViewInWorld();
+        if (game.cycle.ghostPack && game.cycle.ghostPack->TouchesPlayer())
+            game.cycle.gameState = StateGameOver;
         break;
     }
     case StateHighscores: {
         const InputCode c = game.keyboard.Read(now, 1);
         if (CharacterOf(c) <= LastControlCode) {
-            game.world.ScrollHighscores(now);
+            game.cycle.world.ScrollHighscores(now);
             break;
         }
         BeginNameEntry(game);
@@ -278,7 +290,7 @@ void UpdateFrame(Game& game)
                                    game.keyboard.padPresses |
                                        game.namePicker.Repeats(game.keyboard.padSteering,
                                                                game.keyboard.padPresses, now))) {
-            game.gameState = StatePlaying;
+            game.cycle.gameState = StatePlaying;
             ResetTimers(game);
         } else {
             // A key held on repeats at the name entry's rate: the limiter hands out the
@@ -294,14 +306,13 @@ void UpdateFrame(Game& game)
     case StateGameOver: {
         const InputCode c = game.keyboard.Read(now, 1);
         if (CharacterOf(c) == CharSpace) {
-            game.gameState = StateHighscores;
+            game.cycle.gameState = StateHighscores;
             SaveTheScore(game);
             // stderr has the reason; the player sees that the score is gone.
-            if (!game.world.saveError.empty()) {
+            if (!game.cycle.world.saveError.empty()) {
                 game.saveFailed = true;
                 game.saveFailedAt = now;
             }
-            game.player.score = 0;
             InitGame(game, game.devices);
         }
         break;

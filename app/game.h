@@ -131,6 +131,18 @@ struct ShellState
     ScreenshotWriter screenshots;
 };
 
+// What one game cycle needs (the highscore list, the name entry, the game and its game
+// over): made anew, as a fresh value, whenever a cycle begins (InitGame), so that nothing
+// of the last game's rules is carried into the next by chance. What a cycle carries over
+// on purpose is kept in Game.
+struct GameCycle
+{
+    World world; // the map and the table, read anew from the data file
+    Player player;
+    std::unique_ptr<GhostPack> ghostPack; // made at the name entry; it points at `world`
+    GameState gameState = StateHighscores;
+};
+
 // What the frames drawn so far showed, which only the drawing (app/render_frame.cpp)
 // reads: the next frame redraws what differs from it.
 struct FrameMemory;
@@ -148,7 +160,7 @@ struct Game
 
     Clock clock; // the tick count and the calendar the game reads, real or virtual
     ScreenDevice screen;
-    World world;
+    GameCycle cycle; // the world, the player, the ghosts and the state of this game cycle
     TileAnimator tileAnimator;
     Keyboard keyboard;
     NamePicker namePicker;
@@ -159,16 +171,14 @@ struct Game
     SoundClip startMusic;
     MapView mapView; // the scroll cache over the backdrop's surface
 
-    Player player;
     Sprite tileSheet;
     Sprite sidebarImage;
     Sprite backdropImage;
     Sprite gameOverImage;
     GlyphTable glyphs;
     UiFonts uiFonts; // the font for prompts and notices, full size and small
-    std::unique_ptr<GhostPack> ghostPack;
+    // The name outlives its cycle: the next name entry starts from the last game's name.
     std::string playerName;
-    GameState gameState = StateHighscores;
     bool appActive = false;
     bool running = false;
     uint32_t tickBase = 0;

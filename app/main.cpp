@@ -145,8 +145,8 @@ void PrintVerification(const Game& game, const std::vector<FinishedGame>& games)
     std::printf(saved ? "the highscore table it saves:\n"
                       : "the highscore table (unchanged, nothing is saved):\n");
     for (int i = 0; i < HighscoreCount; ++i)
-        std::printf("%3d %6d %s\n", i + 1, game.world.highscores[i].score,
-                    game.world.highscores[i].Name().c_str());
+        std::printf("%3d %6d %s\n", i + 1, game.cycle.world.highscores[i].score,
+                    game.cycle.world.highscores[i].Name().c_str());
 }
 
 // A recording of one game alone starts in that game, on its cycle's seed; a seed line
@@ -342,7 +342,7 @@ void WatchRun(Game& game, const BoardRun& run, const Devices& player, InputSourc
     const Clock clockBefore = game.clock;
     // The window stays open (a game set up again on a live display keeps it); only the
     // ghosts of the game left go.
-    game.ghostPack.reset();
+    game.cycle.ghostPack.reset();
 
     game.settings.dataFile = level;
     game.settings.seed.reset();
@@ -379,7 +379,7 @@ void WatchRun(Game& game, const BoardRun& run, const Devices& player, InputSourc
     game.frameNumber = frames;
     game.tickNumber = ticks;
     game.clock = clockBefore;
-    game.ghostPack.reset();
+    game.cycle.ghostPack.reset();
     playerShell.startInNameEntry = false;
     StartGame(game, player, playerShell);
 }
@@ -436,12 +436,12 @@ int RunHeadless(Game& game, const Options& options)
             // ticket is waited for (at most the link's timeouts), as a player would.
             while (session.board != nullptr && session.board->AwaitingMaze()) {
                 SleepRealMilliseconds(5);
-                session.board->Pump(game.gameState);
+                session.board->Pump(game.cycle.gameState);
             }
             // Likewise a run to watch (Enter on a world list) is waited for, then watched.
             while (session.board != nullptr && session.board->AwaitingWatch()) {
                 SleepRealMilliseconds(5);
-                session.board->Pump(game.gameState);
+                session.board->Pump(game.cycle.gameState);
             }
             if (BoardRun watch; session.board != nullptr && !game.menuOpen && !game.helpOpen &&
                                 session.board->TakeWatch(watch))

@@ -116,9 +116,9 @@ bool PageFrame()
                                     game.clock.CalendarSeconds());
     }
     const uint64_t boardFiles = page.board ? page.board->Client().StoredChanges() : 0;
-    if (!SameTable(game.world.highscores, page.keptTable) ||
+    if (!SameTable(game.cycle.world.highscores, page.keptTable) ||
         game.settings.player.saves != page.keptSettings || boardFiles != page.keptBoardFiles) {
-        page.keptTable = game.world.highscores;
+        page.keptTable = game.cycle.world.highscores;
         page.keptSettings = game.settings.player.saves;
         page.keptBoardFiles = boardFiles;
         KeepStoredFiles();
@@ -191,7 +191,7 @@ extern "C" const char* vokra_board_line()
 {
     const Game& game = *Page().game;
     static std::string line;
-    line = Page().board ? Page().board->Line(game.gameState) : "";
+    line = Page().board ? Page().board->Line(game.cycle.gameState) : "";
     return line.c_str();
 }
 
@@ -199,7 +199,7 @@ extern "C" const char* vokra_board_line()
 extern "C" int vokra_game_state()
 {
     const Game& game = *Page().game;
-    return game.gameState;
+    return game.cycle.gameState;
 }
 
 extern "C" int vokra_menu_open()
@@ -251,7 +251,7 @@ extern "C" const char* vokra_highscore_text()
     const Game& game = *Page().game;
     static std::string text;
     text.clear();
-    for (const HighscoreEntry& e : game.world.highscores)
+    for (const HighscoreEntry& e : game.cycle.world.highscores)
         text += std::to_string(e.score) + " " + e.Name() + "\n";
     return text.c_str();
 }
@@ -334,7 +334,7 @@ int main(int argc, char** argv)
         input = OpenPageBoard(options, shell, *page.input);
     if (!StartGame(game, Devices{page.video.get(), input}, shell))
         return 1;
-    page.keptTable = game.world.highscores;
+    page.keptTable = game.cycle.world.highscores;
     RunOnAnimationFrames(PageFrame);
     return 0;
 }

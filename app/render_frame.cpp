@@ -141,7 +141,7 @@ PlayerSettings ShownSettings(Game& game)
 bool ViewDoubled(Game& game)
 {
     return game.settings.player.current.view == View::Double &&
-           (game.gameState == StatePlaying || game.gameState == StateGameOver);
+           (game.cycle.gameState == StatePlaying || game.cycle.gameState == StateGameOver);
 }
 
 // Doubles the view in the back buffer; the game-over sign goes over it at its own size.
@@ -169,7 +169,7 @@ void DoubleTheView(Game& game, std::unique_ptr<Surface>& keep, size_t mark)
             game.screen.damage.Add(Rect{(middle.left - From) * 2, (middle.top - From) * 2,
                                         (middle.right - From) * 2, (middle.bottom - From) * 2});
     }
-    if (game.gameState == StateGameOver)
+    if (game.cycle.gameState == StateGameOver)
         game.gameOverImage.Draw(game.screen, 0, 150, Keying::SkipColorKey);
 }
 
@@ -330,20 +330,20 @@ namespace {
 std::vector<Overlay> CurrentOverlays(Game& game)
 {
     std::vector<Overlay> list;
-    list.push_back(Overlay{game.tileSheet.surface, PlayerPicture(game.player), PlayerViewOffset,
-                           PlayerViewOffset});
-    if (game.ghostPack) {
-        for (int32_t i = game.ghostPack->count - 1; i >= 0; --i) {
-            const Ghost& g = *game.ghostPack->ghosts[i];
+    list.push_back(Overlay{game.tileSheet.surface, PlayerPicture(game.cycle.player),
+                           PlayerViewOffset, PlayerViewOffset});
+    if (game.cycle.ghostPack) {
+        for (int32_t i = game.cycle.ghostPack->count - 1; i >= 0; --i) {
+            const Ghost& g = *game.cycle.ghostPack->ghosts[i];
             Overlay o{game.tileSheet.surface, SheetCell(game.tileAnimator.Resolve(g.cell)), 0, 0};
-            GhostViewPosition(game.world, g, o.x, o.y);
+            GhostViewPosition(game.cycle.world, g, o.x, o.y);
             list.push_back(o);
         }
     }
     if (const int32_t radius = game.drawn->startCue.Radius())
         list.push_back(game.drawn->startCue.Picture(radius));
     // Over a doubled view the sign is drawn after the doubling.
-    if (game.gameState == StateGameOver && !ViewDoubled(game))
+    if (game.cycle.gameState == StateGameOver && !ViewDoubled(game))
         list.push_back(Overlay{game.gameOverImage.surface, game.gameOverImage.source, 0, 150});
     return list;
 }
@@ -351,12 +351,12 @@ std::vector<Overlay> CurrentOverlays(Game& game)
 std::vector<Rect> CurrentDots(Game& game)
 {
     std::vector<Rect> dots;
-    if (!game.ghostPack)
+    if (!game.cycle.ghostPack)
         return dots;
-    for (int32_t i = game.ghostPack->count - 1; i >= 0; --i) {
+    for (int32_t i = game.cycle.ghostPack->count - 1; i >= 0; --i) {
         int32_t x = 0, y = 0;
-        dots.push_back(GhostRadarDotAt(game.world, *game.ghostPack->ghosts[i], game.screen,
-                                       game.tileSheet, x, y)
+        dots.push_back(GhostRadarDotAt(game.cycle.world, *game.cycle.ghostPack->ghosts[i],
+                                       game.screen, game.tileSheet, x, y)
                            ? Rect{x, y, x + 2, y + 2}
                            : Rect{});
     }
@@ -366,12 +366,12 @@ std::vector<Rect> CurrentDots(Game& game)
 // The dots are written straight into the buffer, as the ghosts draw them, without damage.
 void DrawDots(Game& game)
 {
-    DrawRadarDots(game.screen, game.tileSheet, game.world, *game.ghostPack);
+    DrawRadarDots(game.screen, game.tileSheet, game.cycle.world, *game.cycle.ghostPack);
 }
 
 void DrawScore(Game& game)
 {
-    DrawTextCentred(game.glyphs, game.screen, ScoreBox, std::to_string(game.player.Score()),
+    DrawTextCentred(game.glyphs, game.screen, ScoreBox, std::to_string(game.cycle.player.Score()),
                     Spacing);
 }
 
@@ -428,7 +428,7 @@ void DrawEnteredName(Game& game)
 // background, or the screenshot's notice.
 std::string SidebarNotice(Game& game)
 {
-    if (game.gameState == StatePlaying && !game.appActive)
+    if (game.cycle.gameState == StatePlaying && !game.appActive)
         return Text("Paused");
     return ScreenshotNotice(game);
 }
@@ -461,8 +461,8 @@ constexpr Rect PromptLine{0, 164, 800, 186};
 
 std::string BackdropPrompt(Game& game)
 {
-    return game.gameState == StateEnterName ? NamePrompt(Prompting(game))
-                                            : ListPrompt(Prompting(game));
+    return game.cycle.gameState == StateEnterName ? NamePrompt(Prompting(game))
+                                                  : ListPrompt(Prompting(game));
 }
 
 void DrawBackdropPrompt(Game& game)
@@ -478,8 +478,8 @@ void DrawNameHint(Game& game)
 // The sidebar's prompt for the state, on one line or, when it is too wide, on two.
 std::string SidebarPrompt(Game& game)
 {
-    return game.gameState == StateGameOver ? GameOverPrompt(Prompting(game))
-                                           : PlayPrompt(Prompting(game));
+    return game.cycle.gameState == StateGameOver ? GameOverPrompt(Prompting(game))
+                                                 : PlayPrompt(Prompting(game));
 }
 
 void DrawSidebarPrompt(Game& game)
@@ -545,7 +545,7 @@ void DrawPlayScreen(Game& game, bool whole)
 {
     MapViewChange view;
     const size_t mark = game.screen.damage.Size();
-    game.mapView.Update(game.world, game.screen, game.tileSheet, game.backdropImage,
+    game.mapView.Update(game.cycle.world, game.screen, game.tileSheet, game.backdropImage,
                         game.tileAnimator, view);
     std::vector<Overlay> overlays = CurrentOverlays(game);
     if (whole || view.whole || overlays.size() != game.drawn->shown.overlays.size()) {
@@ -584,7 +584,7 @@ void DrawPlayScreen(Game& game, bool whole)
     std::vector<Rect> dots = CurrentDots(game);
     if (whole) {
         game.sidebarImage.Draw(game.screen, SidebarX, 0, Keying::Opaque);
-        if (game.ghostPack)
+        if (game.cycle.ghostPack)
             DrawDots(game);
     } else if (!SameRects(dots, game.drawn->shown.dots)) {
         // Only the dots that moved are taken away and drawn anew; every dot is drawn
@@ -603,7 +603,7 @@ void DrawPlayScreen(Game& game, bool whole)
     }
     game.drawn->shown.dots = std::move(dots);
 
-    RedrawText(game, whole, std::to_string(game.player.Score()), game.drawn->shown.score,
+    RedrawText(game, whole, std::to_string(game.cycle.player.Score()), game.drawn->shown.score,
                game.sidebarImage, SidebarX, DrawScore);
     RedrawText(game, whole, game.playerName, game.drawn->shown.name, game.sidebarImage, SidebarX,
                DrawPlayerName);
@@ -696,7 +696,8 @@ void DrawSaveNotice(Game& game)
 // Under the list's panel, when the level could not be read.
 std::string LevelNotice(Game& game)
 {
-    return game.world.openMap ? Text("The level could not be read: playing the open map") : "";
+    return game.cycle.world.openMap ? Text("The level could not be read: playing the open map")
+                                    : "";
 }
 
 void DrawLevelNotice(Game& game)
@@ -708,9 +709,9 @@ void DrawLevelNotice(Game& game)
 void DrawShownList(Game& game, const BoardSession* board)
 {
     if (board == nullptr || board->View() == ListView::Local)
-        DrawHighscoreList(game.screen, game.glyphs, game.world, game.enteredPlace);
+        DrawHighscoreList(game.screen, game.glyphs, game.cycle.world, game.enteredPlace);
     else
-        DrawWorldList(game.screen, game.glyphs, board->ShownList(), game.world.scrollOffset,
+        DrawWorldList(game.screen, game.glyphs, board->ShownList(), game.cycle.world.scrollOffset,
                       board->PlayerName(), board->Client().OwnRuns(), board->Chosen());
 }
 
@@ -748,13 +749,13 @@ void DrawListScreen(Game& game, bool whole)
                game.backdropImage, 0, DrawMazeLine);
     const int32_t view = board != nullptr ? static_cast<int32_t>(board->View()) : 0;
     const uint64_t changes = board != nullptr ? board->ListChanges() : 0;
-    if (!whole && game.world.scrollOffset == game.drawn->shown.scrollOffset &&
+    if (!whole && game.cycle.world.scrollOffset == game.drawn->shown.scrollOffset &&
         view == game.drawn->shown.listView && changes == game.drawn->shown.listChanges)
         return;
     if (!whole)
         Restore(game, game.backdropImage, 0, 0, game.drawn->shown.listGlyphs);
     game.drawn->shown.listGlyphs = Recorded(game, [&game, board] { DrawShownList(game, board); });
-    game.drawn->shown.scrollOffset = game.world.scrollOffset;
+    game.drawn->shown.scrollOffset = game.cycle.world.scrollOffset;
     game.drawn->shown.listView = view;
     game.drawn->shown.listChanges = changes;
 }
@@ -788,7 +789,7 @@ void DrawOpenMenu(Game& game)
 // damage check compares the window with.
 void DrawWholeFrame(Game& game)
 {
-    switch (game.helpOpen ? -1 : game.gameState) {
+    switch (game.helpOpen ? -1 : game.cycle.gameState) {
     case -1:
         DrawHelpPage(game);
         break;
@@ -812,11 +813,12 @@ void DrawWholeFrame(Game& game)
         break;
     case StatePlaying:
     case StateGameOver:
-        DrawWholeMapView(game.world, game.screen, game.tileSheet, game.tileAnimator);
-        DrawPlayer(game.screen, game.tileSheet, game.player);
+        DrawWholeMapView(game.cycle.world, game.screen, game.tileSheet, game.tileAnimator);
+        DrawPlayer(game.screen, game.tileSheet, game.cycle.player);
         game.sidebarImage.Draw(game.screen, SidebarX, 0, Keying::Opaque);
-        if (game.ghostPack)
-            DrawGhosts(game.screen, game.tileSheet, game.tileAnimator, game.world, *game.ghostPack);
+        if (game.cycle.ghostPack)
+            DrawGhosts(game.screen, game.tileSheet, game.tileAnimator, game.cycle.world,
+                       *game.cycle.ghostPack);
         if (const int32_t radius = game.drawn->startCue.Radius())
             game.drawn->startCue.Picture(radius).Draw(game.screen, ViewRect);
         DrawScore(game);
@@ -825,11 +827,11 @@ void DrawWholeFrame(Game& game)
         DrawSidebarNotice(game);
         if (ViewDoubled(game))
             DoubleTheView(game, game.drawn->shown.scratch, game.screen.damage.Size());
-        else if (game.gameState == StateGameOver)
+        else if (game.cycle.gameState == StateGameOver)
             game.gameOverImage.Draw(game.screen, 0, 150, Keying::SkipColorKey);
-        if (game.gameState == StateGameOver)
+        if (game.cycle.gameState == StateGameOver)
             DrawBoardBand(game.screen, game.glyphs, BoardLineShown(game));
-        if (game.gameState == StateGameOver)
+        if (game.cycle.gameState == StateGameOver)
             DrawRankLine(game);
         break;
     default:
@@ -857,27 +859,29 @@ void RenderFrame(Game& game)
     if (!game.drawn)
         game.drawn = std::make_unique<FrameMemory>();
     const bool pictures = PicturesChanged(game);
-    game.drawn->startCue.Follow(game.gameState, game.appActive, game.clock.Ms());
+    game.drawn->startCue.Follow(game.cycle.gameState, game.appActive, game.clock.Ms());
     // The frame before showed the view doubled: its drawing as it was goes back first.
     if (game.drawn->shown.doubled && game.screen.backBuffer && game.drawn->shown.undoubled) {
         game.screen.DrawLayer();
         RestoreUndoubled(*game.screen.backBuffer, *game.drawn->shown.undoubled);
     }
     const bool doubled = ViewDoubled(game);
-    const bool whole =
-        game.screen.NeedsWholeFrame() || pictures || game.gameState != game.drawn->shown.state ||
-        game.menuOpen != game.drawn->shown.menu || game.helpOpen != game.drawn->shown.help ||
-        game.ghostPack.get() != game.drawn->shown.pack || doubled != game.drawn->shown.doubled ||
-        game.settingsScreen.open != game.drawn->shown.settings;
+    const bool whole = game.screen.NeedsWholeFrame() || pictures ||
+                       game.cycle.gameState != game.drawn->shown.state ||
+                       game.menuOpen != game.drawn->shown.menu ||
+                       game.helpOpen != game.drawn->shown.help ||
+                       game.cycle.ghostPack.get() != game.drawn->shown.pack ||
+                       doubled != game.drawn->shown.doubled ||
+                       game.settingsScreen.open != game.drawn->shown.settings;
     game.drawn->shown.doubled = doubled;
     game.drawn->shown.settings = game.settingsScreen.open;
-    game.drawn->shown.state = game.gameState;
+    game.drawn->shown.state = game.cycle.gameState;
     game.drawn->shown.menu = game.menuOpen;
     game.drawn->shown.help = game.helpOpen;
-    game.drawn->shown.pack = game.ghostPack.get();
+    game.drawn->shown.pack = game.cycle.ghostPack.get();
     if (whole)
         game.screen.damage.AddAll();
-    switch (game.helpOpen ? -1 : game.gameState) {
+    switch (game.helpOpen ? -1 : game.cycle.gameState) {
     case -1:
         if (whole)
             DrawHelpPage(game); // still: drawn once
@@ -898,7 +902,7 @@ void RenderFrame(Game& game)
         }
         // Opaque over the view: drawn again when it changed or anything was drawn this
         // frame (which may lie under it), so a still game-over picture stays still.
-        const std::string line = game.gameState == StateGameOver ? BoardLineShown(game) : "";
+        const std::string line = game.cycle.gameState == StateGameOver ? BoardLineShown(game) : "";
         // Over a doubled view it goes again every frame: the doubling drew the view anew.
         if (!line.empty() && (whole || doubled || line != game.drawn->shown.boardLine ||
                               game.screen.damage.Size() != mark))
@@ -907,7 +911,7 @@ void RenderFrame(Game& game)
         // Over the view, which a window may be handed as a layer of its own: drawn again
         // whenever anything was drawn this frame (it may lie under it) or its words
         // changed, so that a still game-over picture sends nothing and lets the loop wait.
-        const bool over = game.gameState == StateGameOver;
+        const bool over = game.cycle.gameState == StateGameOver;
         const std::string rank = over ? RankLine(game) : "";
         if (over &&
             (whole || rank != game.drawn->shown.rankLine || game.screen.damage.Size() != mark))

@@ -214,7 +214,7 @@ void ReadInput(Game& game)
     TakeControlLines(game, game.shell.rawInput.controlLines);
     game.shell.input = game.shell.rawInput;
     // A player who steers with letters still types them into a name.
-    ApplyControls(game.settings.controls, game.gameState == StateEnterName, game.shell.input);
+    ApplyControls(game.settings.controls, game.cycle.gameState == StateEnterName, game.shell.input);
     for (size_t i = 0; i < game.shell.input.events.size(); ++i) {
         const Event& e = game.shell.input.events[i];
         if (e.type == EventType::MouseMove) {
@@ -248,10 +248,10 @@ void ReadInput(Game& game)
 // started in.
 void NoteGameEnd(Game& game, GameState before)
 {
-    if (game.gameState == StateGameOver) {
+    if (game.cycle.gameState == StateGameOver) {
         if (game.shell.options.games != nullptr)
             game.shell.options.games->push_back(
-                FinishedGame{game.playerName, game.player.Score(), false});
+                FinishedGame{game.playerName, game.cycle.player.Score(), false});
         if (game.shell.options.onGameOver)
             game.shell.options.onGameOver();
     } else if (before == StateGameOver && game.shell.options.games != nullptr &&
@@ -330,7 +330,7 @@ void HandleEvent(Game& game, const Event& event, const Event& raw)
             game.running = false;
         } else if (event.key == key::F10) {
             OpenMenu(game);
-        } else if (event.key == key::F1 && game.gameState == StateHighscores) {
+        } else if (event.key == key::F1 && game.cycle.gameState == StateHighscores) {
             OpenHelp(game);
         }
         break;
@@ -344,7 +344,7 @@ void HandleEvent(Game& game, const Event& event, const Event& raw)
             Choose(game, action, 0, event.button);
         } else if (event.button == PadBack) {
             OpenMenu(game);
-        } else if (event.button == PadY && game.gameState == StateHighscores) {
+        } else if (event.button == PadY && game.cycle.gameState == StateHighscores) {
             OpenHelp(game);
         }
         break;
@@ -377,13 +377,13 @@ bool StartGame(Game& game, const Devices& on, const ShellOptions& options)
         game.devices = Devices{};
         return false;
     }
-    game.gameState = StateHighscores;
+    game.cycle.gameState = StateHighscores;
     if (options.startInNameEntry) {
         BeginNameEntry(game);
         game.playerName = options.startName;
         game.keyboard.currentCode = options.startSteering & DirMask;
     }
-    game.shell.tracedState = game.gameState;
+    game.shell.tracedState = game.cycle.gameState;
     game.running = true;
     if (game.shell.options.onControls)
         game.shell.options.onControls(game.frameNumber, game.settings.controls);
@@ -401,22 +401,22 @@ bool RunFrame(Game& game)
         // The board's question takes Y and N (pad A and B), which the game-over screen
         // itself has no use for; the keyboard still sees them as it always did.
         if (game.shell.options.board != nullptr && !game.menuOpen)
-            game.shell.options.board->HandleEvent(message.raw, game.gameState);
+            game.shell.options.board->HandleEvent(message.raw, game.cycle.gameState);
         HandleEvent(game, message.event, message.raw);
     }
     if (!game.menuOpen && !game.helpOpen)
         UpdateFrame(game);
-    if (game.gameState != game.shell.tracedState) {
+    if (game.cycle.gameState != game.shell.tracedState) {
         const GameState before = game.shell.tracedState;
-        game.shell.tracedState = game.gameState;
+        game.shell.tracedState = game.cycle.gameState;
         if (game.settings.trace)
-            game.settings.trace->State(game.frameNumber, game.gameState);
+            game.settings.trace->State(game.frameNumber, game.cycle.gameState);
         NoteGameEnd(game, before);
         if (game.shell.options.onStateChange)
-            game.shell.options.onStateChange(before, game.gameState);
+            game.shell.options.onStateChange(before, game.cycle.gameState);
     }
     if (game.shell.options.board != nullptr)
-        game.shell.options.board->Pump(game.gameState);
+        game.shell.options.board->Pump(game.cycle.gameState);
     if (!game.settings.rulesOnly)
         RenderFrame(game);
     ++game.frameNumber;
@@ -434,15 +434,16 @@ bool FrameStandsStill(const Game& game)
         return false;
     // Only Space (held for the repeat) leaves the game-over picture without a new key;
     // paused play changes nothing at all.
-    if (game.gameState == StateGameOver)
+    if (game.cycle.gameState == StateGameOver)
         return CharacterOf(game.keyboard.currentCode) != CharSpace;
-    return game.gameState == StatePlaying && !game.appActive;
+    return game.cycle.gameState == StatePlaying && !game.appActive;
 }
 
 std::string BoardLineShown(const Game& game)
 {
-    return game.shell.options.board != nullptr ? game.shell.options.board->Line(game.gameState)
-                                               : "";
+    return game.shell.options.board != nullptr
+               ? game.shell.options.board->Line(game.cycle.gameState)
+               : "";
 }
 
 const BoardSession* BoardShown(const Game& game)
@@ -462,7 +463,7 @@ int EndGame(Game& game)
 
     game.shell.screenshots.Finish();
     // Shut down in the reverse order of construction; the display goes last.
-    game.ghostPack.reset();
+    game.cycle.ghostPack.reset();
     game.startMusic.Destroy();
     game.eatSound.Destroy();
     game.tileAnimator.Destroy();

@@ -48,7 +48,7 @@ void BM_PlayFrameBesideTheBoard(benchmark::State& state, Upload upload)
     }
     InputFrame held;
     auto frame = [&game, &held, &board] {
-        PlayFrame(game, held, [&game, &board] { board.Pump(game.gameState); });
+        PlayFrame(game, held, [&game, &board] { board.Pump(game.cycle.gameState); });
     };
     StartPlaying(game, held, frame);
     int64_t frames = 0;
@@ -56,7 +56,7 @@ void BM_PlayFrameBesideTheBoard(benchmark::State& state, Upload upload)
         SteerInASquare(held, frames);
         frame();
         ++frames;
-        if (game.gameState != StatePlaying)
+        if (game.cycle.gameState != StatePlaying)
             PlayTheNextGame(state, game, held, frame);
     }
     state.counters["in_flight_at_end"] = board.Client().Busy() ? 1 : 0;

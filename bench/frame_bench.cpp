@@ -35,7 +35,7 @@ void BM_PlayFrame(benchmark::State& state, bool paced)
         SteerInASquare(held, frames);
         frame();
         ++frames;
-        if (game.gameState != StatePlaying) {
+        if (game.cycle.gameState != StatePlaying) {
             ++games;
             PlayTheNextGame(state, game, held, frame);
         }

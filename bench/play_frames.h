@@ -14,8 +14,8 @@
 #include "platform/input.h"
 #include "platform/keys.h"
 
-// The game on `video` at the highscore list, in the foreground, on the virtual clock. The shipped level: the
-// game only writes its data file when a score enters the table, which no benchmark
+// The game on `video` at the highscore list, in the foreground, on the virtual clock. The shipped
+// level: the game only writes its data file when a score enters the table, which no benchmark
 // reaches.
 inline std::unique_ptr<Game> GameAtTheList(Video& video)
 {
@@ -25,7 +25,7 @@ inline std::unique_ptr<Game> GameAtTheList(Video& video)
     game->settings.dataFile = VOKRA_SOURCE_DIR "/res/SFeld.dat";
     game->devices = Devices{&video, nullptr};
     InitGame(*game, game->devices);
-    game->gameState = StateHighscores;
+    game->cycle.gameState = StateHighscores;
     ActivateApp(*game, true);
     return game;
 }
@@ -58,7 +58,7 @@ template <typename Frame> bool StartPlaying(const Game& game, InputFrame& held, 
     held.keysDown[key::Enter] = 0x80;
     frame();
     held.keysDown[key::Enter] = 0;
-    return game.gameState == StatePlaying;
+    return game.cycle.gameState == StatePlaying;
 }
 
 // Round a square, a side a second of 16 ms frames: the arrow held from frame `n` on.
@@ -77,7 +77,7 @@ template <typename Frame>
 void PlayTheNextGame(benchmark::State& state, Game& game, InputFrame& held, Frame frame)
 {
     state.PauseTiming();
-    game.gameState = StateHighscores;
+    game.cycle.gameState = StateHighscores;
     InitGame(game, game.devices);
     StartPlaying(game, held, frame);
     state.ResumeTiming();

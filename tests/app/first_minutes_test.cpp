@@ -87,14 +87,14 @@ TEST_F(FirstMinutes, AFirstGameOfAboutTwentyPointsEntersTheShippedTableAndIsShow
     Play(FirstGame, 1060, [&] {
         if (game.frameNumber == 1059) {
             // Scrolled to its row, the list draws it on the highlight bar.
-            game.world.scrollOffset = 600 + 25 * game.enteredPlace - 400; // the row at y 400
+            game.cycle.world.scrollOffset = 600 + 25 * game.enteredPlace - 400; // the row at y 400
             RenderFrame(game);
             for (int x = 100; x < 700; ++x)
                 bar += game.screen.backBuffer->PixelAt(x, 410) == Rgb565(120, 28, 18);
         }
-        if (game.gameState == StateGameOver && rankLine.empty()) {
-            scored = game.player.Score();
-            expectedPlace = game.world.PlaceFor(scored);
+        if (game.cycle.gameState == StateGameOver && rankLine.empty()) {
+            scored = game.cycle.player.Score();
+            expectedPlace = game.cycle.world.PlaceFor(scored);
             rankLine = RankLine(game);
             // The line stands on its dark band above the banner.
             for (int x = 0; x < 600; ++x)
@@ -107,10 +107,10 @@ TEST_F(FirstMinutes, AFirstGameOfAboutTwentyPointsEntersTheShippedTableAndIsShow
     EXPECT_EQ(rankLine, std::to_string(scored) + " points \xE2\x80\x94 rank " +
                             std::to_string(expectedPlace + 1) + " of 100");
     EXPECT_GT(band, 300);
-    EXPECT_EQ(game.gameState, StateHighscores);
+    EXPECT_EQ(game.cycle.gameState, StateHighscores);
     EXPECT_EQ(game.enteredPlace, expectedPlace);
-    EXPECT_EQ(game.world.highscores[expectedPlace].score, scored);
-    EXPECT_EQ(game.world.highscores[expectedPlace].Name(), "new");
+    EXPECT_EQ(game.cycle.world.highscores[expectedPlace].score, scored);
+    EXPECT_EQ(game.cycle.world.highscores[expectedPlace].Name(), "new");
     EXPECT_GT(bar, 100);
 }
 
@@ -118,13 +118,13 @@ TEST_F(FirstMinutes, AScoreBelowTheTableSaysWhereTheTableStarts)
 {
     std::filesystem::copy_file(ShippedLevel, dir.File("SFeld.dat"));
     Play("", 3, [] {});
-    game.player.score = 3;
+    game.cycle.player.score = 3;
     EXPECT_EQ(RankLine(game), "3 points \xE2\x80\x94 the table starts at " +
-                                  std::to_string(game.world.highscores[99].score + 1));
+                                  std::to_string(game.cycle.world.highscores[99].score + 1));
     ChooseLanguage("de_DE.UTF-8");
     EXPECT_EQ(RankLine(game), "3 Punkte \xE2\x80\x94 die Liste beginnt bei " +
-                                  std::to_string(game.world.highscores[99].score + 1));
-    game.player.score = 0;
+                                  std::to_string(game.cycle.world.highscores[99].score + 1));
+    game.cycle.player.score = 0;
 }
 
 TEST_F(FirstMinutes, TheListSaysWhenTheLevelCouldNotBeRead)
@@ -145,14 +145,14 @@ TEST_F(FirstMinutes, TheListSaysWhenTheLevelCouldNotBeRead)
             std::ofstream(dir.File("SFeld.dat")) << c.bytes;
         int differing = 0;
         Play("", 3, [&] { differing = DifferFromBackdrop(line); });
-        EXPECT_EQ(game.world.openMap, c.said) << c.what;
+        EXPECT_EQ(game.cycle.world.openMap, c.said) << c.what;
         EXPECT_GT(differing, 300) << c.what;
     }
     std::filesystem::remove(dir.File("SFeld.dat"));
     std::filesystem::copy_file(ShippedLevel, dir.File("SFeld.dat"));
     int differing = -1;
     Play("", 3, [&] { differing = DifferFromBackdrop(line); });
-    EXPECT_FALSE(game.world.openMap);
+    EXPECT_FALSE(game.cycle.world.openMap);
     EXPECT_EQ(differing, 0) << "a level that was read says nothing";
 }
 
@@ -165,7 +165,7 @@ TEST_F(FirstMinutes, F1AndPadYShowTheHelpPageAndAnyKeyGoesBack)
          "41 up Pad B\n50 down A\n51 up A\n",
          60, [&] {
              help.push_back(game.helpOpen);
-             state.push_back(game.gameState);
+             state.push_back(game.cycle.gameState);
          });
     for (int f = 0; f < 60; ++f) {
         EXPECT_EQ(help[f], (f >= 5 && f < 20) || (f >= 30 && f < 40)) << f;
@@ -229,7 +229,7 @@ TEST_F(FirstMinutes, TheScreenshotNoticeShowsOnTheNameEntryToo)
     int shownAt[3] = {-1, -1, -1}; // before the shot, just after, after the two seconds
     Play("5 down Space\n6 up Space\n", 200, [&] {
         ++frame;
-        if (game.gameState != StateEnterName)
+        if (game.cycle.gameState != StateEnterName)
             return;
         if (frame == 20)
             shownAt[0] = DifferFromBackdrop(NoticeBox);

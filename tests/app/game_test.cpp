@@ -24,7 +24,7 @@ protected:
         game.settings.dataFile = dir.File("SFeld.dat");
         game.devices = Devices{video.get(), nullptr};
         InitGame(game, game.devices);
-        game.gameState = StateHighscores;
+        game.cycle.gameState = StateHighscores;
         ActivateApp(game, true);
     }
 
@@ -56,18 +56,18 @@ TEST_F(GameStates, OnlyAPrintableKeyStartsAGame)
         Frame();
         Release(k);
         Frame();
-        EXPECT_EQ(game.gameState, StateHighscores) << int(k);
+        EXPECT_EQ(game.cycle.gameState, StateHighscores) << int(k);
     }
     const uint8_t starters[] = {KeyA, key::Digit1, key::Space};
     for (uint8_t k : starters) {
-        game.gameState = StateHighscores;
+        game.cycle.gameState = StateHighscores;
         Frame(2000);
-        const int32_t offset = game.world.scrollOffset;
+        const int32_t offset = game.cycle.world.scrollOffset;
         Press(k);
         Frame();
         Release(k);
-        EXPECT_EQ(game.gameState, StateEnterName) << int(k);
-        EXPECT_EQ(game.world.scrollOffset, 0) << "a fresh world, and no scroll in that frame";
+        EXPECT_EQ(game.cycle.gameState, StateEnterName) << int(k);
+        EXPECT_EQ(game.cycle.world.scrollOffset, 0) << "a fresh world, and no scroll in that frame";
         (void)offset;
     }
 }
@@ -77,7 +77,7 @@ TEST_F(GameStates, TheListScrollsWhileWaiting)
     Frame();
     Frame();
     Frame();
-    EXPECT_EQ(game.world.scrollOffset, 3);
+    EXPECT_EQ(game.cycle.world.scrollOffset, 3);
 }
 
 TEST_F(GameStates, EnterStartsPlayAndRestartsTheTickClock)
@@ -85,19 +85,19 @@ TEST_F(GameStates, EnterStartsPlayAndRestartsTheTickClock)
     Press(KeyA);
     Frame();
     Release(KeyA);
-    ASSERT_EQ(game.gameState, StateEnterName);
+    ASSERT_EQ(game.cycle.gameState, StateEnterName);
     Frame(5000);
     Press(key::Enter);
     const uint32_t now = game.clock.Ms();
     Frame();
     Release(key::Enter);
-    EXPECT_EQ(game.gameState, StatePlaying);
+    EXPECT_EQ(game.cycle.gameState, StatePlaying);
     EXPECT_EQ(game.tickBase, now);
 }
 
 TEST_F(GameStates, TicksRunEveryTwentyMillisecondsAndNotWhileInactive)
 {
-    game.gameState = StatePlaying;
+    game.cycle.gameState = StatePlaying;
     ResetTimers(game);
     const int64_t start = game.tickNumber;
     Frame(16); // t=0: none due
@@ -123,7 +123,7 @@ TEST_F(GameStates, TicksRunEveryTwentyMillisecondsAndNotWhileInactive)
 TEST_F(GameStates, TicksKeepRunningAcrossTheClockWrap)
 {
     game.clock.UseVirtual(0xFFFFFFF0u);
-    game.gameState = StatePlaying;
+    game.cycle.gameState = StatePlaying;
     ResetTimers(game);
     const int64_t start = game.tickNumber;
     Frame(40); // now = ...FFF0
@@ -133,16 +133,25 @@ TEST_F(GameStates, TicksKeepRunningAcrossTheClockWrap)
 
 TEST_F(GameStates, SpaceLeavesGameOverAndStartsANewCycle)
 {
-    game.gameState = StateGameOver;
-    game.player.score = 5;
+    BeginNameEntry(game);
+    ASSERT_NE(game.cycle.ghostPack, nullptr);
+    game.playerName = "ada";
+    game.cycle.gameState = StateGameOver;
+    game.cycle.player.score = 5;
+    game.cycle.player.frame = 3;
+    game.cycle.player.lastStepTime = 1234;
     Frame();
-    EXPECT_EQ(game.gameState, StateGameOver);
+    EXPECT_EQ(game.cycle.gameState, StateGameOver);
     Press(key::Space);
     Frame();
     Release(key::Space);
-    EXPECT_EQ(game.gameState, StateHighscores);
-    EXPECT_EQ(game.player.score, 0);
+    EXPECT_EQ(game.cycle.gameState, StateHighscores);
+    EXPECT_EQ(game.cycle.player.score, 0);
     EXPECT_NE(game.tileSheet.surface, nullptr);
+    EXPECT_EQ(game.cycle.ghostPack, nullptr) << "the last game's ghosts went with its cycle";
+    EXPECT_EQ(game.cycle.player.frame, 3) << "the eater's mouth goes on where it was";
+    EXPECT_EQ(game.cycle.player.lastStepTime, 1234);
+    EXPECT_EQ(game.playerName, "ada") << "the next name entry starts from the last name";
 }
 
 TEST_F(GameStates, ActivationReloadsThePicturesAndInvalidatesTheCache)
@@ -157,17 +166,17 @@ TEST_F(GameStates, ActivationReloadsThePicturesAndInvalidatesTheCache)
     const uint16_t sheetLoaded = sheetPixel;
     backdropPixel = static_cast<uint16_t>(~backdropLoaded);
     sheetPixel = static_cast<uint16_t>(~sheetLoaded);
-    ASSERT_TRUE(game.mapView.Render(game.world, game.screen, game.tileSheet, game.backdropImage,
-                                    game.tileAnimator));
+    ASSERT_TRUE(game.mapView.Render(game.cycle.world, game.screen, game.tileSheet,
+                                    game.backdropImage, game.tileAnimator));
     ASSERT_TRUE(game.mapView.Cached());
-    game.player.score = 7;
+    game.cycle.player.score = 7;
     ActivateApp(game, true);
     EXPECT_FALSE(game.mapView.Cached());
     ASSERT_NE(game.backdropImage.surface, nullptr);
     ASSERT_NE(game.tileSheet.surface, nullptr);
     EXPECT_EQ(game.backdropImage.surface->surface->Pixels()[0], backdropLoaded);
     EXPECT_EQ(game.tileSheet.surface->surface->Pixels()[0], sheetLoaded);
-    EXPECT_EQ(game.player.score, 7);
+    EXPECT_EQ(game.cycle.player.score, 7);
     EXPECT_EQ(game.glyphs.glyphs['A'].surface, game.tileSheet.surface);
 }
 
@@ -176,21 +185,21 @@ TEST_F(GameStates, APelletEatenInATickIsInTheMapViewsCacheForTheNextFrame)
     // The open map is all pellets; the eater starts on a tile corner and eats at the
     // first tick. The view stands still, so only the patch can bring the eaten tile into
     // the cache: without it the cache would keep showing the pellet.
-    ASSERT_TRUE(game.world.openMap);
-    game.gameState = StatePlaying;
+    ASSERT_TRUE(game.cycle.world.openMap);
+    game.cycle.gameState = StatePlaying;
     ResetTimers(game);
     Frame(0);      // draws the whole view
     Frame(TickMs); // the first scan of the changed pictures draws them all once more
     ASSERT_TRUE(game.mapView.Cached());
     Frame(0); // one tick, in a still view: the pellet is eaten
-    ASSERT_EQ(game.player.Score(), 1);
+    ASSERT_EQ(game.cycle.player.Score(), 1);
 
     constexpr Rect view{0, 0, MapViewSize, MapViewSize};
     ScreenDevice cached, reference;
     cached.backBuffer = std::make_unique<Surface>(800, 600);
     reference.backBuffer = std::make_unique<Surface>(800, 600);
     game.mapView.Restore(cached, game.backdropImage, view);
-    DrawWholeMapView(game.world, reference, game.tileSheet, game.tileAnimator);
+    DrawWholeMapView(game.cycle.world, reference, game.tileSheet, game.tileAnimator);
     int32_t differ = 0;
     for (int32_t y = 0; y < MapViewSize; ++y)
         for (int32_t x = 0; x < MapViewSize; ++x)
@@ -200,8 +209,8 @@ TEST_F(GameStates, APelletEatenInATickIsInTheMapViewsCacheForTheNextFrame)
 
 TEST_F(GameStates, ANewWorldIsDrawnWholeNotFromTheCache)
 {
-    ASSERT_TRUE(game.mapView.Render(game.world, game.screen, game.tileSheet, game.backdropImage,
-                                    game.tileAnimator));
+    ASSERT_TRUE(game.mapView.Render(game.cycle.world, game.screen, game.tileSheet,
+                                    game.backdropImage, game.tileAnimator));
     ASSERT_TRUE(game.mapView.Cached());
     BeginNameEntry(game); // the level is read anew: the cache shows the old one
     EXPECT_FALSE(game.mapView.Cached());
@@ -212,23 +221,23 @@ TEST_F(GameStates, EveryTickOfALongStallRunsOnTheWidestMap)
     // Eighteen minutes without a frame (a stopped process, a debugger): the next frame
     // runs every tick that fell due, and the view origin grows by the world's width for
     // each step left before the frame reduces it.
-    game.world.Reset(MaxMapSide, 3);
-    game.world.viewX = 0;
-    game.world.viewY = 0;
-    game.ghostPack.reset();
-    game.gameState = StatePlaying;
+    game.cycle.world.Reset(MaxMapSide, 3);
+    game.cycle.world.viewX = 0;
+    game.cycle.world.viewY = 0;
+    game.cycle.ghostPack.reset();
+    game.cycle.gameState = StatePlaying;
     ResetTimers(game);
     Press(key::Left);
     Frame(0);
     const int64_t start = game.tickNumber;
-    const int32_t startX = game.world.PlayerX();
+    const int32_t startX = game.cycle.world.PlayerX();
     constexpr uint32_t stallMs = 18 * 60 * 1000;
     Frame(stallMs);
     Frame(0);
     Release(key::Left);
     const int64_t ticks = stallMs / TickMs;
     EXPECT_EQ(game.tickNumber - start, ticks);
-    const int64_t pw = game.world.PixelWidth();
-    EXPECT_EQ(game.world.PlayerX(), ((startX - ticks) % pw + pw) % pw);
-    EXPECT_EQ(game.gameState, StatePlaying);
+    const int64_t pw = game.cycle.world.PixelWidth();
+    EXPECT_EQ(game.cycle.world.PlayerX(), ((startX - ticks) % pw + pw) % pw);
+    EXPECT_EQ(game.cycle.gameState, StatePlaying);
 }

@@ -82,19 +82,19 @@ TEST_P(NameEntry, TheSavedNameIsExactlyWhatWasTyped)
     ASSERT_TRUE(StartGame(game, Devices{video.get(), &input}, options));
     std::string typed;
     while (RunFrame(game)) {
-        if (game.gameState == StatePlaying) {
+        if (game.cycle.gameState == StatePlaying) {
             // The game itself is no part of this: it ends at once, with a score that
             // enters the table at the top.
             typed = game.playerName;
-            game.player.score = 20000;
-            game.gameState = StateGameOver;
+            game.cycle.player.score = 20000;
+            game.cycle.gameState = StateGameOver;
         }
         game.clock.AdvanceVirtual(16);
     }
     EXPECT_EQ(EndGame(game), 0);
     EXPECT_EQ(typed, c.saved) << c.what;
-    EXPECT_EQ(game.world.highscores[0].score, 20000) << c.what;
-    EXPECT_EQ(game.world.highscores[0].Name(), c.saved) << c.what;
+    EXPECT_EQ(game.cycle.world.highscores[0].score, 20000) << c.what;
+    EXPECT_EQ(game.cycle.world.highscores[0].Name(), c.saved) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NameEntry, ::testing::ValuesIn(nameCases));

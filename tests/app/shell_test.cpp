@@ -84,7 +84,7 @@ TEST_F(FrameFunction, BackThenAGoesOnWithTheGame)
          120);
     EXPECT_TRUE(game.running);
     EXPECT_FALSE(game.menuOpen);
-    EXPECT_EQ(game.gameState, StatePlaying) << "the game goes on";
+    EXPECT_EQ(game.cycle.gameState, StatePlaying) << "the game goes on";
 }
 
 TEST_F(FrameFunction, TheButtonThatClosesTheMenuIsNoMoveInTheGame)
@@ -93,7 +93,7 @@ TEST_F(FrameFunction, TheButtonThatClosesTheMenuIsNoMoveInTheGame)
     Play("5 down Q\n6 up Q\n10 down W\n11 up W\n20 down Pad Back\n21 up Pad Back\n"
          "30 down Pad B\n31 up Pad B\n",
          60);
-    EXPECT_EQ(game.gameState, StateEnterName);
+    EXPECT_EQ(game.cycle.gameState, StateEnterName);
     EXPECT_EQ(game.playerName, "w");
 }
 
@@ -124,7 +124,7 @@ TEST_F(FrameFunction, EnterThatResumesTypesNothingAndStartsNothing)
     Play("5 down Q\n6 up Q\n10 down W\n11 up W\n20 down F10\n21 up F10\n"
          "30 down Return\n45 up Return\n",
          60);
-    EXPECT_EQ(game.gameState, StateEnterName);
+    EXPECT_EQ(game.cycle.gameState, StateEnterName);
     EXPECT_EQ(game.playerName, "w");
 }
 
@@ -269,7 +269,7 @@ TEST_F(FrameFunction, OnlyAStillPictureLetsTheLoopWaitForInput)
         still.push_back(FrameStandsStill(game));
         // The game-over picture, reached as a ghost reaches the eater.
         if (game.frameNumber == 110)
-            game.gameState = StateGameOver;
+            game.cycle.gameState = StateGameOver;
         game.clock.AdvanceVirtual(16);
     }
     ASSERT_EQ(still.size(), 139u);

@@ -80,7 +80,7 @@ TEST_P(FindTheEater, TheCueShowsAtTheStartAndNothingButTheEaterHasItsColour)
     while (RunFrame(game)) {
         const int64_t shown = game.frameNumber - 1;
         if (shown == 8 || shown == 50 || shown == 180 || shown == 236 || shown == 325) {
-            if (game.gameState == StatePlaying)
+            if (game.cycle.gameState == StatePlaying)
                 checks.emplace_back(shown, CheckView(*game.screen.backBuffer));
         }
         game.clock.AdvanceVirtual(16);
