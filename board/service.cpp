@@ -612,6 +612,20 @@ struct BoardService::Impl
         if (sub.find("..") != std::string::npos)
             return;
         res.set_header("Vary", "Accept-Encoding");
+        // A validator, so that the page's service worker, which asks again for each file
+        // it keeps, is told 304 instead of being sent the game a second time.
+        const auto validate = [&](const std::string& encoding) {
+            const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(res.body.data()),
+                                    static_cast<uInt>(res.body.size()));
+            char tag[48];
+            std::snprintf(tag, sizeof tag, "\"%08lx-%zx-%s\"", static_cast<unsigned long>(crc),
+                          res.body.size(), encoding.c_str());
+            res.set_header("ETag", tag);
+            if (req.get_header_value("If-None-Match") == tag) {
+                res.status = 304;
+                res.body.clear();
+            }
+        };
         const std::string accepted = req.get_header_value("Accept-Encoding");
         for (const auto& [encoding, suffix] :
              {std::pair<std::string, std::string>{"br", ".br"},
@@ -626,8 +640,10 @@ struct BoardService::Impl
             res.set_header("Content-Encoding", encoding);
             // httplib would compress a text file's copy once more on its way out.
             const_cast<httplib::Headers&>(req.headers).erase("Accept-Encoding");
+            validate(encoding);
             return;
         }
+        validate("plain");
     }
 
     void Routes()

@@ -612,6 +612,23 @@ TEST_P(Board, ThePageGoesAsThePrecompressedCopyTheBrowserTakes)
         EXPECT_EQ(r->body, files.at(c.file)) << c.path << " for " << c.accepted;
     }
     EXPECT_EQ(client->Get("/play/vokra.js.br/../../state")->status, 404);
+
+    // Asked again with its validator (as the service worker does), a file is not sent again.
+    for (const char* accepted : {"br", "gzip", ""}) {
+        const auto first = client->Get("/play/vokra.js", {{"Accept-Encoding", accepted}});
+        ASSERT_TRUE(first);
+        const std::string tag = first->get_header_value("ETag");
+        EXPECT_FALSE(tag.empty()) << accepted;
+        const auto again =
+            client->Get("/play/vokra.js", {{"Accept-Encoding", accepted}, {"If-None-Match", tag}});
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->status, 304) << accepted;
+        EXPECT_TRUE(again->body.empty()) << accepted;
+    }
+    const auto br = client->Get("/play/vokra.js", {{"Accept-Encoding", "br"}});
+    const auto gz = client->Get("/play/vokra.js", {{"Accept-Encoding", "gzip"}});
+    ASSERT_TRUE(br && gz);
+    EXPECT_NE(br->get_header_value("ETag"), gz->get_header_value("ETag"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Board, ::testing::Values(false, true),
