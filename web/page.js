@@ -989,9 +989,9 @@
             source.buffer = buffer;
             const level = this.context.createGain();
             level.gain.value = this.gains[handle] === undefined ? 1 : this.gains[handle];
+            // One path to the speakers: the clip's own volume, then the sound switch.
             source.connect(level);
-            level.connect(this.context.destination);
-            source.connect(this.output);
+            level.connect(this.output);
             source.start();
             this.playing[handle] = source;
             this.levels[handle] = level;

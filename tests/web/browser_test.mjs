@@ -138,6 +138,34 @@ try {
         expect(audio[1] >= 1, 'no clip was started');
     });
 
+    await check('a clip sounds once, through its own volume and then the sound switch', async () => {
+        // The nodes a clip is wired through, seen by watching every connect while it starts.
+        const wiring = await page.evaluate(() => {
+            const audio = Module.vokraAudio;
+            const handle = audio.clips.findIndex((clip) => clip instanceof AudioBuffer);
+            const seen = [];
+            const connect = AudioNode.prototype.connect;
+            AudioNode.prototype.connect = function (to, ...rest) {
+                seen.push([this, to]);
+                return connect.call(this, to, ...rest);
+            };
+            try {
+                audio.play(handle);
+            } finally {
+                AudioNode.prototype.connect = connect;
+            }
+            const name = (node) =>
+                node === audio.context.destination ? 'speakers'
+                : node === audio.output ? 'switch'
+                : node === audio.levels[handle] ? 'volume'
+                : node === audio.playing[handle] ? 'clip' : 'other';
+            const wires = seen.map((edge) => name(edge[0]) + ' > ' + name(edge[1])).join(', ');
+            audio.stop(handle);
+            return wires;
+        });
+        expect(wiring === 'clip > volume, volume > switch', 'the clip is wired ' + wiring);
+    });
+
     await check('the player is caught while steering with the arrow keys', async () => {
         const arrows = ['ArrowRight', 'ArrowDown', 'ArrowLeft', 'ArrowUp', 'ArrowDown', 'ArrowRight'];
         const until = Date.now() + 120000;
