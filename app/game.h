@@ -29,7 +29,7 @@
 #include "sound/sound_clip.h"
 #include "world/ghosts.h"
 #include "world/player.h"
-#include "world/tile_animator.h"
+#include "gfx/tile_animator.h"
 #include "world/world.h"
 
 class Video;

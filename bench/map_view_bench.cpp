@@ -11,7 +11,7 @@
 #include "gfx/map_view.h"
 #include "gfx/screen_device.h"
 #include "gfx/sprite.h"
-#include "world/tile_animator.h"
+#include "gfx/tile_animator.h"
 #include "world/world.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "gfx/screen_device.h"
 #include "gfx/sprite.h"
 #include "world/ring.h"
-#include "world/tile_animator.h"
+#include "gfx/tile_animator.h"
 #include "world/world.h"
 
 namespace {

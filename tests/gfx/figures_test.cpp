@@ -10,7 +10,7 @@
 #include "world/ghosts.h"
 #include "world/player.h"
 #include "world/random.h"
-#include "world/tile_animator.h"
+#include "gfx/tile_animator.h"
 #include "world/world.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "gfx/map_view.h"
 #include "support/drawing_rig.h"
-#include "world/tile_animator.h"
+#include "gfx/tile_animator.h"
 
 namespace {
 

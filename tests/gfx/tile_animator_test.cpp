@@ -10,7 +10,7 @@
 
 #include "tools/vokramap/tile_kinds.h"
 #include "world/ghosts.h"
-#include "world/tile_animator.h"
+#include "gfx/tile_animator.h"
 
 TEST(TileAnimator, InitIsTheIdentityWithEveryCellChanged)
 {

@@ -1,5 +1,5 @@
 // The remap table, the animation steps and the changed-picture flags.
-#include "world/tile_animator.h"
+#include "gfx/tile_animator.h"
 
 #include <cstddef>
 
