@@ -233,8 +233,10 @@ try {
         const page = await context.newPage();
         const cdp = await context.newCDPSession(page);
         await cdp.send('Network.enable');
-        await cdp.send('Network.emulateNetworkConditions',
-            { offline: false, latency: 20, downloadThroughput: 1500000, uploadThroughput: -1 });
+        // Compressed, the same files are a sixth as many bytes: a slower line keeps their
+        // download as long as the plain one's, so that a slow machine sees the bar move too.
+        await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 20,
+            downloadThroughput: compressed ? 250000 : 1500000, uploadThroughput: -1 });
         await page.goto(served.url + 'index.html?seed=7', { waitUntil: 'commit' });
         const seen = [];
         let kept = false;
