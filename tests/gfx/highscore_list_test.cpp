@@ -7,24 +7,23 @@
 
 #include "gfx/font.h"
 #include "gfx/highscore_list.h"
+#include "support/default_table.h"
 #include "support/drawing_rig.h"
-#include "support/temp_dir.h"
 #include "world/highscores.h"
-#include "world/random.h"
 #include "world/world.h"
 
 namespace {
 
-// Drawing the list into the panel, on a synthetic sheet whose font pixels are all
-// visible, so any glyph pixel shows up on the back buffer.
-class HighscoreList : public ::testing::Test
+// Drawing the list of the default table into the panel, on a synthetic sheet whose font
+// pixels are all visible, so any glyph pixel shows up on the back buffer.
+class HighscoreList : public DefaultTable
 {
 protected:
     void SetUp() override
     {
-        world.random.Seed(3);
-        path = dir.File("SFeld.dat");
-        ASSERT_TRUE(world.Load(path, 200, 200)); // no file yet: the default table
+        DefaultTable::SetUp();
+        if (HasFatalFailure())
+            return;
         rig.Sheet().Fill(0x1234);
         rig.Sheet().Row(0)[0] = 0; // the key
         rig.KeySheet();
@@ -51,9 +50,6 @@ protected:
         return false;
     }
 
-    TempDir dir;
-    std::string path;
-    World world;
     DrawingRig rig;
     ScreenDevice& screen = rig.screen;
     GlyphTable glyphs;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "support/default_table.h"
 #include "support/temp_dir.h"
 #include "world/highscores.h"
-#include "world/random.h"
 #include "world/world.h"
 
 namespace {
@@ -28,19 +28,7 @@ std::string NameBytesInFile(const std::vector<uint8_t>& file, int32_t w, int32_t
     return std::string(file.begin() + long(at), file.begin() + long(at) + 20);
 }
 
-class Highscores : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        world.random.Seed(3);
-        path = dir.File("SFeld.dat");
-        ASSERT_TRUE(world.Load(path, 200, 200)); // no file yet: the default table
-    }
-    TempDir dir;
-    std::string path;
-    World world;
-};
+using Highscores = DefaultTable;
 
 } // namespace
 
