@@ -4,13 +4,11 @@
 // vokra-board serves the page itself. With the board stopped the page's run stays in the
 // browser's outbox and its game-over band says so; once the board is started, the next
 // visit sends it, and a visit after that sends nothing again.
-import { spawn } from 'node:child_process';
 import { createServer, request as httpRequest } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync } from 'node:fs';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { servePage, startBrowser } from './page_support.mjs';
+import { runAlone, servePage, startBoard, startBrowser } from './page_support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const buildWeb = resolve(process.argv[2] || join(here, '../../build-web'));
@@ -41,15 +39,14 @@ function passOn(req, res, port, onAnswer) {
     req.pipe(up);
 }
 
-const work = mkdtempSync(join(tmpdir(), 'vokra-later-'));
-let board, browser, page, front, status = 1;
-// Every run the page sent with the board up, by the status it got.
-const taken = [];
-try {
+await runAlone('vokra-later-', async (work, opened) => {
+    // Every run the page sent with the board up, by the status it got.
+    const taken = [];
     const boardPort = await freePort();
-    page = await servePage(buildWeb);
+    const page = await servePage(buildWeb);
+    opened.servers.push(page.server);
     const pagePort = page.server.address().port;
-    front = createServer((req, res) => {
+    const front = createServer((req, res) => {
         if (req.url.startsWith('/api/')) {
             const upload = req.method === 'POST' && req.url.startsWith('/api/v1/runs');
             passOn(req, res, boardPort, upload ? (s) => taken.push(s) : null);
@@ -57,6 +54,7 @@ try {
             passOn(req, res, pagePort);
         }
     });
+    opened.servers.push(front);
     await new Promise((done) => front.listen(0, '127.0.0.1', done));
     const base = `http://127.0.0.1:${front.address().port}/`;
     const boardUrl = encodeURIComponent(base.slice(0, -1));
@@ -68,7 +66,8 @@ try {
     for (let t = 0; t < 1600; t += 62) keys.push(`${t} time ${1798156800 + Math.floor(t * 16 / 1000)}`);
     const script = keys.join('\n') + '\n';
 
-    browser = await startBrowser();
+    const browser = await startBrowser();
+    opened.browser = browser;
     const context = await browser.newContext({ viewport: { width: 800, height: 900 } });
     const errors = [];
     const visit = async (query) => {
@@ -93,17 +92,8 @@ try {
     await tab.evaluate(() => new Promise((kept) => Module.vokraKeepFiles(kept)));
     await tab.close();
 
-    board = spawn(boardProgram, ['--listen', `127.0.0.1:${boardPort}`, '--db', 'sqlite:' + join(work, 'board.db'),
-        '--state', join(work, 'state'), '--level', level, '--allow-unticketed', '--address-rate', '100000'],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
-    await new Promise((done, fail) => {
-        let out = '';
-        board.stdout.on('data', (chunk) => {
-            out += chunk;
-            if (/listening on/.test(out)) done();
-        });
-        board.on('exit', () => fail(new Error('the board ended: ' + out)));
-    });
+    opened.board = (await startBoard(boardProgram, work, level,
+        { port: boardPort, args: ['--address-rate', '100000'] })).board;
     const entries = async () => {
         const answer = await (await fetch(base + 'api/v1/boards/all')).json();
         if (!Array.isArray(answer.entries)) throw new Error('the board answers ' + JSON.stringify(answer));
@@ -130,15 +120,5 @@ try {
     if (taken.length !== 1 || taken[0] !== 201) throw new Error('the page sent ' + JSON.stringify(taken));
     if ((await entries()).length !== 1) throw new Error('the board shows ' + JSON.stringify(await entries()));
     if (errors.length) throw new Error(errors.join('\n'));
-    console.log(`ok   with the board down the page keeps its run; it goes once the board is back, exactly once (${list[0].score} points)`);
-    status = 0;
-} catch (error) {
-    console.log('FAIL ' + String(error.stack || error));
-} finally {
-    if (browser) await browser.close();
-    if (board) board.kill();
-    if (front) front.close();
-    if (page) page.server.close();
-    rmSync(work, { recursive: true, force: true });
-}
-process.exit(status);
+    return `with the board down the page keeps its run; it goes once the board is back, exactly once (${list[0].score} points)`;
+});

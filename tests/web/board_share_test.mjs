@@ -33,7 +33,7 @@ await runAlone('vokra-share-', async (work, opened) => {
     const verified = Number(/game 1: (\d+) points/.exec(
         execFileSync(nativeGame, ['--verify', game, '--data', level], { encoding: 'utf8' }))[1]);
 
-    const { board, base } = await startBoard(boardProgram, work, level, buildWeb);
+    const { board, base } = await startBoard(boardProgram, work, level, { web: buildWeb });
     opened.board = board;
 
     const browser = await startBrowser();

@@ -31,7 +31,7 @@ await runAlone('vokra-watch-', async (work, opened) => {
         '--data', join(work, 'play.dat'), '--record-games', join(work, 'games')]);
     const recording = readFileSync(join(work, 'games', readdirSync(join(work, 'games'))[0]), 'utf8');
 
-    const { board, base } = await startBoard(boardProgram, work, level, buildWeb);
+    const { board, base } = await startBoard(boardProgram, work, level, { web: buildWeb });
     opened.board = board;
 
     const sent = await fetch(base + 'api/v1/runs', {

@@ -54,11 +54,11 @@ export function expect(condition, message) {
 
 // A suite of one check: runs `body(work, opened)` with a scratch folder named after
 // `prefix`, says ok with what it returns or FAIL with the error, then closes what it put
-// in `opened` (its `browser`, its `board`), removes the folder and ends the process with
-// the outcome.
+// in `opened` (its `browser`, its `board`, and the HTTP servers in its `servers`), removes
+// the folder and ends the process with the outcome.
 export async function runAlone(prefix, body) {
     const work = mkdtempSync(join(tmpdir(), prefix));
-    const opened = {};
+    const opened = { servers: [] };
     let status = 1;
     try {
         console.log('ok   ' + await body(work, opened));
@@ -68,17 +68,20 @@ export async function runAlone(prefix, body) {
     } finally {
         if (opened.browser) await opened.browser.close();
         if (opened.board) opened.board.kill();
+        for (const server of opened.servers) server.close();
         rmSync(work, { recursive: true, force: true });
     }
     process.exit(status);
 }
 
-// The world board (vokra-board) on 127.0.0.1 at a free port, with a SQLite database and
-// its state in `work`, serving the browser build in `buildWeb` under /play/ and taking
-// runs without tickets; resolves to the process and its address once it listens.
-export async function startBoard(program, work, level, buildWeb) {
-    const board = spawn(program, ['--listen', '127.0.0.1:0', '--db', 'sqlite:' + join(work, 'board.db'),
-        '--state', join(work, 'state'), '--level', level, '--allow-unticketed', '--web', buildWeb],
+// The world board (vokra-board) on 127.0.0.1 at `port` (any free one unless given), with
+// a SQLite database and its state in `work`, taking runs without tickets, serving the
+// browser build in `web` under /play/ when given, with `args` after its own; resolves to
+// the process and its address once it listens.
+export async function startBoard(program, work, level, { web = null, port = 0, args = [] } = {}) {
+    const board = spawn(program, ['--listen', `127.0.0.1:${port}`, '--db', 'sqlite:' + join(work, 'board.db'),
+        '--state', join(work, 'state'), '--level', level, '--allow-unticketed',
+        ...(web ? ['--web', web] : []), ...args],
     { stdio: ['ignore', 'pipe', 'inherit'] });
     const base = await new Promise((resolve, reject) => {
         let out = '';
