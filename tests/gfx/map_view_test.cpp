@@ -40,23 +40,33 @@ int32_t Mod(int64_t v, int32_t m)
 }
 
 // Every view pixel straight from the world: which tile lies under it, which cell that
-// tile shows now, which pixel of that cell.
+// tile shows now, which pixel of that cell. Which tile column and which pixel of it a
+// view column shows is worked out once for the 600 columns, the rest row by row.
 Surface Reference(const World& world, const TileAnimator& animator)
 {
     Surface out(600, 600);
     const int32_t pw = world.width * 10, ph = world.height * 10;
-    std::vector<int32_t> wxs(600);
-    for (int32_t px = 0; px < 600; ++px)
-        wxs[px] = Mod(int64_t(world.viewX) + px, pw);
+    std::vector<int32_t> tileColumn(600), cellX(600);
+    for (int32_t px = 0; px < 600; ++px) {
+        const int32_t wx = Mod(int64_t(world.viewX) + px, pw);
+        tileColumn[px] = wx / 10;
+        cellX[px] = wx % 10;
+    }
+    std::vector<int32_t> cells(600);
+    int32_t cellsOfRow = -1; // the tile row `cells` holds
     for (int32_t py = 0; py < 600; ++py) {
         const int32_t wy = Mod(int64_t(world.viewY) + py, ph);
-        const int32_t* row = &world.tiles[size_t(wy / 10) * world.width];
-        for (int32_t px = 0; px < 600; ++px) {
-            const int32_t wx = wxs[px];
-            const int32_t v = row[wx / 10];
-            const int32_t cell = v >= 0 && v < 3600 ? animator.remap[v] : 900;
-            out.Row(py)[px] = SheetPixel(cell, wx % 10, wy % 10);
+        if (wy / 10 != cellsOfRow) {
+            cellsOfRow = wy / 10;
+            const int32_t* row = &world.tiles[size_t(wy / 10) * world.width];
+            for (int32_t px = 0; px < 600; ++px) {
+                const int32_t v = row[tileColumn[px]];
+                cells[px] = v >= 0 && v < 3600 ? animator.remap[v] : 900;
+            }
         }
+        uint16_t* to = out.Row(py);
+        for (int32_t px = 0; px < 600; ++px)
+            to[px] = SheetPixel(cells[px], cellX[px], wy % 10);
     }
     return out;
 }
@@ -72,6 +82,10 @@ std::string FirstMismatch(const Surface& got, const Surface& want)
     for (int32_t y = 0; y < size; ++y) {
         const uint16_t* a = got.Row(y);
         const uint16_t* b = want.Row(y);
+        // Rows that agree are passed over whole; a row that differs is counted pixel by
+        // pixel.
+        if (std::equal(a, a + size, b))
+            continue;
         for (int32_t x = 0; x < size; ++x)
             if (a[x] != b[x] && count++ == 0)
                 first << "first at (" << x << ", " << y << ")";
@@ -105,14 +119,33 @@ public:
 
     Surface& Cache() { return *cacheSurface.surface; }
     // The cached view as the view shows it: the cache is a ring whose first view pixel
-    // is kept at the view's ring point.
+    // is kept at the view's ring point (a point outside the cache reads as 0).
     Surface CachedView() const
     {
         Surface out(600, 600);
-        for (int32_t y = 0; y < 600; ++y)
+        const Surface& cached = *cacheSurface.surface;
+        std::vector<int32_t> columns(600);
+        for (int32_t x = 0; x < 600; ++x)
+            columns[x] = (x + view.RingX()) % 600;
+        for (int32_t y = 0; y < 600; ++y) {
+            const int32_t cy = (y + view.RingY()) % 600;
+            uint16_t* to = out.Row(y);
+            if (cy < 0 || cy >= cached.Height()) {
+                std::fill(to, to + 600, uint16_t{0});
+                continue;
+            }
+            const uint16_t* from = cached.Row(cy);
+            const int32_t rx = view.RingX();
+            if (rx >= 0 && rx < 600 && cached.Width() >= 600) {
+                // The row's two runs: from the ring point to the square's edge, then on
+                // from its start.
+                std::copy(from + rx, from + 600, to);
+                std::copy(from, from + rx, to + (600 - rx));
+                continue;
+            }
             for (int32_t x = 0; x < 600; ++x)
-                out.Row(y)[x] = cacheSurface.surface->PixelAt((x + view.RingX()) % 600,
-                                                              (y + view.RingY()) % 600);
+                to[x] = columns[x] >= 0 && columns[x] < cached.Width() ? from[columns[x]] : 0;
+        }
         return out;
     }
 
@@ -171,10 +204,11 @@ public:
     // Right of the view the back buffer (the sidebar's place) is never drawn on.
     bool SidebarUntouched()
     {
-        for (int32_t y = 0; y < 600; ++y)
-            for (int32_t x = 600; x < 800; ++x)
-                if (Back().PixelAt(x, y) != sidebarWas)
-                    return false;
+        for (int32_t y = 0; y < 600; ++y) {
+            const uint16_t* row = Back().Row(y);
+            if (std::any_of(row + 600, row + 800, [&](uint16_t p) { return p != sidebarWas; }))
+                return false;
+        }
         return true;
     }
 
