@@ -125,7 +125,6 @@ struct ShownFrame
     bool doubled = false;
     bool settings = false; // the settings screen was open
     std::unique_ptr<Surface> undoubled;
-    std::unique_ptr<Surface> scratch; // for the whole frame the damage check draws
 };
 
 // What the settings screen shows: the player's settings with the controls in use.
@@ -147,14 +146,20 @@ bool ViewDoubled(Game& game)
 // Doubles the view in the back buffer; the game-over sign goes over it at its own size.
 // The damage the 1x drawing gave from `mark` on is doubled with it: what lies in the view's
 // middle is damage where it shows now, what lies beside the view stays as it was, and a
-// frame whose view drew nothing new sends nothing of it.
-void DoubleTheView(Game& game, std::unique_ptr<Surface>& keep, size_t mark)
+// frame whose view drew nothing new sends nothing of it. `keep` gets the view as drawn;
+// without it (the whole frame the damage check draws, which nothing builds on) the view
+// is doubled where it lies.
+void DoubleTheView(Game& game, std::unique_ptr<Surface>* keep, size_t mark)
 {
     if (!game.screen.backBuffer)
         return;
-    if (!keep)
-        keep = std::make_unique<Surface>(MapViewSize, MapViewSize);
-    DoubleMapView(*game.screen.backBuffer, *keep);
+    if (keep == nullptr) {
+        DoubleMapViewInPlace(*game.screen.backBuffer);
+    } else {
+        if (!*keep)
+            *keep = std::make_unique<Surface>(MapViewSize, MapViewSize);
+        DoubleMapView(*game.screen.backBuffer, **keep);
+    }
     const std::vector<Rect> drawn(game.screen.damage.Rects().begin() +
                                       static_cast<std::ptrdiff_t>(mark),
                                   game.screen.damage.Rects().end());
@@ -826,7 +831,7 @@ void DrawWholeFrame(Game& game)
         DrawSidebarPrompt(game);
         DrawSidebarNotice(game);
         if (ViewDoubled(game))
-            DoubleTheView(game, game.drawn->shown.scratch, game.screen.damage.Size());
+            DoubleTheView(game, nullptr, game.screen.damage.Size());
         else if (game.cycle.gameState == StateGameOver)
             game.gameOverImage.Draw(game.screen, 0, 150, Keying::SkipColorKey);
         if (game.cycle.gameState == StateGameOver)
@@ -898,7 +903,7 @@ void RenderFrame(Game& game)
         DrawPlayScreen(game, whole);
         if (doubled) {
             game.screen.DrawLayer(); // the doubling reads the back buffer
-            DoubleTheView(game, game.drawn->shown.undoubled, mark);
+            DoubleTheView(game, &game.drawn->shown.undoubled, mark);
         }
         // Opaque over the view: drawn again when it changed or anything was drawn this
         // frame (which may lie under it), so a still game-over picture stays still.

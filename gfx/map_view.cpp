@@ -9,6 +9,7 @@
 #include "gfx/map_view.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "gfx/damage.h"
 #include "gfx/screen_device.h"
@@ -90,6 +91,59 @@ void DrawAllTiles(const World& world, Origin origin, ScreenDevice& screen, const
     for (int32_t j = 0; j < MapViewTiles; ++j)
         for (int32_t i = 0; i < MapViewTiles; ++i)
             DrawTileFrom(world, origin, screen, sheet, animator, tx0 + i, ty0 + j);
+}
+
+// The pixels DrawAllTiles gives from a never negative origin, written row by row into a
+// back buffer that holds the view and takes blits straight (no layer in between): each
+// of the view's 600 rows gets its 61 tile pieces in turn instead of 3721 blits of ten
+// rows each. A piece the sheet does not hold leaves its pixels, as the refused blit does.
+// The damage is the view's square, which the tiles' rectangles cover together.
+void DrawAllTilesByRows(const World& world, Origin origin, Surface& back, DamageList& damage,
+                        const Surface& tiles, const TileAnimator& animator)
+{
+    const int32_t tx0 = static_cast<int32_t>(origin.x / TileSize);
+    const int32_t ty0 = static_cast<int32_t>(origin.y / TileSize);
+    const int32_t offsetX = static_cast<int32_t>(origin.x % TileSize);
+    const int32_t offsetY = static_cast<int32_t>(origin.y % TileSize);
+    const size_t sheetStride = static_cast<size_t>(tiles.Width());
+    // Each tile column's place in the view and the part of its cell that shows: the first
+    // may be cut by the origin, the last by the view's edge.
+    int32_t left[MapViewTiles], first[MapViewTiles], end[MapViewTiles];
+    int32_t columns = 0;
+    for (; columns < MapViewTiles && columns * TileSize - offsetX < MapViewSize; ++columns) {
+        left[columns] = columns * TileSize - offsetX;
+        first[columns] = std::max(0, -left[columns]);
+        end[columns] = std::min(TileSize, MapViewSize - left[columns]);
+    }
+    const uint16_t* cellPixels[MapViewTiles]; // each column's cell in the sheet, or null
+    for (int32_t j = 0; j < MapViewTiles; ++j) {
+        const int32_t top = j * TileSize - offsetY;
+        if (top >= MapViewSize)
+            break;
+        const int32_t firstRow = std::max(0, -top);
+        const int32_t endRow = std::min(TileSize, MapViewSize - top);
+        for (int32_t i = 0; i < columns; ++i) {
+            const Rect cell =
+                SheetCell(TileCellShown(animator, TileValue(world, tx0 + i, ty0 + j)));
+            const Rect shown{cell.left + first[i], cell.top + firstRow, cell.left + end[i],
+                             cell.top + endRow};
+            cellPixels[i] = tiles.Holds(shown) ? tiles.Row(cell.top) + cell.left : nullptr;
+        }
+        for (int32_t r = firstRow; r < endRow; ++r) {
+            uint16_t* row = back.Row(top + r);
+            const size_t down = static_cast<size_t>(r) * sheetStride;
+            for (int32_t i = 0; i < columns; ++i) {
+                if (cellPixels[i] == nullptr)
+                    continue;
+                const uint16_t* from = cellPixels[i] + down;
+                if (first[i] == 0 && end[i] == TileSize) // a fixed size: a few moves, no call
+                    std::memcpy(row + left[i], from, TileSize * sizeof(uint16_t));
+                else
+                    std::copy(from + first[i], from + end[i], row + left[i] + first[i]);
+            }
+        }
+    }
+    damage.Add(ViewClip);
 }
 
 // The cache as a ring of the view's square: view pixel (x, y) is kept at cache pixel
@@ -216,7 +270,15 @@ void DrawWholeMapView(const World& world, ScreenDevice& screen, const Sprite& sh
                       const TileAnimator& animator)
 {
     // Tiles wrap by themselves; the origin need not be reduced (it is never negative).
-    if (HasMap(world) && world.viewX >= 0 && world.viewY >= 0)
+    if (!HasMap(world) || world.viewX < 0 || world.viewY < 0)
+        return;
+    Surface* back = screen.BackBufferTakingBlits();
+    const Surface* tiles =
+        sheet.surface != nullptr && sheet.surface->surface ? sheet.surface->surface.get() : nullptr;
+    if (back != nullptr && tiles != nullptr && back->Width() >= MapViewSize &&
+        back->Height() >= MapViewSize)
+        DrawAllTilesByRows(world, OriginOf(world), *back, screen.damage, *tiles, animator);
+    else
         DrawAllTiles(world, OriginOf(world), screen, sheet, animator);
 }
 
@@ -443,6 +505,30 @@ void DoubleMapView(Surface& back, Surface& keep)
             row[2 * x] = row[2 * x + 1] = source[x];
         std::copy(row, row + MapViewSize, back.Row(y + 1));
     }
+}
+
+void DoubleMapViewInPlace(Surface& back)
+{
+    if (back.Width() < MapViewSize || back.Height() < MapViewSize)
+        return;
+    constexpr int32_t From = (MapViewSize - DoubledViewSize) / 2;
+    // Row pair (y, y + 1) shows source row From + y / 2, which lies at or below the pair
+    // in the view's top half and at or above it in the bottom half: the top half goes
+    // down from the top, the bottom half up from the bottom, so no source row is written
+    // before it was read. A source row is widened into a row of its own first, as it may
+    // be one of the two it becomes.
+    uint16_t widened[MapViewSize];
+    const auto pair = [&](int32_t y) {
+        const uint16_t* source = back.Row(From + y / 2) + From;
+        for (int32_t x = 0; x < DoubledViewSize; ++x)
+            widened[2 * x] = widened[2 * x + 1] = source[x];
+        std::copy(widened, widened + MapViewSize, back.Row(y));
+        std::copy(widened, widened + MapViewSize, back.Row(y + 1));
+    };
+    for (int32_t y = 0; y < MapViewSize / 2; y += 2)
+        pair(y);
+    for (int32_t y = MapViewSize - 2; y >= MapViewSize / 2; y -= 2)
+        pair(y);
 }
 
 void RestoreUndoubled(Surface& back, const Surface& keep)

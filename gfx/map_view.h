@@ -97,4 +97,7 @@ int32_t TileCellShown(const TileAnimator& animator, int32_t value);
 // puts it back first.
 constexpr int32_t DoubledViewSize = MapViewSize / 2;
 void DoubleMapView(Surface& back, Surface& keep);
+// The same doubled view, for a drawing nobody builds on (the whole frame the damage check
+// draws): made within `back`, nothing kept.
+void DoubleMapViewInPlace(Surface& back);
 void RestoreUndoubled(Surface& back, const Surface& keep);

@@ -76,6 +76,13 @@ public:
     // the two.
     void SuspendLayer() { suspended = true; }
     void ResumeLayer() { suspended = false; }
+    // The back buffer while every blit goes straight into it (no layer takes pictures or
+    // waits to be drawn in first), for drawing that writes it row by row as the blits
+    // would; null otherwise.
+    Surface* BackBufferTakingBlits()
+    {
+        return layerState == LayerState::None || suspended ? backBuffer.get() : nullptr;
+    }
 
     // Whether the display can move a rectangle of the window itself.
     bool TakesScrolls() const;

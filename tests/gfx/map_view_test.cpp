@@ -599,3 +599,44 @@ TEST(MapView, DrawTileWrapsTheTileButNotItsPlace)
 }
 
 } // namespace
+
+// The whole view as the damage check draws it, row by row, against the plain renderer:
+// from origins on a tile corner, cut by the view's edges, past the seams and far beyond
+// the world, on every world size the scroll test walks.
+TEST(MapView, TheWholeViewDrawnFromNothingMatchesThePlainRenderer)
+{
+    for (const Size size : {Size{200, 200}, Size{100, 300}, Size{300, 100}, Size{25, 13}}) {
+        MapViewRig rig(size.width, size.height);
+        rig.FillVaried();
+        const int32_t pw = rig.world.PixelWidth(), ph = rig.world.PixelHeight();
+        const struct
+        {
+            int64_t x, y;
+        } origins[] = {{0, 0}, {3, 7}, {pw - 25, ph - 17}, {pw - 1, 0}, {3 * pw + 5, 2 * ph + 9}};
+        for (const auto& o : origins) {
+            rig.world.viewX = o.x;
+            rig.world.viewY = o.y;
+            rig.Back().Fill(Junk);
+            DrawWholeMapView(rig.world, rig.screen, rig.sheet, rig.animator);
+            EXPECT_EQ(rig.ViewMismatch(), "")
+                << size.width << "x" << size.height << " from (" << o.x << ", " << o.y << ")";
+            for (int32_t y = 0; y < 600; ++y)
+                ASSERT_EQ(rig.Back().PixelAt(700, y), Junk) << "the sidebar was drawn on";
+        }
+    }
+}
+
+// The doubling the damage check's whole frame does within the back buffer gives the
+// pixels of the doubling that keeps the view as drawn.
+TEST(MapView, TheViewDoubledInPlaceIsTheViewDoubled)
+{
+    Surface back(800, 600), inPlace(800, 600), keep(600, 600);
+    for (int32_t y = 0; y < 600; ++y)
+        for (int32_t x = 0; x < 800; ++x)
+            back.Row(y)[x] = SheetPixel(x, y, 0);
+    inPlace.Copy(0, 0, &back, Rect{0, 0, 800, 600}, Keying::Opaque);
+    DoubleMapView(back, keep);
+    DoubleMapViewInPlace(inPlace);
+    for (int32_t y = 0; y < 600; ++y)
+        ASSERT_TRUE(std::equal(back.Row(y), back.Row(y) + 800, inPlace.Row(y))) << "row " << y;
+}
