@@ -85,10 +85,21 @@ struct FinishedGame
 
 class BoardSession;
 
+// Which frames are drawn: every one (a window, a benchmark of the drawing, a test that
+// reads the buffer), or only those whose picture something reads (a headless run): the
+// frame shown last when the next frame saves it (F12) or ends on a closed window, and
+// at the exit the frame a screenshot keeps.
+enum class FrameDrawing
+{
+    Every,
+    OnlyRead,
+};
+
 struct ShellOptions
 {
     int64_t maxFrames = -1; // end after this many frames; -1 runs until quit
     std::string screenshot; // write the last presented frame here at exit
+    FrameDrawing drawing = FrameDrawing::Every;
     // When given, every game is added here as it ends, and this is called at every game
     // over (a recording is flushed then).
     std::vector<FinishedGame>* games = nullptr;
@@ -222,6 +233,12 @@ std::string ScreenshotNotice(const Game& game);
 std::string RankLine(const Game& game);
 void UpdateFrame(Game& game);
 void RenderFrame(Game& game);
+// Leaves a frame nobody reads undrawn: what the drawing follows from frame to frame (the
+// start cue) follows it all the same, and the next frame drawn is drawn whole, so that it
+// shows what drawing every frame would have shown.
+void SkipFrame(Game& game);
+// Whether the last frame finished was left undrawn.
+bool LastFrameSkipped(const Game& game);
 // What the prompts are made for: the platform and whether a pad is plugged in.
 PromptPlatform Prompting(const Game& game);
 // Points the font's glyphs at the tile sheet's current surface; the eater's picture starts

@@ -76,6 +76,7 @@ class GameRecordingInput final : public InputSource
 public:
     GameRecordingInput(InputSource& source, GameRecordings& games) : source(source), games(games) {}
     void Read(InputFrame& frame) override;
+    bool Peek(InputFrame& frame) const override { return source.Peek(frame); }
 
 private:
     InputSource& source;

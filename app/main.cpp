@@ -349,6 +349,7 @@ void WatchRun(Game& game, const BoardRun& run, const Devices& player, InputSourc
     game.settings.controls = DefaultControls();
     game.settings.player.keep = false;
     ShellOptions shell;
+    shell.drawing = playerShell.drawing; // watched headless, nothing reads its frames
     if (StartFromScript(game, script, shell)) {
         const int64_t lastLine = script.events.empty() ? 0 : script.events.back().frame;
         shell.maxFrames = script.frames >= 0 ? script.frames : lastLine + 60;
@@ -408,6 +409,11 @@ int RunHeadless(Game& game, const Options& options)
                               : script.frames >= 0 ? script.frames
                                                    : DefaultScriptFrames;
     session.shell.screenshot = options.screenshotFile;
+    // A timedemo times the drawing of every frame, and the damage check checks it; else
+    // only a frame whose picture is read is drawn.
+    session.shell.drawing = options.timedemoFile.empty() && !DamageCheck::Wanted()
+                                ? FrameDrawing::OnlyRead
+                                : FrameDrawing::Every;
     std::vector<FinishedGame> games;
     session.shell.games = &games;
     game.settings.rulesOnly = !options.verifyFile.empty();

@@ -322,6 +322,7 @@ struct FrameMemory
 {
     ShownFrame shown;
     StartCue startCue;
+    bool skipped = false; // the last frame was left undrawn
     const bool checkDamage = DamageCheck::Wanted();
     DamageCheck damageCheck;
 };
@@ -859,19 +860,38 @@ bool PicturesChanged(Game& game)
 
 } // namespace
 
+void SkipFrame(Game& game)
+{
+    if (!game.drawn)
+        game.drawn = std::make_unique<FrameMemory>();
+    game.drawn->startCue.Follow(game.cycle.gameState, game.appActive, game.clock.Ms());
+    game.drawn->skipped = true;
+}
+
+bool LastFrameSkipped(const Game& game)
+{
+    return game.drawn && game.drawn->skipped;
+}
+
 void RenderFrame(Game& game)
 {
     if (!game.drawn)
         game.drawn = std::make_unique<FrameMemory>();
     const bool pictures = PicturesChanged(game);
     game.drawn->startCue.Follow(game.cycle.gameState, game.appActive, game.clock.Ms());
+    // After frames left undrawn the buffer and the view's cache hold an older picture (the
+    // cache patched since): this frame is drawn whole, the view from the world.
+    const bool afterSkipped = game.drawn->skipped;
+    if (afterSkipped)
+        game.mapView.Invalidate();
+    game.drawn->skipped = false;
     // The frame before showed the view doubled: its drawing as it was goes back first.
     if (game.drawn->shown.doubled && game.screen.backBuffer && game.drawn->shown.undoubled) {
         game.screen.DrawLayer();
         RestoreUndoubled(*game.screen.backBuffer, *game.drawn->shown.undoubled);
     }
     const bool doubled = ViewDoubled(game);
-    const bool whole = game.screen.NeedsWholeFrame() || pictures ||
+    const bool whole = afterSkipped || game.screen.NeedsWholeFrame() || pictures ||
                        game.cycle.gameState != game.drawn->shown.state ||
                        game.menuOpen != game.drawn->shown.menu ||
                        game.helpOpen != game.drawn->shown.help ||

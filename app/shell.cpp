@@ -260,6 +260,44 @@ void NoteGameEnd(Game& game, GameState before)
     }
 }
 
+// A message after which the frame shown last is read: a screenshot (F12) saves it, and a
+// closed window ends the run on it.
+bool ReadsTheFrameShown(const Event& e)
+{
+    return e.type == EventType::Quit || (e.type == EventType::KeyDown && e.key == key::F12);
+}
+
+// Whether the next frame reads the picture of this one: the message it will handle is the
+// first one queued by then, which a script's next frame can tell beforehand. Where the
+// input cannot tell, or the next frame binds new keys, it counts as read.
+bool NextFrameReadsThisOne(const Game& game)
+{
+    if (!game.shell.messages.empty())
+        return ReadsTheFrameShown(game.shell.messages.front().event);
+    if (game.devices.input == nullptr)
+        return false; // no input, no messages
+    InputFrame next;
+    if (!game.devices.input->Peek(next) || !next.controlLines.empty())
+        return true;
+    ApplyControls(game.settings.controls, game.cycle.gameState == StateEnterName, next);
+    for (const Event& e : next.events)
+        if (e.type != EventType::MouseMove)
+            return ReadsTheFrameShown(e);
+    return false;
+}
+
+// The frame is drawn where its picture may be read; EndGame draws the last one when a
+// screenshot wants it.
+void DrawFrame(Game& game)
+{
+    if (game.settings.rulesOnly)
+        return;
+    if (game.shell.options.drawing == FrameDrawing::Every || NextFrameReadsThisOne(game))
+        RenderFrame(game);
+    else
+        SkipFrame(game);
+}
+
 } // namespace
 
 void ActivateApp(Game& game, bool active)
@@ -417,8 +455,7 @@ bool RunFrame(Game& game)
     }
     if (game.shell.options.board != nullptr)
         game.shell.options.board->Pump(game.cycle.gameState);
-    if (!game.settings.rulesOnly)
-        RenderFrame(game);
+    DrawFrame(game);
     ++game.frameNumber;
     if (game.shell.options.maxFrames >= 0 && game.frameNumber >= game.shell.options.maxFrames)
         return false;
@@ -454,6 +491,9 @@ const BoardSession* BoardShown(const Game& game)
 int EndGame(Game& game)
 {
     int status = 0;
+    // The frame the run ends on, left undrawn as nobody had read it yet.
+    if (!game.shell.options.screenshot.empty() && LastFrameSkipped(game))
+        RenderFrame(game);
     if (!game.shell.options.screenshot.empty() &&
         !WriteScreenshot(game, game.shell.options.screenshot)) {
         std::fprintf(stderr, "vokra: cannot write the screenshot %s\n",

@@ -34,6 +34,13 @@ public:
     virtual ~InputSource() = default;
     // Replaces `frame` with what was read since the last call. Never blocks.
     virtual void Read(InputFrame& frame) = 0;
+    // What the next Read will hand over, without taking it: true where the source knows
+    // it beforehand (a script), false where it cannot tell (a player's devices).
+    virtual bool Peek(InputFrame& frame) const
+    {
+        (void)frame;
+        return false;
+    }
     // Blocks until input may have arrived or `ms` have passed, whichever comes first; a
     // source that has nothing to wait for returns at once. For a game whose picture stands
     // still, which need not wake every frame.

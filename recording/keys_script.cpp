@@ -496,7 +496,7 @@ bool ParseKeyScript(const std::string& text, std::vector<ScriptEvent>& events, s
 
 ScriptInput::ScriptInput(std::vector<ScriptEvent> events) : script(std::move(events))
 {
-    hasPad = std::any_of(script.begin(), script.end(), [](const ScriptEvent& e) {
+    position.hasPad = std::any_of(script.begin(), script.end(), [](const ScriptEvent& e) {
         return e.button != 0 || e.action == ScriptAction::Stick;
     });
     padPlugged = std::any_of(script.begin(), script.end(), [](const ScriptEvent& e) {
@@ -504,49 +504,61 @@ ScriptInput::ScriptInput(std::vector<ScriptEvent> events) : script(std::move(eve
     });
     // A script that says when the pad comes starts without one.
     if (padPlugged)
-        hasPad = false;
+        position.hasPad = false;
 }
 
 void ScriptInput::Read(InputFrame& in)
 {
+    ReadAt(position, in);
+}
+
+bool ScriptInput::Peek(InputFrame& in) const
+{
+    Position at = position;
+    ReadAt(at, in);
+    return true;
+}
+
+void ScriptInput::ReadAt(Position& at, InputFrame& in) const
+{
     in.events.clear();
     in.controlLines.clear();
     // The application is activated once before the first frame, as when a window shows.
-    if (frame == 0)
+    if (at.frame == 0)
         in.events.push_back(Event{EventType::Activate});
     std::memset(in.keysPressed, 0, sizeof in.keysPressed);
-    pad.pressed = 0;
-    pad.connected = hasPad;
-    for (; next < script.size() && script[next].frame <= frame; ++next) {
-        const ScriptEvent& e = script[next];
+    at.pad.pressed = 0;
+    at.pad.connected = at.hasPad;
+    for (; at.next < script.size() && script[at.next].frame <= at.frame; ++at.next) {
+        const ScriptEvent& e = script[at.next];
         switch (e.action) {
         case ScriptAction::Down:
             if (e.key != 0) {
-                if (!down[e.key])
+                if (!at.down[e.key])
                     in.events.push_back(Event{EventType::KeyDown, e.key});
-                down[e.key] = KeyDownBit;
+                at.down[e.key] = KeyDownBit;
                 in.keysPressed[e.key] = KeyDownBit;
             } else {
-                if ((pad.down & e.button) == 0)
+                if ((at.pad.down & e.button) == 0)
                     in.events.push_back(Event{EventType::PadButtonDown, 0, e.button});
-                pad.down |= e.button;
-                pad.pressed |= e.button;
+                at.pad.down |= e.button;
+                at.pad.pressed |= e.button;
             }
             break;
         case ScriptAction::Up:
             if (e.key != 0)
-                down[e.key] = 0;
+                at.down[e.key] = 0;
             else
-                pad.down &= static_cast<uint16_t>(~e.button);
+                at.pad.down &= static_cast<uint16_t>(~e.button);
             break;
         case ScriptAction::Stick:
-            pad.stickX = e.stickX;
-            pad.stickY = e.stickY;
+            at.pad.stickX = e.stickX;
+            at.pad.stickY = e.stickY;
             break;
         case ScriptAction::FocusOut:
         case ScriptAction::FocusIn:
-            focused = e.action == ScriptAction::FocusIn;
-            in.events.push_back(Event{focused ? EventType::Activate : EventType::Deactivate});
+            at.focused = e.action == ScriptAction::FocusIn;
+            in.events.push_back(Event{at.focused ? EventType::Activate : EventType::Deactivate});
             break;
         case ScriptAction::Fullscreen:
             in.events.push_back(Event{EventType::ToggleFullscreen});
@@ -562,8 +574,8 @@ void ScriptInput::Read(InputFrame& in)
         }
         case ScriptAction::PadIn:
         case ScriptAction::PadOut:
-            hasPad = e.action == ScriptAction::PadIn;
-            pad.connected = hasPad;
+            at.hasPad = e.action == ScriptAction::PadIn;
+            at.pad.connected = at.hasPad;
             break;
         case ScriptAction::Quit:
             in.events.push_back(Event{EventType::Quit});
@@ -577,10 +589,10 @@ void ScriptInput::Read(InputFrame& in)
         }
     }
     // Like a window in the background: its keys do not reach the game.
-    in.keysReadable = focused;
-    std::memcpy(in.keysDown, down, sizeof down);
-    in.pad = pad;
-    ++frame;
+    in.keysReadable = at.focused;
+    std::memcpy(in.keysDown, at.down, sizeof at.down);
+    in.pad = at.pad;
+    ++at.frame;
 }
 
 ScriptClock::ScriptClock(const std::vector<ScriptEvent>& events)

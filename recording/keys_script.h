@@ -143,16 +143,25 @@ public:
     // Every call is the next frame, the first one frame 0. Clock and calendar lines are
     // not input: ScriptClock applies them.
     void Read(InputFrame& frame) override;
+    bool Peek(InputFrame& frame) const override;
 
 private:
+    // How far the script has been read, and what its lines left held down.
+    struct Position
+    {
+        size_t next = 0;
+        int64_t frame = 0;
+        bool hasPad = false;
+        bool focused = true;
+        uint8_t down[KeyCount] = {};
+        PadState pad;
+    };
+    // The frame at `at`, which moves on to the next one.
+    void ReadAt(Position& at, InputFrame& frame) const;
+
     std::vector<ScriptEvent> script;
-    size_t next = 0;
-    int64_t frame = 0;
-    bool hasPad = false;
     bool padPlugged = false; // the script says when the pad is there
-    bool focused = true;
-    uint8_t down[KeyCount] = {};
-    PadState pad;
+    Position position;
 };
 
 // The clock and calendar lines of a script, for the runner that moves the virtual clock.
