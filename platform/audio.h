@@ -19,7 +19,9 @@ public:
     virtual void StopAll() = 0;
 };
 
-// SDL_mixer output; on a machine without an audio device it warns once on stderr and
-// returns the silent output instead.
+// SDL_mixer output; on a machine without an audio device or without the mixer library it
+// warns once on stderr and returns the silent output instead.
 std::unique_ptr<Audio> CreateSdlAudio();
+// The same with the mixer named by its soname (tests name one that is not there).
+std::unique_ptr<Audio> CreateSdlAudioFrom(const char* mixerLibrary);
 std::unique_ptr<Audio> CreateSilentAudio();

@@ -59,9 +59,14 @@ public:
 };
 
 // libcurl on one worker thread; timeouts and reply cap as above (smaller ones for tests).
+// libcurl is loaded when the link opens; where it cannot be, one line on stderr says why
+// and every request fails with that reason.
 std::unique_ptr<BoardLink> CreateCurlBoardLink(uint32_t connectMs = BoardConnectTimeoutMs,
                                                uint32_t totalMs = BoardTotalTimeoutMs,
                                                size_t replyCap = BoardReplyCap);
+// The same with the library named by its soname (tests name one that is not there).
+std::unique_ptr<BoardLink> CreateCurlBoardLinkFrom(const char* library, uint32_t connectMs,
+                                                   uint32_t totalMs, size_t replyCap);
 // The page's fetch, with the same bounds kept in the page script.
 std::unique_ptr<BoardLink> CreatePageBoardLink();
 // No board: every request fails at once with "no board".

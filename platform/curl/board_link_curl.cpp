@@ -2,10 +2,14 @@
 // through a multi handle, so the game's thread only hands requests over and picks
 // answers up under a short lock. The worker wakes at least every 50 ms to see whether
 // it is told to stop, which bounds the wait at exit whatever the network does.
+// libcurl (with its TLS, Kerberos and LDAP libraries) is loaded when the first link
+// opens: runs that never reach a board start without it.
 #include "platform/board_link.h"
+#include "platform/shared_library.h"
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -15,6 +19,55 @@
 #include <curl/curl.h>
 
 namespace {
+
+// The library the game was built against (Debian's libcurl4).
+constexpr const char* CurlLibrary = "libcurl.so.4";
+
+// The libcurl calls the link makes, each by the name after "curl_". They are called
+// through pointers of the functions' own types, the variadic setopt and getinfo too.
+#define VOKRA_CURL_CALLS(X)                                                                        \
+    X(global_init)                                                                                 \
+    X(global_cleanup)                                                                              \
+    X(easy_init)                                                                                   \
+    X(easy_cleanup)                                                                                \
+    X(easy_setopt)                                                                                 \
+    X(easy_getinfo)                                                                                \
+    X(easy_strerror)                                                                               \
+    X(slist_append)                                                                                \
+    X(slist_free_all)                                                                              \
+    X(multi_init)                                                                                  \
+    X(multi_cleanup)                                                                               \
+    X(multi_add_handle)                                                                            \
+    X(multi_remove_handle)                                                                         \
+    X(multi_perform)                                                                               \
+    X(multi_info_read)                                                                             \
+    X(multi_poll)                                                                                  \
+    X(multi_wakeup)
+
+struct Curl
+{
+    std::optional<SharedLibrary> library;
+#define VOKRA_CURL_POINTER(name) decltype(&::curl_##name) name = nullptr;
+    VOKRA_CURL_CALLS(VOKRA_CURL_POINTER)
+#undef VOKRA_CURL_POINTER
+};
+
+// libcurl and its calls, or nothing with the reason in `error`.
+std::optional<Curl> LoadCurl(const char* soname, std::string& error)
+{
+    Curl curl;
+    curl.library = SharedLibrary::Open(soname, error);
+    if (!curl.library)
+        return std::nullopt;
+#define VOKRA_CURL_FIND(name)                                                                      \
+    if (!curl.library->Find(curl.name, "curl_" #name)) {                                           \
+        error = std::string(soname) + " has no curl_" #name;                                       \
+        return std::nullopt;                                                                       \
+    }
+    VOKRA_CURL_CALLS(VOKRA_CURL_FIND)
+#undef VOKRA_CURL_FIND
+    return curl;
+}
 
 struct Transfer
 {
@@ -39,7 +92,7 @@ size_t TakeBytes(char* data, size_t size, size_t count, void* user)
     return n;
 }
 
-std::string Reason(CURLcode code, const Transfer& t)
+std::string Reason(const Curl& curl, CURLcode code, const Transfer& t)
 {
     if (t.overflowed)
         return "the board's reply is too large";
@@ -60,18 +113,18 @@ std::string Reason(CURLcode code, const Transfer& t)
     case CURLE_URL_MALFORMAT:
         return "the board's address is not a web address";
     default:
-        return std::string("no answer from the board: ") + curl_easy_strerror(code);
+        return std::string("no answer from the board: ") + curl.easy_strerror(code);
     }
 }
 
 class CurlBoardLink final : public BoardLink
 {
 public:
-    CurlBoardLink(uint32_t connectMs, uint32_t totalMs, size_t cap)
-        : connectMs(connectMs), totalMs(totalMs), cap(cap)
+    CurlBoardLink(Curl loaded, uint32_t connectMs, uint32_t totalMs, size_t cap)
+        : curl(std::move(loaded)), connectMs(connectMs), totalMs(totalMs), cap(cap)
     {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi = curl_multi_init();
+        curl.global_init(CURL_GLOBAL_DEFAULT);
+        multi = curl.multi_init();
         if (multi != nullptr)
             worker = std::thread([this] { Work(); });
     }
@@ -80,8 +133,8 @@ public:
     {
         Shutdown(BoardExitWaitMs);
         if (multi != nullptr)
-            curl_multi_cleanup(multi);
-        curl_global_cleanup();
+            curl.multi_cleanup(multi);
+        curl.global_cleanup();
     }
 
     uint64_t Start(BoardRequest request) override
@@ -103,7 +156,7 @@ public:
         t->request = std::move(request);
         t->cap = cap;
         queued.push_back(std::move(t));
-        curl_multi_wakeup(multi);
+        curl.multi_wakeup(multi);
         return id;
     }
 
@@ -137,44 +190,44 @@ public:
             abandon = true;
         }
         if (multi != nullptr)
-            curl_multi_wakeup(multi);
+            curl.multi_wakeup(multi);
         worker.join();
     }
 
 private:
     void Begin(std::unique_ptr<Transfer> t)
     {
-        CURL* easy = curl_easy_init();
+        CURL* easy = curl.easy_init();
         if (easy == nullptr) {
             Finish(*t, CURLE_OUT_OF_MEMORY);
             return;
         }
         t->easy = easy;
-        curl_easy_setopt(easy, CURLOPT_URL, t->request.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectMs));
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(totalMs));
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap));
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "vokra/" VOKRA_VERSION);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, TakeBytes);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
+        curl.easy_setopt(easy, CURLOPT_URL, t->request.url.c_str());
+        curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectMs));
+        curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(totalMs));
+        curl.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap));
+        curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl.easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
+        curl.easy_setopt(easy, CURLOPT_USERAGENT, "vokra/" VOKRA_VERSION);
+        curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, TakeBytes);
+        curl.easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+        curl.easy_setopt(easy, CURLOPT_PRIVATE, t.get());
         for (const auto& h : t->request.headers)
-            t->headers = curl_slist_append(t->headers, (h.first + ": " + h.second).c_str());
+            t->headers = curl.slist_append(t->headers, (h.first + ": " + h.second).c_str());
         // No "Expect: 100-continue" pause before a body.
-        t->headers = curl_slist_append(t->headers, "Expect:");
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers);
+        t->headers = curl.slist_append(t->headers, "Expect:");
+        curl.easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers);
         if (t->request.method == "POST") {
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t->request.body.data());
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+            curl.easy_setopt(easy, CURLOPT_POST, 1L);
+            curl.easy_setopt(easy, CURLOPT_POSTFIELDS, t->request.body.data());
+            curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                              static_cast<curl_off_t>(t->request.body.size()));
         }
-        if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        if (curl.multi_add_handle(multi, easy) != CURLM_OK) {
             Finish(*t, CURLE_FAILED_INIT);
             return;
         }
@@ -186,21 +239,21 @@ private:
     {
         if (code == CURLE_OK) {
             long status = 0;
-            curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+            curl.easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
             t.reply.outcome = BoardOutcome::Answered;
             t.reply.status = static_cast<int>(status);
         } else {
             t.reply.outcome = BoardOutcome::Failed;
             t.reply.error = code == CURLE_FILESIZE_EXCEEDED ? "the board's reply is too large"
-                                                            : Reason(code, t);
+                                                            : Reason(curl, code, t);
             t.reply.body.clear();
         }
         if (t.easy != nullptr) {
-            curl_multi_remove_handle(multi, t.easy);
-            curl_easy_cleanup(t.easy);
+            curl.multi_remove_handle(multi, t.easy);
+            curl.easy_cleanup(t.easy);
             t.easy = nullptr;
         }
-        curl_slist_free_all(t.headers);
+        curl.slist_free_all(t.headers);
         t.headers = nullptr;
         std::lock_guard<std::mutex> lock(mutex);
         done[t.id] = std::move(t.reply);
@@ -221,13 +274,13 @@ private:
             for (auto& t : starting)
                 Begin(std::move(t));
             int still = 0;
-            curl_multi_perform(multi, &still);
+            curl.multi_perform(multi, &still);
             int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            while (CURLMsg* msg = curl.multi_info_read(multi, &left)) {
                 if (msg->msg != CURLMSG_DONE)
                     continue;
                 Transfer* t = nullptr;
-                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+                curl.easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
                 const CURLcode code = msg->data.result;
                 if (t == nullptr)
                     continue;
@@ -235,7 +288,7 @@ private:
                 Finish(*t, code);
                 active.erase(id);
             }
-            curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+            curl.multi_poll(multi, nullptr, 0, 50, nullptr);
         }
         // Abandoned: whatever is still in flight fails and stays wherever its owner keeps it.
         for (auto& entry : active)
@@ -252,6 +305,7 @@ private:
         queued.clear();
     }
 
+    const Curl curl;
     const uint32_t connectMs;
     const uint32_t totalMs;
     const size_t cap;
@@ -273,10 +327,47 @@ private:
     std::map<uint64_t, std::unique_ptr<Transfer>> active;
 };
 
+// Without libcurl every request fails at once with the loader's reason; the game plays on.
+class UnloadedBoardLink final : public BoardLink
+{
+public:
+    explicit UnloadedBoardLink(std::string why) : reason("no HTTP library: " + std::move(why)) {}
+    uint64_t Start(BoardRequest) override
+    {
+        started.insert(nextId);
+        return nextId++;
+    }
+    BoardReply Take(uint64_t id) override
+    {
+        BoardReply reply;
+        reply.outcome = BoardOutcome::Failed;
+        reply.error = started.erase(id) > 0 ? reason : "unknown request";
+        return reply;
+    }
+    void Shutdown(uint32_t) override {}
+
+private:
+    const std::string reason;
+    std::set<uint64_t> started; // not yet handed over
+    uint64_t nextId = 1;
+};
+
 } // namespace
 
 std::unique_ptr<BoardLink> CreateCurlBoardLink(uint32_t connectMs, uint32_t totalMs,
                                                size_t replyCap)
 {
-    return std::make_unique<CurlBoardLink>(connectMs, totalMs, replyCap);
+    return CreateCurlBoardLinkFrom(CurlLibrary, connectMs, totalMs, replyCap);
+}
+
+std::unique_ptr<BoardLink> CreateCurlBoardLinkFrom(const char* library, uint32_t connectMs,
+                                                   uint32_t totalMs, size_t replyCap)
+{
+    std::string error;
+    std::optional<Curl> curl = LoadCurl(library, error);
+    if (!curl) {
+        std::fprintf(stderr, "vokra: no world board: %s\n", error.c_str());
+        return std::make_unique<UnloadedBoardLink>(error);
+    }
+    return std::make_unique<CurlBoardLink>(std::move(*curl), connectMs, totalMs, replyCap);
 }

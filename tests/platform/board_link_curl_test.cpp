@@ -7,6 +7,7 @@
 
 #include "platform/board_link.h"
 #include "support/fake_board.h"
+#include "support/text_count.h"
 
 namespace {
 
@@ -102,6 +103,37 @@ TEST(BoardLinkCurl, ShutdownAbandonsARequestInFlight)
     EXPECT_EQ(reply.outcome, BoardOutcome::Failed);
     // Nothing starts after the shutdown.
     EXPECT_EQ(link->Take(link->Start(Upload(board.Url()))).outcome, BoardOutcome::Failed);
+}
+
+// libcurl is loaded when a link opens. Where it is missing, or a library of that name is
+// no libcurl, one line says so and every request fails at once with the reason: the
+// game plays on without the board.
+TEST(BoardLinkCurl, WithoutTheLibraryEveryRequestFailsWithTheReason)
+{
+    const struct
+    {
+        const char* library;
+        const char* reason;
+    } cases[] = {
+        {"libvokra-no-such-curl.so.4", "libvokra-no-such-curl.so.4"},
+        {"libz.so.1", "libz.so.1 has no curl_"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        ::testing::internal::CaptureStderr();
+        auto link = CreateCurlBoardLinkFrom(c.library, 1000, 1500, 1 << 20);
+        const std::string warnings = ::testing::internal::GetCapturedStderr();
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(Occurrences(warnings, "\n"), 1u) << warnings;
+        EXPECT_EQ(Occurrences(warnings, "vokra: no world board: "), 1u) << warnings;
+        EXPECT_EQ(Occurrences(warnings, c.reason), 1u) << warnings;
+        const uint64_t id = link->Start(Upload("http://127.0.0.1:1"));
+        const BoardReply reply = link->Take(id);
+        EXPECT_EQ(reply.outcome, BoardOutcome::Failed);
+        EXPECT_NE(reply.error.find(c.reason), std::string::npos) << reply.error;
+        EXPECT_EQ(link->Take(id).error, "unknown request");
+        link->Shutdown(50);
+    }
 }
 
 TEST(BoardLinkNull, EveryRequestFailsAtOnce)

@@ -196,4 +196,36 @@ TEST(SdlAudioFallback, NoDeviceGivesSilenceWithOneWarning)
     audio->Play(clip);
 }
 
+// The mixer is loaded when the sound opens. Where it is missing, or a library of that
+// name is no mixer, one line says so and the game plays on in silence.
+TEST(SdlAudioFallback, NoMixerLibraryGivesSilenceWithOneWarning)
+{
+    const struct
+    {
+        const char* library;
+        const char* reason;
+    } cases[] = {
+        {"libvokra-no-such-mixer.so.0", "libvokra-no-such-mixer.so.0"},
+        {"libz.so.1", "libz.so.1 has no Mix_"},
+    };
+    DriverEnv env("dummy");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        ::testing::internal::CaptureStderr();
+        std::unique_ptr<Audio> audio = CreateSdlAudioFrom(c.library);
+        const std::string warnings = ::testing::internal::GetCapturedStderr();
+        ASSERT_NE(audio, nullptr);
+        EXPECT_EQ(Occurrences(warnings, "\n"), 1u) << warnings;
+        EXPECT_EQ(Occurrences(warnings, "vokra: no sound: "), 1u) << warnings;
+        EXPECT_EQ(Occurrences(warnings, c.reason), 1u) << warnings;
+        const auto [e, m] = LoadBothClips(*audio);
+        EXPECT_GE(e, 0);
+        EXPECT_GE(m, 0);
+        audio->SetVolume(e, 50);
+        audio->Play(m);
+        audio->Play(e);
+        audio->StopAll();
+    }
+}
+
 } // namespace
