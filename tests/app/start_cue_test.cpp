@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "app/game.h"
 #include "app/shell.h"
@@ -30,22 +31,29 @@ struct ViewCheck
 ViewCheck CheckView(const Surface& frame)
 {
     static const Lab body = EaterBody();
+    // Whether a pixel value lies within the distance of the eater's colour, worked out
+    // once for each value the view shows (a few hundred of its 360000 pixels): -1 not yet.
+    std::vector<int8_t> near(65536, -1);
     ViewCheck check;
-    for (int y = 0; y < 600; ++y)
+    for (int y = 0; y < 600; ++y) {
+        const uint16_t* row = frame.Row(y);
         for (int x = 0; x < 600; ++x) {
-            const uint16_t p = frame.PixelAt(x, y);
+            const uint16_t p = row[x];
             if (p == CueWhite)
                 ++check.cuePixels;
             const bool eatersBox = x >= 290 && x < 300 && y >= 290 && y < 300;
             if (eatersBox || p == CueWhite || p == CueShade)
                 continue;
-            if (DeltaE76(p, body) < EaterColourDistance) {
+            if (near[p] < 0)
+                near[p] = DeltaE76(p, body) < EaterColourDistance ? 1 : 0;
+            if (near[p] == 1) {
                 if (check.nearTheEater++ == 0) {
                     check.firstX = x;
                     check.firstY = y;
                 }
             }
         }
+    }
     return check;
 }
 
