@@ -819,7 +819,9 @@ void DrawWholeFrame(Game& game)
         break;
     case StatePlaying:
     case StateGameOver:
-        DrawWholeMapView(game.cycle.world, game.screen, game.tileSheet, game.tileAnimator);
+        // The doubling draws the whole view from its middle, over what lies round it.
+        DrawWholeMapView(game.cycle.world, game.screen, game.tileSheet, game.tileAnimator,
+                         ViewDoubled(game) ? DoubledViewMiddle : ViewRect);
         DrawPlayer(game.screen, game.tileSheet, game.cycle.player);
         game.sidebarImage.Draw(game.screen, SidebarX, 0, Keying::Opaque);
         if (game.cycle.ghostPack)

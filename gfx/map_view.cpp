@@ -70,9 +70,10 @@ Origin OriginOf(const World& world)
     return Origin{world.viewX, world.viewY};
 }
 
-// Tile (tx, ty) at its place in the view seen from `origin`, cut to the view.
+// Tile (tx, ty) at its place in the view seen from `origin`, cut to `clip` (the view, or
+// a part of it).
 void DrawTileFrom(const World& world, Origin origin, ScreenDevice& screen, const Sprite& sheet,
-                  const TileAnimator& animator, int32_t tx, int32_t ty)
+                  const TileAnimator& animator, int32_t tx, int32_t ty, const Rect& clip = ViewClip)
 {
     const int64_t x = int64_t(tx) * TileSize - origin.x;
     const int64_t y = int64_t(ty) * TileSize - origin.y;
@@ -80,70 +81,77 @@ void DrawTileFrom(const World& world, Origin origin, ScreenDevice& screen, const
     if (x <= -TileSize || y <= -TileSize || x >= MapViewSize || y >= MapViewSize)
         return;
     DrawCut(screen, sheet.surface, SheetCell(TileCellShown(animator, TileValue(world, tx, ty))),
-            ViewClip, static_cast<int32_t>(x), static_cast<int32_t>(y), Keying::Opaque);
+            clip, static_cast<int32_t>(x), static_cast<int32_t>(y), Keying::Opaque);
 }
 
 void DrawAllTiles(const World& world, Origin origin, ScreenDevice& screen, const Sprite& sheet,
-                  const TileAnimator& animator)
+                  const TileAnimator& animator, const Rect& clip = ViewClip)
 {
     const int32_t tx0 = static_cast<int32_t>(origin.x / TileSize);
     const int32_t ty0 = static_cast<int32_t>(origin.y / TileSize);
     for (int32_t j = 0; j < MapViewTiles; ++j)
         for (int32_t i = 0; i < MapViewTiles; ++i)
-            DrawTileFrom(world, origin, screen, sheet, animator, tx0 + i, ty0 + j);
+            DrawTileFrom(world, origin, screen, sheet, animator, tx0 + i, ty0 + j, clip);
 }
 
-// The pixels DrawAllTiles gives from a never negative origin, written row by row into a
-// back buffer that holds the view and takes blits straight (no layer in between): each
-// of the view's 600 rows gets its 61 tile pieces in turn instead of 3721 blits of ten
-// rows each. A piece the sheet does not hold leaves its pixels, as the refused blit does.
-// The damage is the view's square, which the tiles' rectangles cover together.
+// The pixels DrawAllTiles gives inside `part` of the view (within it) from a never
+// negative origin, written row by row into a back buffer that holds the view and takes
+// blits straight (no layer in between): each row gets its tile pieces in turn instead of
+// a blit of ten rows for each of the 3721 tiles. A piece the sheet does not hold leaves
+// its pixels, as the refused blit does. The damage is `part`, which the tiles' rectangles
+// cover together.
 void DrawAllTilesByRows(const World& world, Origin origin, Surface& back, DamageList& damage,
-                        const Surface& tiles, const TileAnimator& animator)
+                        const Surface& tiles, const TileAnimator& animator, const Rect& part)
 {
     const int32_t tx0 = static_cast<int32_t>(origin.x / TileSize);
     const int32_t ty0 = static_cast<int32_t>(origin.y / TileSize);
     const int32_t offsetX = static_cast<int32_t>(origin.x % TileSize);
     const int32_t offsetY = static_cast<int32_t>(origin.y % TileSize);
     const size_t sheetStride = static_cast<size_t>(tiles.Width());
-    // Each tile column's place in the view and the part of its cell that shows: the first
-    // may be cut by the origin, the last by the view's edge.
-    int32_t left[MapViewTiles], first[MapViewTiles], end[MapViewTiles];
+    // The tile columns in `part`: their place in the view and the part of the cell that
+    // shows (the first and last may be cut).
+    int32_t column[MapViewTiles], left[MapViewTiles], first[MapViewTiles], end[MapViewTiles];
     int32_t columns = 0;
-    for (; columns < MapViewTiles && columns * TileSize - offsetX < MapViewSize; ++columns) {
-        left[columns] = columns * TileSize - offsetX;
-        first[columns] = std::max(0, -left[columns]);
-        end[columns] = std::min(TileSize, MapViewSize - left[columns]);
+    for (int32_t i = 0; i < MapViewTiles; ++i) {
+        const int32_t x = i * TileSize - offsetX;
+        const int32_t from = std::max(x, part.left), to = std::min(x + TileSize, part.right);
+        if (from >= to)
+            continue;
+        column[columns] = i;
+        left[columns] = x;
+        first[columns] = from - x;
+        end[columns] = to - x;
+        ++columns;
     }
     const uint16_t* cellPixels[MapViewTiles]; // each column's cell in the sheet, or null
     for (int32_t j = 0; j < MapViewTiles; ++j) {
         const int32_t top = j * TileSize - offsetY;
-        if (top >= MapViewSize)
-            break;
-        const int32_t firstRow = std::max(0, -top);
-        const int32_t endRow = std::min(TileSize, MapViewSize - top);
-        for (int32_t i = 0; i < columns; ++i) {
+        const int32_t firstRow = std::max(0, part.top - top);
+        const int32_t endRow = std::min(TileSize, part.bottom - top);
+        if (firstRow >= endRow)
+            continue;
+        for (int32_t c = 0; c < columns; ++c) {
             const Rect cell =
-                SheetCell(TileCellShown(animator, TileValue(world, tx0 + i, ty0 + j)));
-            const Rect shown{cell.left + first[i], cell.top + firstRow, cell.left + end[i],
+                SheetCell(TileCellShown(animator, TileValue(world, tx0 + column[c], ty0 + j)));
+            const Rect shown{cell.left + first[c], cell.top + firstRow, cell.left + end[c],
                              cell.top + endRow};
-            cellPixels[i] = tiles.Holds(shown) ? tiles.Row(cell.top) + cell.left : nullptr;
+            cellPixels[c] = tiles.Holds(shown) ? tiles.Row(cell.top) + cell.left : nullptr;
         }
         for (int32_t r = firstRow; r < endRow; ++r) {
             uint16_t* row = back.Row(top + r);
             const size_t down = static_cast<size_t>(r) * sheetStride;
-            for (int32_t i = 0; i < columns; ++i) {
-                if (cellPixels[i] == nullptr)
+            for (int32_t c = 0; c < columns; ++c) {
+                if (cellPixels[c] == nullptr)
                     continue;
-                const uint16_t* from = cellPixels[i] + down;
-                if (first[i] == 0 && end[i] == TileSize) // a fixed size: a few moves, no call
-                    std::memcpy(row + left[i], from, TileSize * sizeof(uint16_t));
+                const uint16_t* from = cellPixels[c] + down;
+                if (first[c] == 0 && end[c] == TileSize) // a fixed size: a few moves, no call
+                    std::memcpy(row + left[c], from, TileSize * sizeof(uint16_t));
                 else
-                    std::copy(from + first[i], from + end[i], row + left[i] + first[i]);
+                    std::copy(from + first[c], from + end[c], row + left[c] + first[c]);
             }
         }
     }
-    damage.Add(ViewClip);
+    damage.Add(part);
 }
 
 // The cache as a ring of the view's square: view pixel (x, y) is kept at cache pixel
@@ -267,8 +275,11 @@ void DrawTile(const World& world, ScreenDevice& screen, const Sprite& sheet,
 }
 
 void DrawWholeMapView(const World& world, ScreenDevice& screen, const Sprite& sheet,
-                      const TileAnimator& animator)
+                      const TileAnimator& animator, const Rect& part)
 {
+    const Rect cut = Intersection(part, ViewClip);
+    if (IsEmpty(cut))
+        return;
     // Tiles wrap by themselves; the origin need not be reduced (it is never negative).
     if (!HasMap(world) || world.viewX < 0 || world.viewY < 0)
         return;
@@ -277,9 +288,9 @@ void DrawWholeMapView(const World& world, ScreenDevice& screen, const Sprite& sh
         sheet.surface != nullptr && sheet.surface->surface ? sheet.surface->surface.get() : nullptr;
     if (back != nullptr && tiles != nullptr && back->Width() >= MapViewSize &&
         back->Height() >= MapViewSize)
-        DrawAllTilesByRows(world, OriginOf(world), *back, screen.damage, *tiles, animator);
+        DrawAllTilesByRows(world, OriginOf(world), *back, screen.damage, *tiles, animator, cut);
     else
-        DrawAllTiles(world, OriginOf(world), screen, sheet, animator);
+        DrawAllTiles(world, OriginOf(world), screen, sheet, animator, cut);
 }
 
 namespace {
@@ -516,14 +527,17 @@ void DoubleMapViewInPlace(Surface& back)
     // in the view's top half and at or above it in the bottom half: the top half goes
     // down from the top, the bottom half up from the bottom, so no source row is written
     // before it was read. A source row is widened into a row of its own first, as it may
-    // be one of the two it becomes.
+    // be one of the two it becomes (only in the pairs at the middle).
     uint16_t widened[MapViewSize];
     const auto pair = [&](int32_t y) {
-        const uint16_t* source = back.Row(From + y / 2) + From;
+        const int32_t sourceRow = From + y / 2;
+        const uint16_t* source = back.Row(sourceRow) + From;
+        uint16_t* row = sourceRow == y || sourceRow == y + 1 ? widened : back.Row(y);
         for (int32_t x = 0; x < DoubledViewSize; ++x)
-            widened[2 * x] = widened[2 * x + 1] = source[x];
-        std::copy(widened, widened + MapViewSize, back.Row(y));
-        std::copy(widened, widened + MapViewSize, back.Row(y + 1));
+            row[2 * x] = row[2 * x + 1] = source[x];
+        if (row == widened)
+            std::copy(widened, widened + MapViewSize, back.Row(y));
+        std::copy(back.Row(y), back.Row(y) + MapViewSize, back.Row(y + 1));
     };
     for (int32_t y = 0; y < MapViewSize / 2; y += 2)
         pair(y);

@@ -83,9 +83,11 @@ private:
     static constexpr size_t PatchesKept = 64;
 };
 // Draws every tile of the view from the world as it stands, touching neither the cache
-// nor the world: the picture MapView::Render must produce.
+// nor the world: the picture MapView::Render must produce. With `part`, only the pixels
+// inside that rectangle of the view.
 void DrawWholeMapView(const World& world, ScreenDevice& screen, const Sprite& sheet,
-                      const TileAnimator& animator);
+                      const TileAnimator& animator,
+                      const Rect& part = Rect{0, 0, MapViewSize, MapViewSize});
 // Draws tile (tx, ty), which may lie beyond the world's edge, at its view position.
 void DrawTile(const World& world, ScreenDevice& screen, const Sprite& sheet,
               const TileAnimator& animator, int32_t tx, int32_t ty);
@@ -96,6 +98,11 @@ int32_t TileCellShown(const TileAnimator& animator, int32_t value);
 // the view as it was drawn, which the next frame's drawing builds on: RestoreUndoubled
 // puts it back first.
 constexpr int32_t DoubledViewSize = MapViewSize / 2;
+// The middle that is doubled: all the 2x view shows of the 1x drawing.
+constexpr int32_t DoubledViewFrom = (MapViewSize - DoubledViewSize) / 2;
+constexpr Rect DoubledViewMiddle{DoubledViewFrom, DoubledViewFrom,
+                                 DoubledViewFrom + DoubledViewSize,
+                                 DoubledViewFrom + DoubledViewSize};
 void DoubleMapView(Surface& back, Surface& keep);
 // The same doubled view, for a drawing nobody builds on (the whole frame the damage check
 // draws): made within `back`, nothing kept.

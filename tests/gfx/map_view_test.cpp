@@ -602,7 +602,8 @@ TEST(MapView, DrawTileWrapsTheTileButNotItsPlace)
 
 // The whole view as the damage check draws it, row by row, against the plain renderer:
 // from origins on a tile corner, cut by the view's edges, past the seams and far beyond
-// the world, on every world size the scroll test walks.
+// the world, on every world size the scroll test walks; and only its middle, as the 2x
+// view's whole frame draws it.
 TEST(MapView, TheWholeViewDrawnFromNothingMatchesThePlainRenderer)
 {
     for (const Size size : {Size{200, 200}, Size{100, 300}, Size{300, 100}, Size{25, 13}}) {
@@ -622,6 +623,19 @@ TEST(MapView, TheWholeViewDrawnFromNothingMatchesThePlainRenderer)
                 << size.width << "x" << size.height << " from (" << o.x << ", " << o.y << ")";
             for (int32_t y = 0; y < 600; ++y)
                 ASSERT_EQ(rig.Back().PixelAt(700, y), Junk) << "the sidebar was drawn on";
+            // Only the middle the 2x view doubles: its pixels as in the whole view, and
+            // nothing round it.
+            const Surface whole = Reference(rig.world, rig.animator);
+            rig.Back().Fill(Junk);
+            DrawWholeMapView(rig.world, rig.screen, rig.sheet, rig.animator, DoubledViewMiddle);
+            int32_t wrong = 0;
+            for (int32_t y = 0; y < 600; ++y)
+                for (int32_t x = 0; x < 800; ++x) {
+                    const bool middle = x >= 150 && x < 450 && y >= 150 && y < 450;
+                    wrong += rig.Back().Row(y)[x] != (middle ? whole.Row(y)[x] : Junk);
+                }
+            EXPECT_EQ(wrong, 0) << size.width << "x" << size.height << " from (" << o.x << ", "
+                                << o.y << "), the middle only";
         }
     }
 }
