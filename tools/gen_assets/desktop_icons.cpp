@@ -18,26 +18,48 @@ struct Rgba
 // Each target pixel is sampled on a 16 x 16 grid and takes the mean of the opaque
 // samples' colours; its opacity is the share of opaque samples. Integer sums only,
 // so no compiler or machine can round differently.
+struct SampleRun
+{
+    int source; // the source column (row) a run of a target pixel's samples falls on
+    uint32_t count;
+};
+
+// For each target column (row) of `size`, the source columns (rows) of its kGrid samples
+// as runs: neighbouring samples mostly fall on the same source pixel, which is then read
+// once for all of them.
+template <int kGrid> std::vector<std::vector<SampleRun>> SampleRuns(int64_t sourceSize, int size)
+{
+    std::vector<std::vector<SampleRun>> runs(static_cast<size_t>(size));
+    for (int t = 0; t < size; ++t)
+        for (int s = 0; s < kGrid; ++s) {
+            // The sample's centre, (2s + 1) / (2 kGrid) of a target pixel, in source pixels.
+            const int source = static_cast<int>(((int64_t(t) * kGrid + s) * 2 + 1) * sourceSize /
+                                                (2 * kGrid * size));
+            std::vector<SampleRun>& r = runs[static_cast<size_t>(t)];
+            if (!r.empty() && r.back().source == source)
+                ++r.back().count;
+            else
+                r.push_back({source, 1});
+        }
+    return runs;
+}
+
 std::vector<Rgba> Scale(const Image& design, int size)
 {
     constexpr int kGrid = 16;
-    const int64_t sw = design.Width(), sh = design.Height();
     std::vector<Rgba> out(static_cast<size_t>(size) * size);
+    const auto columns = SampleRuns<kGrid>(design.Width(), size);
+    const auto rows = SampleRuns<kGrid>(design.Height(), size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             uint32_t r = 0, g = 0, b = 0, opaque = 0;
-            for (int sy = 0; sy < kGrid; ++sy)
-                for (int sx = 0; sx < kGrid; ++sx) {
-                    // The sample's centre, (2x + 1) / (2 kGrid) of a target pixel, in source
-                    // pixels.
-                    const int64_t px =
-                        ((int64_t(x) * kGrid + sx) * 2 + 1) * sw / (2 * kGrid * size);
-                    const int64_t py =
-                        ((int64_t(y) * kGrid + sy) * 2 + 1) * sh / (2 * kGrid * size);
-                    const Rgb c = design.Get(static_cast<int>(px), static_cast<int>(py));
+            for (const SampleRun& row : rows[static_cast<size_t>(y)])
+                for (const SampleRun& column : columns[static_cast<size_t>(x)]) {
+                    const Rgb c = design.Get(column.source, row.source);
                     if (c == kKey)
                         continue;
-                    r += c.r, g += c.g, b += c.b, ++opaque;
+                    const uint32_t n = row.count * column.count;
+                    r += c.r * n, g += c.g * n, b += c.b * n, opaque += n;
                 }
             Rgba& p = out[static_cast<size_t>(y) * size + x];
             if (opaque == 0)

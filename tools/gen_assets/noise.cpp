@@ -22,6 +22,8 @@ double Fade(double t)
 
 int Wrap(int v, int period)
 {
+    if (v >= 0 && v < period) // most lattice points: no division
+        return v;
     return ((v % period) + period) % period;
 }
 
