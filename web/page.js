@@ -115,13 +115,14 @@
         FS.chmod(shippedLevel, 0o444);
         if (!FS.analyzePath(storedFile).exists)
             FS.writeFile(storedFile, FS.readFile(shippedLevel));
+        if (args[1] === storedFile) scores.takeNoted();
         if (params.has('keys')) {
             FS.mkdir('/scratch');
             FS.writeFile(scratchFile, FS.readFile(storedFile));
         }
     };
 
-    keepScoresOfOtherTabs();
+    const scores = keepScoresOfOtherTabs();
 
     watchFromBoard();
 
@@ -156,6 +157,13 @@
     // game's save goes to the browser's storage, the table another tab stored meanwhile
     // is read back and its entries merged in, under a lock all tabs share, so that
     // neither tab loses the other's score.
+    //
+    // The database is written asynchronously, and a tab closed at once after its game
+    // over would take the score with it. So the table is also noted, at once, in the
+    // page's synchronous storage (localStorage: its entries and which level they are of),
+    // and the note is cleared once a write to the database that holds it has ended. The
+    // next visit merges a note it finds into the table it reads, before its game reads it,
+    // and keeps that. Returns `takeNoted`, which does so, for a game on the stored table.
     function keepScoresOfOtherTabs() {
         const TableEntries = 100, EntryBytes = 24;
         const tableAt = (bytes) =>
@@ -205,10 +213,74 @@
                 return undefined;
             });
         }
+        // The note: { level: a checksum of the bytes before the table, table: its entries
+        // in base64 }, or null where there is none (or no storage for the page).
+        const noteKey = 'vokra-unkept-table', TableBytes = TableEntries * EntryBytes;
+        function levelSum(bytes, at) {
+            let sum = 0x811c9dc5;
+            for (let i = 0; i < at; ++i) sum = Math.imul(sum ^ bytes[i], 0x01000193);
+            return (sum >>> 0).toString(16) + '-' + at;
+        }
+        function readNote() {
+            try {
+                const note = JSON.parse(window.localStorage.getItem(noteKey) || 'null');
+                const table = Uint8Array.from(atob(note.table), (c) => c.charCodeAt(0));
+                return table.length === TableBytes && typeof note.level === 'string'
+                    ? { level: note.level, table: table } : null;
+            } catch (e) {
+                return null; // none, or none readable
+            }
+        }
+        // `bytes` with the noted entries merged in, or null where the note is of another
+        // level or there is none.
+        function withNote(bytes) {
+            const note = readNote();
+            const at = tableAt(bytes);
+            if (!note || at < 0 || bytes.length < at + TableBytes || levelSum(bytes, at) !== note.level)
+                return null;
+            const noted = bytes.slice();
+            noted.set(note.table, at);
+            return merge(bytes, noted);
+        }
+        // Notes the table in `bytes`; returns the note written, or null.
+        function note(bytes) {
+            const at = tableAt(bytes);
+            if (at < 0 || bytes.length < at + TableBytes) return null;
+            const table = bytes.subarray(at, at + TableBytes);
+            let text = '';
+            for (let i = 0; i < table.length; ++i) text += String.fromCharCode(table[i]);
+            const written = JSON.stringify({ level: levelSum(bytes, at), table: btoa(text) });
+            try {
+                window.localStorage.setItem(noteKey, written);
+                return written;
+            } catch (e) {
+                return null; // no storage for the page: the database write alone keeps it
+            }
+        }
+        // Once kept: cleared unless another tab has noted its own table since.
+        function clearNote(written) {
+            try {
+                if (written && window.localStorage.getItem(noteKey) === written)
+                    window.localStorage.removeItem(noteKey);
+            } catch (e) {
+                // nothing to clear
+            }
+        }
         Module.vokraKeepScore = () => {
             if (params.has('keys')) return; // a scratch table is never kept
+            // What a note not yet cleared holds (this tab's, or that of a tab closed before
+            // its write ended) goes into this write too, and the note then holds it all.
+            let written = null;
+            if (FS.analyzePath(storedFile).exists) {
+                const merged = withNote(FS.readFile(storedFile));
+                if (merged) FS.writeFile(storedFile, merged);
+                written = note(FS.readFile(storedFile));
+            }
+            const cleared = (error) => {
+                if (!error) clearNote(written);
+            };
             if (!navigator.locks || !IDBFS.getDB) {
-                Module.vokraKeepFiles();
+                Module.vokraKeepFiles(cleared);
                 return;
             }
             navigator.locks.request('vokra-table', () => new Promise((release) => {
@@ -216,9 +288,25 @@
                     const merged = stored && FS.analyzePath(storedFile).exists
                         ? merge(FS.readFile(storedFile), new Uint8Array(stored)) : null;
                     if (merged) FS.writeFile(storedFile, merged);
-                    Module.vokraKeepFiles(() => release());
+                    Module.vokraKeepFiles((error) => {
+                        cleared(error);
+                        release();
+                    });
                 });
             }));
+        };
+        // A table replaced from the menu starts without the scores noted before.
+        Module.vokraForgetNote = () => {
+            try {
+                window.localStorage.removeItem(noteKey);
+            } catch (e) {
+                // nothing to forget
+            }
+        };
+        return {
+            takeNoted() {
+                if (readNote()) Module.vokraKeepScore();
+            },
         };
     }
 
@@ -332,6 +420,7 @@
         setTimeout(() => URL.revokeObjectURL(url), 60000);
     }
     function replaceTable(bytes) {
+        Module.vokraForgetNote();
         FS.writeFile(storedFile, bytes);
         Module.vokraKeepFiles(() => window.location.reload());
     }

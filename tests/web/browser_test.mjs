@@ -1,9 +1,10 @@
 // browser_test.mjs BUILD_WEB NATIVE_GAME: the browser version in Debian's Chromium. A
 // player types a name, plays until caught and presses Space; the score enters the table
-// kept in the browser's storage, and a reload finds it kept. The page's keys stay the
-// game's, sound waits for a key, the picture fits the window sharply, a damaged stored
-// table is handled as natively, and a key-script run shows the very frame the native
-// headless game writes as its screenshot.
+// kept in the browser's storage, and a reload finds it kept, even where the tab is closed
+// at once after the game, before its write to the database has ended. The page's keys
+// stay the game's, sound waits for a key, the picture fits the window sharply, a damaged
+// stored table is handled as natively, and a key-script run shows the very frame the
+// native headless game writes as its screenshot.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, copyFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -420,6 +421,57 @@ try {
         await waitForFirstFrame(after);
         expect((await table(after)) === stored, 'the stored table changed:\n'
                + (await table(after)).split('\n').slice(0, 3).join('\n'));
+        await tabs.close();
+    });
+
+    await check('a score whose tab is closed at once after the game is found on the next visit', async () => {
+        const tabs = await browser.newContext();
+        const a = await tabs.newPage();
+        await a.goto(url + 'index.html?seed=7&mute');
+        await waitForFirstFrame(a);
+        await a.evaluate(enterAndKeep, ['', 0, true]);
+        await a.reload();
+        await waitForFirstFrame(a);
+        // Another tab of the page holds the table's lock, as while it keeps a score of its
+        // own: this tab's write to the browser's storage cannot have ended when it goes.
+        const other = await tabs.newPage();
+        await other.goto(url + 'no-such-page');
+        await other.evaluate(() => new Promise((held) => navigator.locks.request('vokra-table',
+            () => new Promise((release) => {
+                window.releaseTable = release;
+                held();
+            }))));
+        await tap(a, 'KeyW');
+        await waitForState(a, StateEnterName);
+        for (const key of ['KeyG', 'KeyO', 'KeyN', 'KeyE', 'Enter']) await tap(a, key);
+        await waitForState(a, StatePlaying);
+        const arrows = ['ArrowRight', 'ArrowDown', 'ArrowLeft', 'ArrowUp', 'ArrowDown', 'ArrowRight'];
+        const until = Date.now() + 120000;
+        for (let i = 0; (await state(a)) === StatePlaying && Date.now() < until; ++i) {
+            await a.keyboard.down(arrows[i % arrows.length]);
+            await a.waitForTimeout(300 + 70 * (i % 5));
+            await a.keyboard.up(arrows[i % arrows.length]);
+        }
+        expect((await state(a)) === StateGameOver, 'not caught; state ' + (await state(a)));
+        await a.keyboard.down('Space');
+        await a.waitForFunction(() => / gone$/m.test(UTF8ToString(Module._vokra_highscore_text())), null,
+            { polling: 'raf' });
+        await a.close();
+        await other.evaluate(() => window.releaseTable());
+        const b = await tabs.newPage();
+        await b.goto(url + 'index.html?seed=7&mute');
+        await waitForFirstFrame(b);
+        const lines = (await table(b)).split('\n');
+        expect(lines.some((line) => / gone$/.test(line)), 'the score is lost: ' + lines.slice(0, 4).join(' | '));
+        // And that visit keeps it in the browser's database: with the page's other storage
+        // emptied, a visit after it finds it too.
+        await b.waitForFunction(() => (Module.vokraFilesKept || 0) > 0);
+        await b.evaluate(() => window.localStorage.clear());
+        await b.close();
+        const c = await tabs.newPage();
+        await c.goto(url + 'index.html?seed=7&mute');
+        await waitForFirstFrame(c);
+        expect((await table(c)).split('\n').some((line) => / gone$/.test(line)), 'the score went again');
         await tabs.close();
     });
 } finally {
