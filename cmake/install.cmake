@@ -26,8 +26,15 @@ vokra_full_install_path(vokra_full_datadir "${VOKRA_INSTALL_DATADIR}")
 # where the per-user table goes, and an install must never write over a player's scores.
 file(RELATIVE_PATH VOKRA_LEVEL_FROM_BINDIR "${vokra_full_bindir}" "${vokra_full_datadir}/level/SFeld.dat")
 target_compile_definitions(vokra_core PUBLIC VOKRA_INSTALLED_LEVEL="${VOKRA_LEVEL_FROM_BINDIR}")
+# The window module likewise (platform/posix/window_module_posix.cpp).
+set(VOKRA_INSTALL_MODULEDIR "${CMAKE_INSTALL_LIBDIR}/vokra" CACHE STRING
+    "Where the game's window module vokra-sdl.so is installed, relative to the prefix")
+vokra_full_install_path(vokra_full_moduledir "${VOKRA_INSTALL_MODULEDIR}")
+file(RELATIVE_PATH VOKRA_MODULE_FROM_BINDIR "${vokra_full_bindir}" "${vokra_full_moduledir}/vokra-sdl.so")
+target_compile_definitions(vokra_core PRIVATE VOKRA_WINDOW_MODULE_FROM_BINDIR="${VOKRA_MODULE_FROM_BINDIR}")
 
 install(TARGETS vokra vokramap RUNTIME DESTINATION "${VOKRA_INSTALL_BINDIR}")
+install(TARGETS vokra_window LIBRARY DESTINATION "${VOKRA_INSTALL_MODULEDIR}")
 install(FILES res/SFeld.dat DESTINATION "${VOKRA_INSTALL_DATADIR}/level")
 
 install(FILES packaging/vokra.desktop DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")

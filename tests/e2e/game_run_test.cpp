@@ -7,6 +7,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/resources.h"
+#include "support/text_count.h"
 #include "tests/e2e/run_game.h"
 #include "world/data_file.h"
 
@@ -119,6 +120,30 @@ TEST(CommandLine, WithoutADisplayTheGameSaysSoAndNothingElse)
     for (const std::string& line : lines)
         EXPECT_EQ(line.rfind("vokra: ", 0), 0u) << "a line not from the game: " << line;
     EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+}
+
+// The window, its input and its sound are a module the game loads when a window opens
+// (vokra-sdl.so beside it or where it is installed). A copy of the game without it says
+// so in one line and stops as without a display, and plays headless as ever: nothing
+// else needs the module.
+TEST(CommandLine, WithoutTheWindowModuleTheGameSaysSoAndPlaysHeadless)
+{
+    TempDir dir;
+    const std::string alone = dir.File("vokra");
+    std::filesystem::copy_file(VOKRA_BINARY, alone);
+    const GameRun windowed =
+        RunGame(dir, {"--windowed", "--frames", "1", "--data", dir.File("SFeld.dat")},
+                "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", alone);
+    EXPECT_EQ(windowed.status, 1);
+    const std::vector<std::string> lines = Lines(windowed.err);
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.rfind("vokra: ", 0), 0u) << "a line not from the game: " << line;
+    EXPECT_EQ(Occurrences(windowed.err, "vokra: no window: vokra-sdl.so "), 1u) << windowed.err;
+    const GameRun headless =
+        RunGame(dir, {"--headless", "--frames", "60", "--data", dir.File("SFeld.dat")}, "", alone);
+    EXPECT_EQ(headless.status, 0) << headless.err;
+    EXPECT_EQ(headless.err, "");
 }
 
 TEST(HeadlessRun, TheFirstScreenIsTheBackdrop)
