@@ -122,10 +122,12 @@ bool InitGame(Game& game, const Devices& on)
     game.cycle.world.random.Seed(game.settings.seed
                                      ? *game.settings.seed
                                      : static_cast<uint32_t>(game.clock.CalendarSeconds()));
-    LoadPictures(game);
+    // A run that draws only the frames read loads them with the first frame drawn: a
+    // headless run that reads none never decodes a picture.
+    game.picturesDue = true;
+    if (game.shell.options.drawing == FrameDrawing::Every)
+        LoadDuePictures(game);
     game.cycle.player.Init(PlayerFramesPerRow, 0);
-    BuildGlyphTable(game.glyphs, game.tileSheet);
-    game.uiFonts.Build(game.glyphs);
     LoadWorld(game);
     game.tileAnimator.Init(5);
     DefineGameAnimations(game.tileAnimator);
@@ -155,6 +157,17 @@ void LoadPictures(Game& game)
         ApplyColourBlindLook(*game.tileSheet.surface->surface);
     game.backdropImage.LoadImage(game.screen, ResBackdrop, 800, 600);
     game.gameOverImage.LoadImage(game.screen, ResGameOver, 600, 70);
+    ++game.pictureLoads;
+}
+
+void LoadDuePictures(Game& game)
+{
+    if (!game.picturesDue)
+        return;
+    game.picturesDue = false;
+    LoadPictures(game);
+    BuildGlyphTable(game.glyphs, game.tileSheet);
+    game.uiFonts.Build(game.glyphs);
 }
 
 void SetAudio(Game& game, std::unique_ptr<Audio> audio)
@@ -173,6 +186,10 @@ void ApplySoundAndMotionSettings(Game& game)
 
 void ApplyLook(Game& game)
 {
+    if (game.picturesDue) {
+        RepointSheetUsers(game); // the eater's picture as after a load; they load in the look
+        return;
+    }
     if (game.tileSheet.surface == nullptr)
         return; // the first InitGame loads the pictures in the look
     LoadPictures(game);

@@ -209,6 +209,9 @@ struct Game
     uint32_t saveFailedAt = 0;      // ... at this tick count
     ShellState shell;
     std::unique_ptr<FrameMemory> drawn; // made by the first frame drawn
+    // This cycle's pictures are not loaded yet: the first frame drawn loads them.
+    bool picturesDue = false;
+    uint64_t pictureLoads = 0; // how often the pictures were loaded: the drawing sees new ones
 };
 
 bool InitGame(Game& game, const Devices& devices);
@@ -216,6 +219,8 @@ bool InitGame(Game& game, const Devices& devices);
 void BeginNameEntry(Game& game);
 // The four pictures from the executable, each replacing the one loaded before.
 void LoadPictures(Game& game);
+// The pictures of the cycle and the font made from them, where they are due.
+void LoadDuePictures(Game& game);
 void ResetTimers(Game& game);
 // Replaces the sound output; the clips on the old one are let go first (InitGame loads
 // them again on the new one).

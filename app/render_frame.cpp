@@ -98,7 +98,7 @@ struct ShownFrame
     std::optional<GameState> state; // none before the first frame
     bool menu = false;
     bool help = false;
-    const BitmapSurface* pictures[4] = {};
+    uint64_t pictureLoads = 0; // Game::pictureLoads when it was drawn
     const GhostPack* pack = nullptr;
     int32_t scrollOffset = 0;
     std::vector<Rect> listGlyphs;
@@ -848,15 +848,12 @@ void DrawWholeFrame(Game& game)
     DrawOpenMenu(game);
 }
 
+// Counted, not compared by address: a picture loaded anew may well be given the address
+// of the one it replaced.
 bool PicturesChanged(Game& game)
 {
-    const BitmapSurface* now[4] = {game.backdropImage.surface, game.sidebarImage.surface,
-                                   game.tileSheet.surface, game.gameOverImage.surface};
-    bool changed = false;
-    for (int i = 0; i < 4; ++i) {
-        changed = changed || now[i] != game.drawn->shown.pictures[i];
-        game.drawn->shown.pictures[i] = now[i];
-    }
+    const bool changed = game.pictureLoads != game.drawn->shown.pictureLoads;
+    game.drawn->shown.pictureLoads = game.pictureLoads;
     return changed;
 }
 
@@ -879,6 +876,7 @@ void RenderFrame(Game& game)
 {
     if (!game.drawn)
         game.drawn = std::make_unique<FrameMemory>();
+    LoadDuePictures(game);
     const bool pictures = PicturesChanged(game);
     game.drawn->startCue.Follow(game.cycle.gameState, game.appActive, game.clock.Ms());
     // After frames left undrawn the buffer and the view's cache hold an older picture (the

@@ -309,11 +309,12 @@ void ActivateApp(Game& game, bool active)
     // Surfaces in plain memory are never lost; the pictures are loaded anew all the same
     // where the map view has used the backdrop's surface as its scroll cache (it keeps an
     // origin for it then). Before the game has loaded them there is nothing to load anew,
-    // and at the start, just loaded, nothing to load again.
+    // and at the start, just loaded, nothing to load again. Pictures due to be loaded with
+    // the next frame drawn count as loaded: the eater's picture starts again all the same.
     if ((game.backdropImage.surface != nullptr || game.tileSheet.surface != nullptr) &&
-        game.mapView.Cached())
+        game.mapView.Cached() && !game.picturesDue)
         LoadPictures(game);
-    if (game.tileSheet.surface != nullptr)
+    if (game.tileSheet.surface != nullptr || game.picturesDue)
         RepointSheetUsers(game);
     else
         BuildGlyphTable(game.glyphs, game.tileSheet);

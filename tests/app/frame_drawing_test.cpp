@@ -35,6 +35,13 @@ struct Case
     int presented = 1; // the frames the lazy run draws: those read
 };
 
+// In play: the menu's settings screen, its look row changed and both closed again.
+constexpr const char* LookChanged = "300 down F10\n301 up F10\n303 down Down\n304 up Down\n"
+                                    "306 down Return\n307 up Return\n309 down Down\n"
+                                    "310 up Down\n312 down Down\n313 up Down\n"
+                                    "315 down Right\n316 up Right\n318 down Escape\n"
+                                    "319 up Escape\n321 down Escape\n322 up Escape\n";
+
 // cycles: name entry from frame 64, play from 95, game over at 1553, the list at 1680.
 // menu: the menu opens at frame 205; focus: the focus goes at 359 and comes back at 449.
 const Case Cases[] = {
@@ -47,10 +54,13 @@ const Case Cases[] = {
     {"TheHelpPage", "cycles", 40, "20 down F1\n22 up F1\n"},
     {"TheMenuOpenInPlay", "menu", 300},
     {"PausedInTheBackground", "focus", 400},
+    {"TheFrameTheFocusCameBack", "focus", 450},
     {"TheCueAfterTheFocusCameBack", "focus", 490},
     {"ADoubledView", "cycles", 1000, "", Look::Standard, View::Double},
     {"ADoubledGameOver", "cycles", 1600, "", Look::Standard, View::Double},
     {"TheColourBlindLook", "cycles", 1000, "", Look::ColourBlind},
+    {"TheSettingsScreenOpen", "cycles", 317, LookChanged},
+    {"TheLookChangedOnTheSettingsScreen", "cycles", 600, LookChanged},
     // The frame before each F12 press is drawn for its picture, then the exit frame.
     {"ScreenshotsOnTheWay", "cycles", 1700,
      "120 down F12\n121 up F12\n900 down F12\n902 up F12\n1600 down F12\n1601 up F12\n",
