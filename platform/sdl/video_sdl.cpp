@@ -199,8 +199,17 @@ public:
             return false;
         const bool scrolls = scroll != nullptr && presenter->CanScroll(frame);
         std::vector<Rect> sent = changed;
-        if (scroll != nullptr && !scrolls)
+        if (scroll != nullptr && !scrolls) {
+            // The moved area is sent whole: what changed inside it goes with it, not again.
+            const Rect& a = scroll->area;
+            sent.erase(std::remove_if(sent.begin(), sent.end(),
+                                      [&](const Rect& r) {
+                                          return r.left >= a.left && r.top >= a.top &&
+                                                 r.right <= a.right && r.bottom <= a.bottom;
+                                      }),
+                       sent.end());
             sent.push_back(scroll->area);
+        }
         result = Shown(
             [&] { return presenter->ShowLayered(frame, sent, layer, scrolls ? scroll : nullptr); });
         return true;
