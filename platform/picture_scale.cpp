@@ -90,33 +90,34 @@ __attribute__((target("avx2"))) void BlendRowsAvx2(const uint32_t* a, const uint
     }
 }
 
-// Eight picture columns from one load of eight widened frame pixels: each column's pixel
-// and its neighbour are picked out by a lane permutation, then blended with the column's
-// weights in 16-bit lanes, exactly as Blend does.
+// Eight picture columns at a time from one load of eight widened frame pixels each: each
+// column's pixel and its neighbour are picked out by a lane permutation, then blended with
+// the column's weights in 16-bit lanes, exactly as Blend does. The whole run of groups is
+// one call, so the constants stay in registers. Stops at the first group whose pairs do
+// not lie within its eight pixels (a picture hardly larger than the frame) or at `to`.
 template <typename Group>
-__attribute__((target("avx2"))) void StretchGroupAvx2(const uint32_t* wide, const Group& g,
-                                                      uint32_t* out)
+__attribute__((target("avx2"))) void StretchGroupsAvx2(const uint32_t* wide, const Group* groups,
+                                                       uint32_t* out, int32_t& x, int32_t to)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i full = _mm256_set1_epi16(256);
-    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wide + g.base));
-    const __m256i a = _mm256_permutevar8x32_epi32(
-        pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g.from)));
-    const __m256i b = _mm256_permutevar8x32_epi32(
-        pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g.next)));
-    const __m256i wl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g.weightLow));
-    const __m256i wh = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g.weightHigh));
-    const __m256i lo =
-        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero),
-                                                              _mm256_sub_epi16(full, wl)),
-                                           _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), wl)),
-                          8);
-    const __m256i hi =
-        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero),
-                                                              _mm256_sub_epi16(full, wh)),
-                                           _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), wh)),
-                          8);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(lo, hi));
+    for (; x + 8 <= to; x += 8) {
+        const Group& g = groups[x / 8];
+        if (!g.fits)
+            return;
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wide + g.base));
+        const __m256i a = _mm256_permutevar8x32_epi32(
+            pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g.from)));
+        const __m256i b = _mm256_permutevar8x32_epi32(
+            pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g.next)));
+        const __m256i wl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g.weightLow));
+        const __m256i wh = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g.weightHigh));
+        const __m256i lo = BlendLanes8(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero),
+                                       wl, _mm256_sub_epi16(full, wl));
+        const __m256i hi = BlendLanes8(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero),
+                                       wh, _mm256_sub_epi16(full, wh));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(lo, hi));
+    }
 }
 #endif
 
@@ -405,13 +406,9 @@ void SharpScaler::StretchRow(const RowRuns& runs, int32_t left, int32_t right, u
         };
         plain(std::min(right, (left + 7) / 8 * 8));
         while (x + 8 <= right) {
-            const Group& g = groups[static_cast<size_t>(x / 8)];
-            if (!g.fits) {
+            StretchGroupsAvx2(wide, groups.data(), out, x, right);
+            if (x + 8 <= right)
                 plain(x + 8); // a picture hardly larger than the frame
-                continue;
-            }
-            StretchGroupAvx2(wide, g, out + x);
-            x += 8;
         }
     }
 #endif
