@@ -791,16 +791,29 @@ void DrawOpenMenu(Game& game)
         DrawMenuOverlay(game.screen, game.glyphs, game.menuChoice, game.menuPointed);
 }
 
-// The frame drawn from nothing in the game's drawing order, changing no state: what the
-// damage check compares the window with.
-void DrawWholeFrame(Game& game)
+// Whether `sprite`, drawn opaque at (x, y) where `drawn` says the copy was made, wrote
+// every pixel of `area`.
+bool Painted(bool drawn, const Sprite& sprite, int32_t x, int32_t y, const Rect& area)
 {
+    return drawn && x <= area.left && y <= area.top &&
+           x + (sprite.source.right - sprite.source.left) >= area.right &&
+           y + (sprite.source.bottom - sprite.source.top) >= area.bottom;
+}
+
+// The frame drawn from nothing in the game's drawing order, changing no state: what the
+// damage check compares the window with. True when it wrote every pixel of the back
+// buffer with opaque pictures, so that what the buffer held before counts for nothing.
+bool DrawWholeFrame(Game& game)
+{
+    const Rect frame{0, 0, game.screen.backBuffer->Width(), game.screen.backBuffer->Height()};
+    bool everyPixel = false;
     switch (game.helpOpen ? -1 : game.cycle.gameState) {
     case -1:
         DrawHelpPage(game);
         break;
     case StateHighscores:
-        game.backdropImage.Draw(game.screen, 0, 0, Keying::Opaque);
+        everyPixel = Painted(game.backdropImage.Draw(game.screen, 0, 0, Keying::Opaque),
+                             game.backdropImage, 0, 0, frame);
         DrawShownList(game, BoardShown(game));
         DrawListLabel(game);
         DrawMazeLine(game);
@@ -810,7 +823,8 @@ void DrawWholeFrame(Game& game)
         DrawBackdropPrompt(game);
         break;
     case StateEnterName:
-        game.backdropImage.Draw(game.screen, 0, 0, Keying::Opaque);
+        everyPixel = Painted(game.backdropImage.Draw(game.screen, 0, 0, Keying::Opaque),
+                             game.backdropImage, 0, 0, frame);
         DrawTextCentred(game.glyphs, game.screen, EnterNameBox, Text("Enter Name"), Spacing);
         DrawBackdropPrompt(game);
         DrawNameHint(game);
@@ -818,12 +832,16 @@ void DrawWholeFrame(Game& game)
         DrawSaveNotice(game);
         break;
     case StatePlaying:
-    case StateGameOver:
+    case StateGameOver: {
         // The doubling draws the whole view from its middle, over what lies round it.
-        DrawWholeMapView(game.cycle.world, game.screen, game.tileSheet, game.tileAnimator,
-                         ViewDoubled(game) ? DoubledViewMiddle : ViewRect);
+        const bool view =
+            DrawWholeMapView(game.cycle.world, game.screen, game.tileSheet, game.tileAnimator,
+                             ViewDoubled(game) ? DoubledViewMiddle : ViewRect);
         DrawPlayer(game.screen, game.tileSheet, game.cycle.player);
-        game.sidebarImage.Draw(game.screen, SidebarX, 0, Keying::Opaque);
+        const bool sidebar =
+            Painted(game.sidebarImage.Draw(game.screen, SidebarX, 0, Keying::Opaque),
+                    game.sidebarImage, SidebarX, 0, Rect{SidebarX, 0, frame.right, frame.bottom});
+        everyPixel = view && sidebar && frame.right > SidebarX && frame.bottom <= MapViewSize;
         if (game.cycle.ghostPack)
             DrawGhosts(game.screen, game.tileSheet, game.tileAnimator, game.cycle.world,
                        *game.cycle.ghostPack);
@@ -842,10 +860,12 @@ void DrawWholeFrame(Game& game)
         if (game.cycle.gameState == StateGameOver)
             DrawRankLine(game);
         break;
+    }
     default:
         break;
     }
     DrawOpenMenu(game);
+    return everyPixel;
 }
 
 // Counted, not compared by address: a picture loaded anew may well be given the address
@@ -951,6 +971,6 @@ void RenderFrame(Game& game)
     DrawOpenMenu(game);
     if (game.drawn->checkDamage)
         game.drawn->damageCheck.Verify(
-            game.screen, [&game] { DrawWholeFrame(game); }, game.frameNumber);
+            game.screen, [&game] { return DrawWholeFrame(game); }, game.frameNumber);
     game.screen.Present();
 }

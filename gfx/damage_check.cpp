@@ -37,7 +37,7 @@ bool DamageCheck::Wanted()
     return DebugSwitch("VOKRA_DAMAGE_CHECK");
 }
 
-int64_t DamageCheck::Verify(ScreenDevice& screen, const std::function<void()>& drawWhole,
+int64_t DamageCheck::Verify(ScreenDevice& screen, const std::function<bool()>& drawWhole,
                             int64_t frame)
 {
     if (!screen.backBuffer)
@@ -58,16 +58,36 @@ int64_t DamageCheck::Verify(ScreenDevice& screen, const std::function<void()>& d
     const std::vector<Rect> sent =
         screen.NeedsWholeFrame() ? std::vector<Rect>{Rect{0, 0, w, h}} : screen.damage.Merged();
     for (const Rect& r : sent) {
-        shown->Copy(r.left, r.top, &back, r, Keying::Opaque);
         const Rect in = layer != nullptr ? Intersection(r, layer->Area()) : Rect{};
-        if (!IsEmpty(in))
-            layer->DrawRows(in, shown->Row(in.top) + in.left, shown->Width());
+        if (IsEmpty(in)) {
+            shown->Copy(r.left, r.top, &back, r, Keying::Opaque);
+            continue;
+        }
+        // The layer writes every pixel of its part: only the rest comes from the buffer.
+        if (layer->Drawable()) {
+            for (const Rect& band :
+                 {Rect{r.left, r.top, r.right, in.top}, Rect{r.left, in.bottom, r.right, r.bottom},
+                  Rect{r.left, in.top, in.left, in.bottom},
+                  Rect{in.right, in.top, r.right, in.bottom}})
+                if (!IsEmpty(band))
+                    shown->Copy(band.left, band.top, &back, band, Keying::Opaque);
+        } else {
+            shown->Copy(r.left, r.top, &back, r, Keying::Opaque);
+        }
+        layer->DrawRows(in, shown->Row(in.top) + in.left, shown->Width());
     }
 
-    CopyWhole(*drawn, back);
+    // The frame is set aside by trading the two buffers' pixels. A whole frame that wrote
+    // every pixel needs nothing more; one that did not is drawn once more over a copy of
+    // the frame, whose pixels it leaves.
+    back.SwapPixels(*drawn);
     const size_t damageBefore = screen.damage.Size();
     screen.SuspendLayer();
-    drawWhole();
+    if (!drawWhole()) {
+        CopyWhole(back, *drawn);
+        screen.damage.Truncate(damageBefore);
+        drawWhole();
+    }
     screen.ResumeLayer();
     screen.damage.Truncate(damageBefore);
 

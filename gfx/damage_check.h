@@ -19,9 +19,11 @@ public:
     static bool Wanted();
 
     // Call after a frame is drawn and before it is presented. `drawWhole` draws the same
-    // frame into the back buffer from nothing, changing no state of the game. The back
-    // buffer and the damage are as before afterwards. Returns the pixels that differ.
-    int64_t Verify(ScreenDevice& screen, const std::function<void()>& drawWhole, int64_t frame);
+    // frame into the back buffer from nothing, changing no state of the game, and says
+    // whether it wrote every pixel with opaque pictures (then what the buffer held counts
+    // for nothing; otherwise the pixels it left are the frame's). The back buffer and the
+    // damage are as before afterwards. Returns the pixels that differ.
+    int64_t Verify(ScreenDevice& screen, const std::function<bool()>& drawWhole, int64_t frame);
     int64_t FaultyFrames() const { return faultyFrames; }
 
 private:

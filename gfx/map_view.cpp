@@ -99,10 +99,11 @@ void DrawAllTiles(const World& world, Origin origin, ScreenDevice& screen, const
 // blits straight (no layer in between): each row gets its tile pieces in turn instead of
 // a blit of ten rows for each of the 3721 tiles. A piece the sheet does not hold leaves
 // its pixels, as the refused blit does. The damage is `part`, which the tiles' rectangles
-// cover together.
-void DrawAllTilesByRows(const World& world, Origin origin, Surface& back, DamageList& damage,
+// cover together. True when every piece was drawn.
+bool DrawAllTilesByRows(const World& world, Origin origin, Surface& back, DamageList& damage,
                         const Surface& tiles, const TileAnimator& animator, const Rect& part)
 {
+    bool everyPiece = true;
     const int32_t tx0 = static_cast<int32_t>(origin.x / TileSize);
     const int32_t ty0 = static_cast<int32_t>(origin.y / TileSize);
     const int32_t offsetX = static_cast<int32_t>(origin.x % TileSize);
@@ -136,6 +137,7 @@ void DrawAllTilesByRows(const World& world, Origin origin, Surface& back, Damage
             const Rect shown{cell.left + first[c], cell.top + firstRow, cell.left + end[c],
                              cell.top + endRow};
             cellPixels[c] = tiles.Holds(shown) ? tiles.Row(cell.top) + cell.left : nullptr;
+            everyPiece = everyPiece && cellPixels[c] != nullptr;
         }
         for (int32_t r = firstRow; r < endRow; ++r) {
             uint16_t* row = back.Row(top + r);
@@ -152,6 +154,7 @@ void DrawAllTilesByRows(const World& world, Origin origin, Surface& back, Damage
         }
     }
     damage.Add(part);
+    return everyPiece;
 }
 
 // The cache as a ring of the view's square: view pixel (x, y) is kept at cache pixel
@@ -274,23 +277,24 @@ void DrawTile(const World& world, ScreenDevice& screen, const Sprite& sheet,
         DrawTileFrom(world, OriginOf(world), screen, sheet, animator, tx, ty);
 }
 
-void DrawWholeMapView(const World& world, ScreenDevice& screen, const Sprite& sheet,
+bool DrawWholeMapView(const World& world, ScreenDevice& screen, const Sprite& sheet,
                       const TileAnimator& animator, const Rect& part)
 {
     const Rect cut = Intersection(part, ViewClip);
     if (IsEmpty(cut))
-        return;
+        return false;
     // Tiles wrap by themselves; the origin need not be reduced (it is never negative).
     if (!HasMap(world) || world.viewX < 0 || world.viewY < 0)
-        return;
+        return false;
     Surface* back = screen.BackBufferTakingBlits();
     const Surface* tiles =
         sheet.surface != nullptr && sheet.surface->surface ? sheet.surface->surface.get() : nullptr;
     if (back != nullptr && tiles != nullptr && back->Width() >= MapViewSize &&
         back->Height() >= MapViewSize)
-        DrawAllTilesByRows(world, OriginOf(world), *back, screen.damage, *tiles, animator, cut);
-    else
-        DrawAllTiles(world, OriginOf(world), screen, sheet, animator, cut);
+        return DrawAllTilesByRows(world, OriginOf(world), *back, screen.damage, *tiles, animator,
+                                  cut);
+    DrawAllTiles(world, OriginOf(world), screen, sheet, animator, cut);
+    return false; // not told
 }
 
 namespace {

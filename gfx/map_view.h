@@ -84,8 +84,9 @@ private:
 };
 // Draws every tile of the view from the world as it stands, touching neither the cache
 // nor the world: the picture MapView::Render must produce. With `part`, only the pixels
-// inside that rectangle of the view.
-void DrawWholeMapView(const World& world, ScreenDevice& screen, const Sprite& sheet,
+// inside that rectangle of the view. True when it is known to have written every pixel
+// of the part (false: perhaps not).
+bool DrawWholeMapView(const World& world, ScreenDevice& screen, const Sprite& sheet,
                       const TileAnimator& animator,
                       const Rect& part = Rect{0, 0, MapViewSize, MapViewSize});
 // Draws tile (tx, ty), which may lie beyond the world's edge, at its view position.

@@ -8,8 +8,7 @@ void FrameLayer::DrawRows(const Rect& part, uint16_t* to, int32_t pitch) const
 {
     const Rect cut{std::max(part.left, 0), std::max(part.top, 0), std::min(part.right, size),
                    std::min(part.bottom, size)};
-    if (ring == nullptr || cut.right <= cut.left || cut.bottom <= cut.top || ring->Width() < size ||
-        ring->Height() < size)
+    if (!Drawable() || cut.right <= cut.left || cut.bottom <= cut.top)
         return;
     const auto at = [&](int32_t x, int32_t y) {
         return to + static_cast<ptrdiff_t>(y - part.top) * pitch + (x - part.left);

@@ -30,6 +30,12 @@ struct FrameLayer
     std::vector<LayerPicture> pictures; // each lies wholly inside the layer
 
     Rect Area() const { return Rect{0, 0, size, size}; }
+    // Whether the ring holds the whole square, so that DrawRows writes every pixel of a
+    // part (without it, it writes none).
+    bool Drawable() const
+    {
+        return ring != nullptr && size > 0 && ring->Width() >= size && ring->Height() >= size;
+    }
     // The ring pixel that frame pixel (x, y) of the area shows under the pictures, and in
     // `run` how many pixels of the row follow it in the ring before it wraps.
     const uint16_t* RingPixels(int32_t x, int32_t y, int32_t& run) const

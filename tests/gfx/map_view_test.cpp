@@ -618,7 +618,8 @@ TEST(MapView, TheWholeViewDrawnFromNothingMatchesThePlainRenderer)
             rig.world.viewX = o.x;
             rig.world.viewY = o.y;
             rig.Back().Fill(Junk);
-            DrawWholeMapView(rig.world, rig.screen, rig.sheet, rig.animator);
+            EXPECT_TRUE(DrawWholeMapView(rig.world, rig.screen, rig.sheet, rig.animator))
+                << "every pixel drawn";
             EXPECT_EQ(rig.ViewMismatch(), "")
                 << size.width << "x" << size.height << " from (" << o.x << ", " << o.y << ")";
             for (int32_t y = 0; y < 600; ++y)
@@ -627,7 +628,8 @@ TEST(MapView, TheWholeViewDrawnFromNothingMatchesThePlainRenderer)
             // nothing round it.
             const Surface whole = Reference(rig.world, rig.animator);
             rig.Back().Fill(Junk);
-            DrawWholeMapView(rig.world, rig.screen, rig.sheet, rig.animator, DoubledViewMiddle);
+            EXPECT_TRUE(DrawWholeMapView(rig.world, rig.screen, rig.sheet, rig.animator,
+                                         DoubledViewMiddle));
             int32_t wrong = 0;
             for (int32_t y = 0; y < 600; ++y)
                 for (int32_t x = 0; x < 800; ++x) {
@@ -638,6 +640,23 @@ TEST(MapView, TheWholeViewDrawnFromNothingMatchesThePlainRenderer)
                                 << o.y << "), the middle only";
         }
     }
+}
+
+// A sheet that lacks cells the map shows: their pieces are left as they were (the blit
+// of such a cell is refused), and the view does not claim every pixel.
+TEST(MapView, AWholeViewFromASheetWithoutSomeCellsSaysSo)
+{
+    MapViewRig rig(200, 200);
+    rig.FillVaried();
+    rig.sheetSurface.surface = std::make_unique<Surface>(600, 300); // cells 0..1799 only
+    rig.world.viewX = 1400; // where the map shows cells from 1800 on
+    rig.world.viewY = 1400;
+    rig.Back().Fill(Junk);
+    EXPECT_FALSE(DrawWholeMapView(rig.world, rig.screen, rig.sheet, rig.animator));
+    int32_t left = 0;
+    for (int32_t y = 0; y < 600; ++y)
+        left += static_cast<int32_t>(std::count(rig.Back().Row(y), rig.Back().Row(y) + 600, Junk));
+    EXPECT_GT(left, 0);
 }
 
 // The doubling the damage check's whole frame does within the back buffer gives the
