@@ -4,7 +4,6 @@
 #include "platform/pad.h"
 
 #include <array>
-#include <cctype>
 #include <cstring>
 
 namespace {
@@ -44,12 +43,18 @@ constexpr NamedButton namedButtons[] = {
     {"Pad Right Shoulder", PadRightShoulder},
 };
 
+// Key names are ASCII: folded here, not by the C library's tolower, which a replay
+// called a few hundred times for every line of its recording.
+char Folded(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 bool SameIgnoringCase(const std::string& a, const char* b)
 {
     size_t i = 0;
     for (; i < a.size() && b[i] != '\0'; ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
+        if (Folded(a[i]) != Folded(b[i]))
             return false;
     }
     return i == a.size() && b[i] == '\0';

@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 
 #include "platform/clock.h"
 
@@ -58,6 +57,17 @@ bool ParseNumber(const std::string& text, size_t digits, uint64_t max, uint64_t&
     return value <= max;
 }
 
+// The next word of `text` from `at` on, as a stream's `>>` reads one (words part at the
+// C locale's white space); `at` moves past it. A string stream for every line cost a
+// long recording's replay a tenth of its CPU in setting up its locale.
+std::string NextWord(const std::string& text, size_t& at)
+{
+    constexpr const char* space = " \t\n\v\f\r";
+    const size_t start = std::min(text.find_first_not_of(space, at), text.size());
+    at = std::min(text.find_first_of(space, start), text.size());
+    return text.substr(start, at - start);
+}
+
 std::string Trimmed(const std::string& text)
 {
     const size_t start = text.find_first_not_of(" \t");
@@ -93,12 +103,11 @@ std::string Shown(const std::string& text)
 // One "FRAME WORD ..." line; false with the reason in `error`.
 bool ParseLine(const std::string& line, ScriptEvent& e, std::string& error)
 {
-    std::istringstream fields(line);
-    std::string frameText, action;
-    fields >> frameText >> action;
-    std::string rest;
-    std::getline(fields, rest);
-    rest = Trimmed(rest);
+    size_t at = 0;
+    const std::string frameText = NextWord(line, at);
+    const std::string action = NextWord(line, at);
+    // The rest of the line after the action, without its surrounding blanks.
+    const std::string rest = Trimmed(line.substr(at, line.find('\n', at) - at));
 
     if (!AllDigits(frameText) || frameText.size() > 12) {
         error = "expected a frame number, got \"" + Shown(frameText) + "\"";
@@ -123,9 +132,10 @@ bool ParseLine(const std::string& line, ScriptEvent& e, std::string& error)
         return true;
     };
     if (action == "stick") {
-        std::istringstream axes(rest);
-        std::string x, y, extra;
-        axes >> x >> y >> extra;
+        size_t axis = 0;
+        const std::string x = NextWord(rest, axis);
+        const std::string y = NextWord(rest, axis);
+        const std::string extra = NextWord(rest, axis);
         if (!ParseAxis(x, e.stickX) || !ParseAxis(y, e.stickY) || !extra.empty()) {
             error = "expected a stick position X Y, each from -32768 to 32767, got \"" +
                     Shown(rest) + "\"";
@@ -154,9 +164,10 @@ bool ParseLine(const std::string& line, ScriptEvent& e, std::string& error)
         }
         e.action = rest == "out" ? ScriptAction::FocusOut : ScriptAction::FocusIn;
     } else if (action == "mouse" || action == "click") {
-        std::istringstream at(rest);
-        std::string x, y, extra;
-        at >> x >> y >> extra;
+        size_t pixel = 0;
+        const std::string x = NextWord(rest, pixel);
+        const std::string y = NextWord(rest, pixel);
+        const std::string extra = NextWord(rest, pixel);
         if (!ParsePixel(x, e.x) || !ParsePixel(y, e.y) || !extra.empty()) {
             error = "expected a pointer position X Y in frame pixels, got \"" + Shown(rest) + "\"";
             return false;
