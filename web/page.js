@@ -163,7 +163,8 @@
     // page's synchronous storage (localStorage: its entries and which level they are of),
     // and the note is cleared once a write to the database that holds it has ended. The
     // next visit merges a note it finds into the table it reads, before its game reads it,
-    // and keeps that. Returns `takeNoted`, which does so, for a game on the stored table.
+    // and keeps that. Returns `takeNoted`, which does so (and puts noted runs back into
+    // the world board's outbox), for a game on the stored table.
     function keepScoresOfOtherTabs() {
         const TableEntries = 100, EntryBytes = 24;
         const tableAt = (bytes) =>
@@ -242,14 +243,19 @@
             noted.set(note.table, at);
             return merge(bytes, noted);
         }
+        function base64(bytes) {
+            let text = '';
+            for (let i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
+            return btoa(text);
+        }
         // Notes the table in `bytes`; returns the note written, or null.
         function note(bytes) {
             const at = tableAt(bytes);
             if (at < 0 || bytes.length < at + TableBytes) return null;
-            const table = bytes.subarray(at, at + TableBytes);
-            let text = '';
-            for (let i = 0; i < table.length; ++i) text += String.fromCharCode(table[i]);
-            const written = JSON.stringify({ level: levelSum(bytes, at), table: btoa(text) });
+            const written = JSON.stringify({
+                level: levelSum(bytes, at),
+                table: base64(bytes.subarray(at, at + TableBytes)),
+            });
             try {
                 window.localStorage.setItem(noteKey, written);
                 return written;
@@ -266,6 +272,68 @@
                 // nothing to clear
             }
         }
+        // The world board's outbox likewise: each run in it is noted on its own (its
+        // bytes under its name) until a write to the database that holds it has ended, or
+        // until this tab has sent it; the next visit puts a noted run its outbox lacks back
+        // in, to be sent then (a run sent twice is kept once by the board).
+        const outboxDir = storedDir + '/outbox', runNote = 'vokra-unkept-run/';
+        const notedRuns = new Set(); // the runs this tab has noted and not yet cleared
+        function outboxRuns() {
+            return FS.analyzePath(outboxDir).exists
+                ? FS.readdir(outboxDir).filter((name) => /^[0-9a-f-]+\.run$/.test(name)) : [];
+        }
+        function forgetRun(name) {
+            notedRuns.delete(name);
+            try {
+                window.localStorage.removeItem(runNote + name);
+            } catch (e) {
+                // nothing to forget
+            }
+        }
+        // Notes the runs of the outbox and forgets those gone from it; returns the noted.
+        function noteRuns() {
+            const present = outboxRuns();
+            for (const name of Array.from(notedRuns))
+                if (present.indexOf(name) < 0) forgetRun(name); // sent, or refused for good
+            for (const name of present) {
+                if (notedRuns.has(name)) continue;
+                try {
+                    window.localStorage.setItem(runNote + name, base64(FS.readFile(outboxDir + '/' + name)));
+                    notedRuns.add(name);
+                } catch (e) {
+                    // too large for the page's storage, or none: the database write alone keeps it
+                }
+            }
+            return Array.from(notedRuns);
+        }
+        // The noted runs the outbox lacks, put back; true if there were any noted.
+        function takeRuns() {
+            const names = [];
+            try {
+                for (let i = 0; i < window.localStorage.length; ++i) {
+                    const key = window.localStorage.key(i);
+                    if (key && key.indexOf(runNote) === 0) names.push(key.slice(runNote.length));
+                }
+            } catch (e) {
+                return false;
+            }
+            const present = outboxRuns();
+            for (const name of names) {
+                if (!/^[0-9a-f-]+\.run$/.test(name)) continue;
+                notedRuns.add(name); // cleared once this tab has kept it
+                if (present.indexOf(name) >= 0) continue;
+                try {
+                    const text = atob(window.localStorage.getItem(runNote + name));
+                    const bytes = Uint8Array.from(text, (c) => c.charCodeAt(0));
+                    if (!FS.analyzePath(outboxDir).exists) FS.mkdir(outboxDir, 0o700);
+                    FS.writeFile(outboxDir + '/' + name, bytes);
+                    FS.chmod(outboxDir + '/' + name, 0o600);
+                } catch (e) {
+                    forgetRun(name); // not readable: nothing to put back
+                }
+            }
+            return notedRuns.size > 0;
+        }
         Module.vokraKeepScore = () => {
             if (params.has('keys')) return; // a scratch table is never kept
             // What a note not yet cleared holds (this tab's, or that of a tab closed before
@@ -276,8 +344,11 @@
                 if (merged) FS.writeFile(storedFile, merged);
                 written = note(FS.readFile(storedFile));
             }
+            const runs = noteRuns();
             const cleared = (error) => {
-                if (!error) clearNote(written);
+                if (error) return;
+                clearNote(written);
+                for (const name of runs) forgetRun(name);
             };
             if (!navigator.locks || !IDBFS.getDB) {
                 Module.vokraKeepFiles(cleared);
@@ -305,7 +376,8 @@
         };
         return {
             takeNoted() {
-                if (readNote()) Module.vokraKeepScore();
+                const runsBack = takeRuns();
+                if (runsBack || readNote()) Module.vokraKeepScore();
             },
         };
     }

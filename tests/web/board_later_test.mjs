@@ -8,23 +8,12 @@ import { createServer, request as httpRequest } from 'node:http';
 import { readFileSync } from 'node:fs';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { runAlone, servePage, startBoard, startBrowser } from './page_support.mjs';
+import { freePort, runAlone, servePage, startBoard, startBrowser } from './page_support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const buildWeb = resolve(process.argv[2] || join(here, '../../build-web'));
 const boardProgram = resolve(process.argv[3] || join(here, '../../build/vokra-board'));
 const level = join(here, '../../res/SFeld.dat');
-
-// A port nothing listens on now, for the board that is started later.
-function freePort() {
-    return new Promise((done) => {
-        const probe = createServer();
-        probe.listen(0, '127.0.0.1', () => {
-            const { port } = probe.address();
-            probe.close(() => done(port));
-        });
-    });
-}
 
 // Passes a request on to 127.0.0.1:port; with nothing there, the page's connection is
 // dropped, as when there is no network.

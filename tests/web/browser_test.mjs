@@ -10,7 +10,7 @@ import { mkdtempSync, readFileSync, copyFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { checkList, expect, servePage, startBrowser, waitForFirstFrame, decodePng, decodeBmp } from './page_support.mjs';
+import { checkList, expect, freePort, servePage, startBrowser, waitForFirstFrame, decodePng, decodeBmp } from './page_support.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const buildWeb = resolve(process.argv[2] || join(here, '../../build-web'));
@@ -40,6 +40,19 @@ async function tap(page, key) {
     await page.waitForTimeout(60);
     await page.keyboard.up(key);
     await page.waitForTimeout(60);
+}
+
+// Steers with the arrow keys in a changing rhythm until the game is over (for two minutes
+// at the most).
+async function steerUntilCaught(page) {
+    const arrows = ['ArrowRight', 'ArrowDown', 'ArrowLeft', 'ArrowUp', 'ArrowDown', 'ArrowRight'];
+    const until = Date.now() + 120000;
+    for (let i = 0; (await state(page)) === StatePlaying && Date.now() < until; ++i) {
+        await page.keyboard.down(arrows[i % arrows.length]);
+        await page.waitForTimeout(300 + 70 * (i % 5));
+        await page.keyboard.up(arrows[i % arrows.length]);
+    }
+    expect((await state(page)) === StateGameOver, 'not caught; state ' + (await state(page)));
 }
 
 // The stored data file replaced by `bytes` (a function run in the page), kept, reloaded.
@@ -167,16 +180,7 @@ try {
         expect(wiring === 'clip > volume, volume > switch', 'the clip is wired ' + wiring);
     });
 
-    await check('the player is caught while steering with the arrow keys', async () => {
-        const arrows = ['ArrowRight', 'ArrowDown', 'ArrowLeft', 'ArrowUp', 'ArrowDown', 'ArrowRight'];
-        const until = Date.now() + 120000;
-        for (let i = 0; (await state(page)) === StatePlaying && Date.now() < until; ++i) {
-            await page.keyboard.down(arrows[i % arrows.length]);
-            await page.waitForTimeout(300 + 70 * (i % 5));
-            await page.keyboard.up(arrows[i % arrows.length]);
-        }
-        expect((await state(page)) === StateGameOver, 'not caught; state ' + (await state(page)));
-    });
+    await check('the player is caught while steering with the arrow keys', () => steerUntilCaught(page));
 
     let keptBeforeSpace = 0;
     await check('arrow keys, Space and Backspace neither scroll nor navigate the page', async () => {
@@ -424,10 +428,15 @@ try {
         await tabs.close();
     });
 
-    await check('a score whose tab is closed at once after the game is found on the next visit', async () => {
+    await check('a score whose tab is closed at once after the game is found on the next visit, in the table and in the outbox for the world board', async () => {
         const tabs = await browser.newContext();
+        // With a world board that is down, the run waits in the outbox.
+        const address = url + 'index.html?seed=7&mute&share&board='
+            + encodeURIComponent('http://127.0.0.1:' + (await freePort()));
+        const runs = (tab) => tab.evaluate(() => (FS.analyzePath('/save/outbox').exists
+            ? FS.readdir('/save/outbox') : []).filter((name) => name.endsWith('.run')).join(' '));
         const a = await tabs.newPage();
-        await a.goto(url + 'index.html?seed=7&mute');
+        await a.goto(address);
         await waitForFirstFrame(a);
         await a.evaluate(enterAndKeep, ['', 0, true]);
         await a.reload();
@@ -445,33 +454,31 @@ try {
         await waitForState(a, StateEnterName);
         for (const key of ['KeyG', 'KeyO', 'KeyN', 'KeyE', 'Enter']) await tap(a, key);
         await waitForState(a, StatePlaying);
-        const arrows = ['ArrowRight', 'ArrowDown', 'ArrowLeft', 'ArrowUp', 'ArrowDown', 'ArrowRight'];
-        const until = Date.now() + 120000;
-        for (let i = 0; (await state(a)) === StatePlaying && Date.now() < until; ++i) {
-            await a.keyboard.down(arrows[i % arrows.length]);
-            await a.waitForTimeout(300 + 70 * (i % 5));
-            await a.keyboard.up(arrows[i % arrows.length]);
-        }
-        expect((await state(a)) === StateGameOver, 'not caught; state ' + (await state(a)));
+        await steerUntilCaught(a);
+        await a.waitForFunction(() => FS.analyzePath('/save/outbox').exists
+            && FS.readdir('/save/outbox').some((name) => name.endsWith('.run')));
+        const run = await runs(a);
         await a.keyboard.down('Space');
         await a.waitForFunction(() => / gone$/m.test(UTF8ToString(Module._vokra_highscore_text())), null,
             { polling: 'raf' });
         await a.close();
         await other.evaluate(() => window.releaseTable());
         const b = await tabs.newPage();
-        await b.goto(url + 'index.html?seed=7&mute');
+        await b.goto(address);
         await waitForFirstFrame(b);
         const lines = (await table(b)).split('\n');
         expect(lines.some((line) => / gone$/.test(line)), 'the score is lost: ' + lines.slice(0, 4).join(' | '));
-        // And that visit keeps it in the browser's database: with the page's other storage
-        // emptied, a visit after it finds it too.
+        expect((await runs(b)) === run, `the outbox holds "${await runs(b)}", not the run ${run}`);
+        // And that visit keeps them in the browser's database: with the page's other
+        // storage emptied, a visit after it finds them too.
         await b.waitForFunction(() => (Module.vokraFilesKept || 0) > 0);
         await b.evaluate(() => window.localStorage.clear());
         await b.close();
         const c = await tabs.newPage();
-        await c.goto(url + 'index.html?seed=7&mute');
+        await c.goto(address);
         await waitForFirstFrame(c);
         expect((await table(c)).split('\n').some((line) => / gone$/.test(line)), 'the score went again');
+        expect((await runs(c)) === run, `the run went again: the outbox holds "${await runs(c)}"`);
         await tabs.close();
     });
 } finally {

@@ -74,6 +74,17 @@ export async function runAlone(prefix, body) {
     process.exit(status);
 }
 
+// A port on 127.0.0.1 nothing listens on now: for a board that is down, or started later.
+export function freePort() {
+    return new Promise((done) => {
+        const probe = createServer();
+        probe.listen(0, '127.0.0.1', () => {
+            const { port } = probe.address();
+            probe.close(() => done(port));
+        });
+    });
+}
+
 // The world board (vokra-board) on 127.0.0.1 at `port` (any free one unless given), with
 // a SQLite database and its state in `work`, taking runs without tickets, serving the
 // browser build in `web` under /play/ when given, with `args` after its own; resolves to
