@@ -90,6 +90,36 @@ __attribute__((target("avx2"))) void BlendRowsAvx2(const uint32_t* a, const uint
     }
 }
 
+// A row of RGB565 pixels widened sixteen at a time, exactly as WidenRow32 widens them: each
+// channel by bit replication in 16-bit lanes, the lanes interleaved into 32-bit pixels
+// (within each 128-bit half), the halves put back in order.
+template <bool RedHigh>
+__attribute__((target("avx2"))) void WidenRowAvx2(const uint16_t* from, int32_t width, uint32_t* to)
+{
+    const __m256i low5 = _mm256_set1_epi16(31);
+    const __m256i low6 = _mm256_set1_epi16(63);
+    const __m256i alpha = _mm256_set1_epi16(static_cast<short>(0xFF00));
+    int32_t x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + x));
+        const __m256i r5 = _mm256_srli_epi16(p, 11);
+        const __m256i g6 = _mm256_and_si256(_mm256_srli_epi16(p, 5), low6);
+        const __m256i b5 = _mm256_and_si256(p, low5);
+        const __m256i r = _mm256_or_si256(_mm256_slli_epi16(r5, 3), _mm256_srli_epi16(r5, 2));
+        const __m256i g = _mm256_or_si256(_mm256_slli_epi16(g6, 2), _mm256_srli_epi16(g6, 4));
+        const __m256i b = _mm256_or_si256(_mm256_slli_epi16(b5, 3), _mm256_srli_epi16(b5, 2));
+        const __m256i lo = _mm256_or_si256(_mm256_slli_epi16(g, 8), RedHigh ? b : r);
+        const __m256i hi = _mm256_or_si256(alpha, RedHigh ? r : b);
+        const __m256i first = _mm256_unpacklo_epi16(lo, hi);  // pixels 0-3 | 8-11
+        const __m256i second = _mm256_unpackhi_epi16(lo, hi); // pixels 4-7 | 12-15
+        auto* out = reinterpret_cast<__m256i*>(to + x);
+        _mm256_storeu_si256(out, _mm256_permute2x128_si256(first, second, 0x20));
+        _mm256_storeu_si256(out + 1, _mm256_permute2x128_si256(first, second, 0x31));
+    }
+    for (; x < width; ++x)
+        to[x] = RedHigh ? Xrgb(from[x]) : Xbgr(from[x]);
+}
+
 // Eight picture columns at a time from one load of eight widened frame pixels each: each
 // column's pixel and its neighbour are picked out by a lane permutation, then blended with
 // the column's weights in 16-bit lanes, exactly as Blend does. The whole run of groups is
@@ -389,6 +419,15 @@ void SharpScaler::StretchRow(const RowRuns& runs, int32_t left, int32_t right, u
     // Only the frame columns this span reads are widened.
     for (int32_t i = 0; i < runs.n; ++i) {
         const RowRuns::Run& r = runs.run[i];
+#if defined(VOKRA_SCALER_AVX2) && defined(__SSE2__)
+        if (path == ScalerPath::Avx2) {
+            if (redLow)
+                WidenRowAvx2<false>(r.from, r.count, wide + r.at);
+            else
+                WidenRowAvx2<true>(r.from, r.count, wide + r.at);
+            continue;
+        }
+#endif
         if (redLow)
             WidenRow32<false>(r.from, r.count, wide + r.at, false);
         else
