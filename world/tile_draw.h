@@ -2,6 +2,7 @@
 // ghost's place. A draw is x then y; the first drawn tile that fits is taken.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "world/random.h"
@@ -38,17 +39,21 @@ TileDraw DrawTile(Random& random, int32_t width, int32_t height, const Fits& fit
     }
     int32_t x = random.Next() % width;
     int32_t y = random.Next() % height;
-    for (int64_t left = int64_t(width) * height; left > 0; --left) {
-        if (fits(x, y)) {
-            tx = x;
-            ty = y;
-            return TileDraw::Scanned;
-        }
-        if (++x == width) {
-            x = 0;
-            if (++y == height)
-                y = 0;
-        }
+    // Row by row: the rest of the row from x on, then each next row from its start (the
+    // last one up to where the scan began), so that the tests along a row are a loop of
+    // their own.
+    for (int64_t left = int64_t(width) * height; left > 0;) {
+        const int32_t end = static_cast<int32_t>(std::min<int64_t>(width, x + left));
+        left -= end - x;
+        for (; x < end; ++x)
+            if (fits(x, y)) {
+                tx = x;
+                ty = y;
+                return TileDraw::Scanned;
+            }
+        x = 0;
+        if (++y == height)
+            y = 0;
     }
     return TileDraw::None;
 }

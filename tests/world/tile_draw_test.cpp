@@ -86,6 +86,31 @@ TEST(TileDraw, AfterTheBoundTheTilesAreScannedFromADrawnStart)
     }
 }
 
+// The scan goes on along the start's row, row after row, and wraps round the map: the
+// tile just before its start is the last one it looks at.
+TEST(TileDraw, TheScanReachesTheTileBeforeItsStartLast)
+{
+    Random random;
+    random.Seed(77);
+    for (int32_t i = 0; i < 2 * RandomTileDraws; ++i)
+        random.Next();
+    const int32_t startX = random.Next() % 3000;
+    const int32_t startY = random.Next() % 2000;
+    const int32_t lastX = startX > 0 ? startX - 1 : 2999;
+    const int32_t lastY = startX > 0 ? startY : (startY > 0 ? startY - 1 : 1999);
+    int64_t asked = 0;
+    const auto fits = [&](int32_t x, int32_t y) {
+        ++asked;
+        return x == lastX && y == lastY;
+    };
+    random.Seed(77);
+    int32_t tx = -1, ty = -1;
+    ASSERT_EQ(DrawTile(random, 3000, 2000, fits, tx, ty), TileDraw::Scanned);
+    EXPECT_EQ(tx, lastX);
+    EXPECT_EQ(ty, lastY);
+    EXPECT_EQ(asked, RandomTileDraws + int64_t(3000) * 2000);
+}
+
 TEST(TileDraw, AWorldWithoutTilesDrawsNothing)
 {
     Random random;
