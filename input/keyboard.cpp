@@ -112,10 +112,12 @@ void Keyboard::Feed(const InputFrame& frame)
 void Keyboard::Poll(bool padTypesSpace)
 {
     uint8_t state[KeyCount];
+    // A swallowed key counts again once it was let go. Written without a branch, so that
+    // the loop goes many keys at a time.
     for (int k = 0; k < KeyCount; ++k) {
-        if (swallowedKeys[k] != 0 && keysDown[k] == 0)
-            swallowedKeys[k] = 0;
-        state[k] = swallowedKeys[k] != 0 ? 0 : keysDown[k] | keysPressed[k];
+        const uint8_t swallowed = keysDown[k] != 0 ? swallowedKeys[k] : 0;
+        swallowedKeys[k] = swallowed;
+        state[k] = swallowed != 0 ? 0 : static_cast<uint8_t>(keysDown[k] | keysPressed[k]);
     }
     for (uint8_t& p : keysPressed)
         p = 0;

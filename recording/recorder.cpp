@@ -194,9 +194,17 @@ void Recorder::Input(int64_t frame, const InputFrame& in)
             break;
         }
     }
-    for (int k = 0; k < KeyCount; ++k)
-        if (down[k] != 0 && in.keysDown[k] == 0)
-            Key(frame, static_cast<uint8_t>(k), false);
+    // Eight keys at a time are passed over while none of them is held (most frames).
+    static_assert(KeyCount % 8 == 0, "keys in groups of eight");
+    for (int first = 0; first < KeyCount; first += 8) {
+        uint64_t held = 0;
+        std::memcpy(&held, down + first, sizeof held);
+        if (held == 0)
+            continue;
+        for (int k = first; k < first + 8; ++k)
+            if (down[k] != 0 && in.keysDown[k] == 0)
+                Key(frame, static_cast<uint8_t>(k), false);
+    }
     for (uint16_t bit = 1; bit != 0 && bit <= PadLastButton; bit = static_cast<uint16_t>(bit << 1))
         if ((padDown & bit) != 0 && (in.pad.down & bit) == 0)
             Button(frame, bit, false);
