@@ -23,9 +23,15 @@ bool Exists(const std::string& path)
 
 const WindowBackends* OpenWindowModule(std::string& error)
 {
+    // Never a module from the working directory: only from the game's own folder.
     const std::string executable = ExecutablePath();
     const size_t slash = executable.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : executable.substr(0, slash);
+    if (slash == std::string::npos) {
+        error = "the game's own folder cannot be told, so " + std::string(WindowModuleFile) +
+                " cannot be found";
+        return nullptr;
+    }
+    const std::string dir = executable.substr(0, slash);
     const std::string candidates[] = {dir + "/" + WindowModuleFile,
                                       dir + "/" + VOKRA_WINDOW_MODULE_FROM_BINDIR};
     for (const std::string& path : candidates) {
