@@ -107,6 +107,7 @@
                 say('This browser would not give back the stored highscores; the shipped table is shown, '
                     + 'and scores may not be kept.');
             }
+            scores.remember();
             removeRunDependency('stored-files');
         });
     });
@@ -138,6 +139,7 @@
         syncing = true;
         const done = waiting;
         waiting = [];
+        scores.remember();
         FS.syncfs(false, (error) => {
             syncing = false;
             if (error) {
@@ -204,15 +206,71 @@
             order.slice(0, TableEntries).forEach((x, i) => merged.set(x.e.raw, at + i * EntryBytes));
             return merged;
         }
+        // Every path under the stored folder this tab has had. The database write makes
+        // the database hold what this tab holds, so what another tab put there that this
+        // tab never had (a run in the outbox, a maze) is taken in first, not removed.
+        const seen = new Set();
+        function remember(path) {
+            seen.add(path);
+            if (!FS.isDir(FS.stat(path).mode)) return;
+            for (const name of FS.readdir(path))
+                if (name !== '.' && name !== '..') remember(path + '/' + name);
+        }
+        // The stored table as the database holds it, and the entries another tab put there
+        // that this tab never had, by path.
         function readStored(then) {
             IDBFS.getDB(storedDir, (error, db) => {
-                if (error) return then(null);
-                const request = db.transaction([IDBFS.DB_STORE_NAME], 'readonly')
-                    .objectStore(IDBFS.DB_STORE_NAME).get(storedFile);
-                request.onsuccess = () => then(request.result ? request.result.contents : null);
-                request.onerror = () => then(null);
+                if (error) return then(null, {});
+                let store;
+                try {
+                    store = db.transaction([IDBFS.DB_STORE_NAME], 'readonly').objectStore(IDBFS.DB_STORE_NAME);
+                } catch (e) {
+                    return then(null, {});
+                }
+                let table = null, waiting = 1;
+                const others = {};
+                const done = () => {
+                    if (--waiting === 0) then(table, others);
+                };
+                const get = (path, take) => {
+                    ++waiting;
+                    const request = store.get(path);
+                    request.onsuccess = () => {
+                        if (request.result) take(request.result);
+                        done();
+                    };
+                    request.onerror = done;
+                };
+                get(storedFile, (entry) => (table = entry.contents));
+                const keys = store.getAllKeys();
+                keys.onsuccess = () => {
+                    for (const path of keys.result) {
+                        if (typeof path !== 'string' || path.indexOf(storedDir + '/') !== 0 || seen.has(path)
+                            || FS.analyzePath(path).exists)
+                            continue; // this tab's, or one this tab has removed
+                        get(path, (entry) => (others[path] = entry));
+                    }
+                    done();
+                };
+                keys.onerror = done;
                 return undefined;
             });
+        }
+        function takeIn(others) {
+            for (const path of Object.keys(others).sort()) { // a folder before what it holds
+                const entry = others[path];
+                seen.add(path);
+                try {
+                    if (FS.isDir(entry.mode)) FS.mkdir(path, entry.mode & 0o777);
+                    else {
+                        FS.writeFile(path, entry.contents);
+                        FS.chmod(path, entry.mode & 0o777);
+                    }
+                    FS.utime(path, entry.timestamp.getTime(), entry.timestamp.getTime());
+                } catch (e) {
+                    // its folder is gone here: left as the database holds it
+                }
+            }
         }
         // The note: { level: a checksum of the bytes before the table, table: its entries
         // in base64 }, or null where there is none (or no storage for the page).
@@ -355,7 +413,8 @@
                 return;
             }
             navigator.locks.request('vokra-table', () => new Promise((release) => {
-                readStored((stored) => {
+                readStored((stored, others) => {
+                    takeIn(others);
                     const merged = stored && FS.analyzePath(storedFile).exists
                         ? merge(FS.readFile(storedFile), new Uint8Array(stored)) : null;
                     if (merged) FS.writeFile(storedFile, merged);
@@ -375,6 +434,10 @@
             }
         };
         return {
+            // What the database holds: at the start, and at each write to it.
+            remember() {
+                remember(storedDir);
+            },
             takeNoted() {
                 const runsBack = takeRuns();
                 if (runsBack || readNote()) Module.vokraKeepScore();

@@ -1,10 +1,11 @@
 // browser_test.mjs BUILD_WEB NATIVE_GAME: the browser version in Debian's Chromium. A
 // player types a name, plays until caught and presses Space; the score enters the table
 // kept in the browser's storage, and a reload finds it kept, even where the tab is closed
-// at once after the game, before its write to the database has ended. The page's keys
-// stay the game's, sound waits for a key, the picture fits the window sharply, a damaged
-// stored table is handled as natively, and a key-script run shows the very frame the
-// native headless game writes as its screenshot.
+// at once after the game, before its write to the database has ended; another tab's write
+// removes no run this one left in the world board's outbox. The page's keys stay the
+// game's, sound waits for a key, the picture fits the window sharply, a damaged stored
+// table is handled as natively, and a key-script run shows the very frame the native
+// headless game writes as its screenshot.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, copyFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -479,6 +480,46 @@ try {
         await waitForFirstFrame(c);
         expect((await table(c)).split('\n').some((line) => / gone$/.test(line)), 'the score went again');
         expect((await runs(c)) === run, `the run went again: the outbox holds "${await runs(c)}"`);
+        await tabs.close();
+    });
+    await check('a run another tab put in the outbox stays there when this tab keeps its own score', async () => {
+        const tabs = await browser.newContext();
+        const a = await tabs.newPage();
+        await a.goto(url + 'index.html?seed=7&mute');
+        await waitForFirstFrame(a);
+        // Another tab, opened after this one, keeps a run for the world board, as the
+        // game's outbox writes one, and goes.
+        const b = await tabs.newPage();
+        await b.goto(url + 'index.html?seed=7&mute');
+        await waitForFirstFrame(b);
+        const run = '001797680609-00000000000000ab.run';
+        await b.evaluate((name) => {
+            if (!FS.analyzePath('/save/outbox').exists) FS.mkdir('/save/outbox');
+            FS.writeFile('/save/outbox/' + name, 'a run');
+            const before = Module.vokraFilesKept || 0;
+            Module.vokraKeepScore();
+            return new Promise((done) => {
+                const poll = setInterval(() => {
+                    if ((Module.vokraFilesKept || 0) > before) {
+                        clearInterval(poll);
+                        done();
+                    }
+                }, 20);
+            });
+        }, run);
+        await b.evaluate(() => window.localStorage.clear());
+        await b.close();
+        // This tab, which never saw that run, saves a score.
+        await a.evaluate(enterAndKeep, ['Tab A', 20001, false]);
+        await a.close();
+        const c = await tabs.newPage();
+        await c.goto(url + 'index.html?seed=7&mute');
+        await waitForFirstFrame(c);
+        const runs = await c.evaluate(() => (FS.analyzePath('/save/outbox').exists ? FS.readdir('/save/outbox') : [])
+            .filter((name) => name.endsWith('.run')));
+        expect(runs.length === 1 && runs[0] === run, 'the outbox holds ' + JSON.stringify(runs));
+        const lines = (await table(c)).split('\n');
+        expect(lines.includes('20001 Tab A'), 'the score is not kept: ' + lines.slice(0, 3).join(' | '));
         await tabs.close();
     });
 } finally {
