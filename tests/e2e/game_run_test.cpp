@@ -146,6 +146,20 @@ TEST(CommandLine, WithoutTheWindowModuleTheGameSaysSoAndPlaysHeadless)
     EXPECT_EQ(headless.err, "");
 }
 
+// The module beside the game loads with every call it makes into the game resolved (it
+// is loaded with all its symbols bound at once), and plays in a window on SDL's dummy
+// drivers with sound.
+TEST(CommandLine, TheWindowModuleBesideTheGameOpensAWindowWithSound)
+{
+    TempDir dir;
+    const GameRun run =
+        RunGame(dir, {"--windowed", "--frames", "30", "--data", dir.File("SFeld.dat")},
+                "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Occurrences(run.err, "no window"), 0u) << run.err;
+    EXPECT_EQ(Occurrences(run.err, "no sound"), 0u) << run.err;
+}
+
 TEST(HeadlessRun, TheFirstScreenIsTheBackdrop)
 {
     TempDir dir;
