@@ -287,12 +287,15 @@ bool NextFrameReadsThisOne(const Game& game)
 }
 
 // The frame is drawn where its picture may be read; EndGame draws the last one when a
-// screenshot wants it.
+// screenshot wants it. No next frame reads the last one (a recording's quit line lies
+// past its last frame).
 void DrawFrame(Game& game)
 {
     if (game.settings.rulesOnly)
         return;
-    if (game.shell.options.drawing == FrameDrawing::Every || NextFrameReadsThisOne(game))
+    const int64_t maxFrames = game.shell.options.maxFrames;
+    const bool last = !game.running || (maxFrames >= 0 && game.frameNumber + 1 >= maxFrames);
+    if (game.shell.options.drawing == FrameDrawing::Every || (!last && NextFrameReadsThisOne(game)))
         RenderFrame(game);
     else
         SkipFrame(game);

@@ -117,8 +117,9 @@ std::vector<ScriptEvent> EventsOf(const Case& c)
     return events;
 }
 
-// The case played as the headless runner plays a recording, in a game of its own.
-Pictures Play(const Case& c, FrameDrawing drawing)
+// The case played as the headless runner plays a recording, in a game of its own, with
+// a screenshot at exit or none.
+Pictures Play(const Case& c, FrameDrawing drawing, bool screenshot = true)
 {
     TempDir dir;
     std::filesystem::copy_file(Recordings + "/level.dat", dir.File("SFeld.dat"));
@@ -136,7 +137,8 @@ Pictures Play(const Case& c, FrameDrawing drawing)
     ScriptInput input(events);
     ShellOptions options;
     options.maxFrames = c.frames;
-    options.screenshot = dir.File("exit.bmp");
+    if (screenshot)
+        options.screenshot = dir.File("exit.bmp");
     options.drawing = drawing;
     clock.Apply(0, game.clock);
     EXPECT_TRUE(StartGame(game, Devices{&video, &input}, options));
@@ -180,6 +182,15 @@ TEST_P(FramesRead, ShowWhatDrawingEveryFrameShows)
         EXPECT_TRUE(read.f12Shots[i] == every.f12Shots[i])
             << "F12's picture " << i + 1 << " differs";
     EXPECT_EQ(read.presented, c.presented) << "of " << every.presented << " frames";
+}
+
+// A recording played to its end without a screenshot: its quit line lies past the last
+// frame, so nothing reads a frame, and none is drawn.
+TEST(FramesRead, NoneWhereNothingReadsThem)
+{
+    const Case whole{"TheWholeRecording", "cycles", 3595};
+    EXPECT_EQ(Play(whole, FrameDrawing::OnlyRead, false).presented, 0);
+    EXPECT_GT(Play(whole, FrameDrawing::Every, false).presented, 3000);
 }
 
 INSTANTIATE_TEST_SUITE_P(EndingOn, FramesRead, ::testing::ValuesIn(Cases),
