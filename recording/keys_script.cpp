@@ -211,7 +211,11 @@ constexpr const char* DateComment = "date ";
 void ReadOriginComment(const std::string& comment, KeyScript& script)
 {
     const std::string text = Trimmed(comment.substr(1));
+    // Most comments are notes of the player's: a first letter no tag starts with ends the
+    // look at them.
     auto take = [&](const char* prefix, std::string& out) {
+        if (text.empty() || text[0] != prefix[0])
+            return;
         const size_t n = std::strlen(prefix);
         if (text.compare(0, n, prefix) == 0 && out.empty())
             out = Trimmed(text.substr(n));
@@ -224,8 +228,8 @@ void ReadOriginComment(const std::string& comment, KeyScript& script)
     take("steering ", script.steering);
     // The name stands in quotes: it may end in a space.
     const std::string nameTag = "name \"";
-    if (text.compare(0, nameTag.size(), nameTag) == 0 && text.size() > nameTag.size() &&
-        text.back() == '"' && !script.game) {
+    if (!text.empty() && text[0] == nameTag[0] && text.compare(0, nameTag.size(), nameTag) == 0 &&
+        text.size() > nameTag.size() && text.back() == '"' && !script.game) {
         script.game = true;
         script.name = text.substr(nameTag.size(), text.size() - nameTag.size() - 1);
     }
