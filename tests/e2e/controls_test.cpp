@@ -41,16 +41,6 @@ Played Play(const TempDir& dir, const std::string& name, const std::string& scri
     return Played{run.status, ReadText(dir.File(name + ".trace")), run.err};
 }
 
-// The tick lines without their frame numbers.
-std::vector<std::string> Ticks(const std::string& trace)
-{
-    std::vector<std::string> ticks;
-    for (const TickLine& t : TickLines(trace))
-        ticks.push_back(std::to_string(t.vx) + " " + std::to_string(t.vy) + " " +
-                        std::to_string(t.score) + t.ghosts);
-    return ticks;
-}
-
 const std::string Bound = "0 map key.left = A\n0 map key.start = Enter\n";
 
 } // namespace
@@ -64,12 +54,12 @@ TEST(RemappedControls, TheNewKeySteersAndTheOldOneNoLonger)
     const Played still = Play(dir, "still", Game("", "B", "F1"));
     for (const Played* r : {&arrows, &letter, &old, &still})
         ASSERT_EQ(r->status, 0) << r->err;
-    ASSERT_FALSE(Ticks(arrows.trace).empty());
+    ASSERT_FALSE(TickStates(arrows.trace).empty());
     // A bound to Left plays the very game the Left arrow plays ...
-    EXPECT_EQ(Ticks(letter.trace), Ticks(arrows.trace));
+    EXPECT_EQ(TickStates(letter.trace), TickStates(arrows.trace));
     // ... and Left, no longer bound, steers no more than a key that does nothing.
-    EXPECT_EQ(Ticks(old.trace), Ticks(still.trace));
-    EXPECT_NE(Ticks(old.trace), Ticks(arrows.trace));
+    EXPECT_EQ(TickStates(old.trace), TickStates(still.trace));
+    EXPECT_NE(TickStates(old.trace), TickStates(arrows.trace));
 }
 
 TEST(RemappedControls, ARecordingKeepsItsControlsWhateverThePlayerBound)
@@ -87,7 +77,7 @@ TEST(RemappedControls, ARecordingKeepsItsControlsWhateverThePlayerBound)
     ASSERT_EQ(played.status, 0) << played.err;
     ASSERT_EQ(replayed.status, 0) << replayed.err;
     EXPECT_EQ(played.trace, replayed.trace);
-    EXPECT_EQ(Ticks(played.trace), Ticks(withDefaults.trace));
+    EXPECT_EQ(TickStates(played.trace), TickStates(withDefaults.trace));
     // A script without map lines uses the default keys, also under a player's settings.
     const Played plain =
         Play(dir, "plain", Game("", "B", "Left"), {"--settings", dir.File("settings.ini")});
@@ -140,8 +130,8 @@ TEST(SettingsScreenInPlay, ABindingMadeOnTheScreenHoldsAtOnceAndIsKept)
                               {"--settings", dir.File("other.ini"), "--frames", "420"});
     ASSERT_EQ(bound.status, 0) << bound.err;
     ASSERT_EQ(arrow.status, 0) << arrow.err;
-    ASSERT_FALSE(Ticks(arrow.trace).empty());
-    EXPECT_EQ(Ticks(bound.trace), Ticks(arrow.trace));
+    ASSERT_FALSE(TickStates(arrow.trace).empty());
+    EXPECT_EQ(TickStates(bound.trace), TickStates(arrow.trace));
     const std::string kept = ReadText(file);
     EXPECT_NE(kept.find("key.left = A\n"), std::string::npos) << kept;
     EXPECT_NE(kept.find("key.right = Right, Keypad 6\n"), std::string::npos) << kept;
@@ -162,7 +152,7 @@ TEST(SettingsScreenInPlay, SettingsThatCannotBeKeptAreSaidAndPlayGoesOn)
     EXPECT_NE(run.err.find("cannot keep the settings"), std::string::npos) << run.err;
     const Played arrow = Play(dir, "arrow", SettingsSession("Escape", "Left"), {"--frames", "420"});
     // The binding holds for the run all the same.
-    EXPECT_EQ(Ticks(run.trace), Ticks(arrow.trace));
+    EXPECT_EQ(TickStates(run.trace), TickStates(arrow.trace));
 }
 
 TEST(SettingsScreenInPlay, KeysThatWorkTheScreenDoNothingInTheGame)
@@ -187,7 +177,7 @@ TEST(SettingsScreenInPlay, KeysThatWorkTheScreenDoNothingInTheGame)
     const Played plain = Play(dir, "plain", session(false), {"--frames", "400"});
     ASSERT_EQ(worked.status, 0) << worked.err;
     ASSERT_EQ(plain.status, 0) << plain.err;
-    ASSERT_FALSE(Ticks(plain.trace).empty());
+    ASSERT_FALSE(TickStates(plain.trace).empty());
     EXPECT_EQ(StateLines(worked.trace), StateLines(plain.trace));
-    EXPECT_EQ(Ticks(worked.trace), Ticks(plain.trace));
+    EXPECT_EQ(TickStates(worked.trace), TickStates(plain.trace));
 }

@@ -28,16 +28,6 @@ std::map<long, int> TicksPerFrame(const std::string& trace)
     return perFrame;
 }
 
-// The tick lines without their frame numbers: what the rules did, tick by tick.
-std::vector<std::string> TickStates(const std::string& trace)
-{
-    std::vector<std::string> states;
-    for (const TickLine& t : TickLines(trace))
-        states.push_back(std::to_string(t.vx) + " " + std::to_string(t.vy) + " " +
-                         std::to_string(t.score) + t.ghosts);
-    return states;
-}
-
 TEST(FocusInAKeyScript, PlayStandsStillWhileOutAndResumesWithoutABurst)
 {
     TempDir dir;

@@ -134,3 +134,13 @@ inline std::vector<TickLine> TickLines(const std::string& trace)
     }
     return ticks;
 }
+
+// The tick lines without their frame numbers: what the rules did, tick by tick.
+inline std::vector<std::string> TickStates(const std::string& trace)
+{
+    std::vector<std::string> states;
+    for (const TickLine& t : TickLines(trace))
+        states.push_back(std::to_string(t.vx) + " " + std::to_string(t.vy) + " " +
+                         std::to_string(t.score) + t.ghosts);
+    return states;
+}

@@ -56,6 +56,14 @@ async function steerUntilCaught(page) {
     expect((await state(page)) === StateGameOver, 'not caught; state ' + (await state(page)));
 }
 
+// A new tab of `context` at `address`, once it shows its first frame.
+async function openTab(context, address) {
+    const tab = await context.newPage();
+    await tab.goto(address);
+    await waitForFirstFrame(tab);
+    return tab;
+}
+
 // The stored data file replaced by `bytes` (a function run in the page), kept, reloaded.
 async function storeAndReload(page, makeBytes) {
     const before = await filesKept(page);
@@ -271,9 +279,7 @@ try {
             navigator.getGamepads = () => [pad];
             window.vokraTestPad = pad;
         });
-        const padPage = await padContext.newPage();
-        await padPage.goto(url + 'index.html?seed=7');
-        await waitForFirstFrame(padPage);
+        const padPage = await openTab(padContext, url + 'index.html?seed=7');
         const press = (index, down) => padPage.evaluate(([i, d]) => {
             window.vokraTestPad.buttons[i] = { pressed: d, value: d ? 1 : 0 };
         }, [index, down]);
@@ -288,9 +294,7 @@ try {
 
     await check('on a high-density screen the picture is drawn in device pixels', async () => {
         const dense = await browser.newContext({ viewport: { width: 900, height: 800 }, deviceScaleFactor: 2 });
-        const densePage = await dense.newPage();
-        await densePage.goto(url + 'index.html?seed=7');
-        await waitForFirstFrame(densePage);
+        const densePage = await openTab(dense, url + 'index.html?seed=7');
         const measure = () => densePage.evaluate(() => {
             const stage = document.getElementById('stage');
             return [document.getElementById('screen').width, stage.clientWidth, stage.clientHeight];
@@ -383,19 +387,13 @@ try {
 
     await check('two tabs that save one after the other keep both scores', async () => {
         const tabs = await browser.newContext();
-        const a = await tabs.newPage();
-        await a.goto(url + 'index.html?seed=7');
-        await waitForFirstFrame(a);
+        const a = await openTab(tabs, url + 'index.html?seed=7');
         await a.evaluate(enterAndKeep, ['', 0, true]);
-        const b = await tabs.newPage();
-        await b.goto(url + 'index.html?seed=7');
-        await waitForFirstFrame(b);
+        const b = await openTab(tabs, url + 'index.html?seed=7');
         // Both tabs have read the same table; each enters its own score.
         await a.evaluate(enterAndKeep, ['Tab A', 20001, false]);
         await b.evaluate(enterAndKeep, ['Tab B', 20002, false]);
-        const c = await tabs.newPage();
-        await c.goto(url + 'index.html?seed=7');
-        await waitForFirstFrame(c);
+        const c = await openTab(tabs, url + 'index.html?seed=7');
         const lines = (await table(c)).split('\n');
         expect(lines[0] === '20002 Tab B' && lines[1] === '20001 Tab A' && lines[2] === '200 Platz 1',
                'the table kept: ' + lines.slice(0, 4).join(' | '));
@@ -404,13 +402,9 @@ try {
 
     await check('a key-script run plays on a scratch table and leaves the stored one alone', async () => {
         const tabs = await browser.newContext();
-        const a = await tabs.newPage();
-        await a.goto(url + 'index.html?seed=7');
-        await waitForFirstFrame(a);
+        const a = await openTab(tabs, url + 'index.html?seed=7');
         await a.evaluate(enterAndKeep, ['', 0, true]);
-        const before = await tabs.newPage();
-        await before.goto(url + 'index.html?seed=7');
-        await waitForFirstFrame(before);
+        const before = await openTab(tabs, url + 'index.html?seed=7');
         const stored = await table(before);
         expect(stored.split('\n')[0] === '200 Platz 1', 'the low table was not kept: ' + stored.split('\n')[0]);
         const keys = readFileSync(join(here, 'cycle.keys'), 'utf8');
@@ -421,9 +415,7 @@ try {
             null, { timeout: 180000 });
         expect((await table(run)) !== stored, 'the run entered no score, so it shows nothing');
         expect(await run.evaluate(() => FS.analyzePath('/scratch/SFeld.dat').exists), 'no scratch table');
-        const after = await tabs.newPage();
-        await after.goto(url + 'index.html?seed=7');
-        await waitForFirstFrame(after);
+        const after = await openTab(tabs, url + 'index.html?seed=7');
         expect((await table(after)) === stored, 'the stored table changed:\n'
                + (await table(after)).split('\n').slice(0, 3).join('\n'));
         await tabs.close();
@@ -436,9 +428,7 @@ try {
             + encodeURIComponent('http://127.0.0.1:' + (await freePort()));
         const runs = (tab) => tab.evaluate(() => (FS.analyzePath('/save/outbox').exists
             ? FS.readdir('/save/outbox') : []).filter((name) => name.endsWith('.run')).join(' '));
-        const a = await tabs.newPage();
-        await a.goto(address);
-        await waitForFirstFrame(a);
+        const a = await openTab(tabs, address);
         await a.evaluate(enterAndKeep, ['', 0, true]);
         await a.reload();
         await waitForFirstFrame(a);
@@ -464,9 +454,7 @@ try {
             { polling: 'raf' });
         await a.close();
         await other.evaluate(() => window.releaseTable());
-        const b = await tabs.newPage();
-        await b.goto(address);
-        await waitForFirstFrame(b);
+        const b = await openTab(tabs, address);
         const lines = (await table(b)).split('\n');
         expect(lines.some((line) => / gone$/.test(line)), 'the score is lost: ' + lines.slice(0, 4).join(' | '));
         expect((await runs(b)) === run, `the outbox holds "${await runs(b)}", not the run ${run}`);
@@ -475,46 +463,31 @@ try {
         await b.waitForFunction(() => (Module.vokraFilesKept || 0) > 0);
         await b.evaluate(() => window.localStorage.clear());
         await b.close();
-        const c = await tabs.newPage();
-        await c.goto(address);
-        await waitForFirstFrame(c);
+        const c = await openTab(tabs, address);
         expect((await table(c)).split('\n').some((line) => / gone$/.test(line)), 'the score went again');
         expect((await runs(c)) === run, `the run went again: the outbox holds "${await runs(c)}"`);
         await tabs.close();
     });
     await check('a run another tab put in the outbox stays there when this tab keeps its own score', async () => {
         const tabs = await browser.newContext();
-        const a = await tabs.newPage();
-        await a.goto(url + 'index.html?seed=7&mute');
-        await waitForFirstFrame(a);
+        const a = await openTab(tabs, url + 'index.html?seed=7&mute');
         // Another tab, opened after this one, keeps a run for the world board, as the
         // game's outbox writes one, and goes.
-        const b = await tabs.newPage();
-        await b.goto(url + 'index.html?seed=7&mute');
-        await waitForFirstFrame(b);
+        const b = await openTab(tabs, url + 'index.html?seed=7&mute');
         const run = '001797680609-00000000000000ab.run';
+        const before = await filesKept(b);
         await b.evaluate((name) => {
             if (!FS.analyzePath('/save/outbox').exists) FS.mkdir('/save/outbox');
             FS.writeFile('/save/outbox/' + name, 'a run');
-            const before = Module.vokraFilesKept || 0;
             Module.vokraKeepScore();
-            return new Promise((done) => {
-                const poll = setInterval(() => {
-                    if ((Module.vokraFilesKept || 0) > before) {
-                        clearInterval(poll);
-                        done();
-                    }
-                }, 20);
-            });
         }, run);
+        await b.waitForFunction((n) => (Module.vokraFilesKept || 0) > n, before);
         await b.evaluate(() => window.localStorage.clear());
         await b.close();
         // This tab, which never saw that run, saves a score.
         await a.evaluate(enterAndKeep, ['Tab A', 20001, false]);
         await a.close();
-        const c = await tabs.newPage();
-        await c.goto(url + 'index.html?seed=7&mute');
-        await waitForFirstFrame(c);
+        const c = await openTab(tabs, url + 'index.html?seed=7&mute');
         const runs = await c.evaluate(() => (FS.analyzePath('/save/outbox').exists ? FS.readdir('/save/outbox') : [])
             .filter((name) => name.endsWith('.run')));
         expect(runs.length === 1 && runs[0] === run, 'the outbox holds ' + JSON.stringify(runs));
