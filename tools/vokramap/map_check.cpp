@@ -29,23 +29,29 @@ std::vector<int32_t> FloorRegions(const DataFile& data, int64_t& regionCount)
     const int32_t w = data.width, h = data.height;
     std::vector<int32_t> region(data.tiles.size(), -1);
     std::vector<int64_t> sizes;
-    std::vector<size_t> queue;
+    // Each tile queued with its column and row, so that the neighbours wrap without a
+    // division.
+    struct Tile
+    {
+        int32_t x, y;
+    };
+    std::vector<Tile> queue;
     for (size_t start = 0; start < data.tiles.size(); ++start) {
         if (!IsFloor(data.tiles[start]) || region[start] >= 0)
             continue;
         const int32_t id = static_cast<int32_t>(sizes.size());
-        queue.assign(1, start);
+        queue.assign(1, Tile{static_cast<int32_t>(start % size_t(w)),
+                             static_cast<int32_t>(start / size_t(w))});
         region[start] = id;
         for (size_t q = 0; q < queue.size(); ++q) {
-            const int32_t x = static_cast<int32_t>(queue[q] % size_t(w));
-            const int32_t y = static_cast<int32_t>(queue[q] / size_t(w));
-            const int32_t nx[4] = {(x + 1) % w, (x + w - 1) % w, x, x};
-            const int32_t ny[4] = {y, y, (y + 1) % h, (y + h - 1) % h};
+            const int32_t x = queue[q].x, y = queue[q].y;
+            const int32_t nx[4] = {x + 1 == w ? 0 : x + 1, x == 0 ? w - 1 : x - 1, x, x};
+            const int32_t ny[4] = {y, y, y + 1 == h ? 0 : y + 1, y == 0 ? h - 1 : y - 1};
             for (int k = 0; k < 4; ++k) {
                 const size_t n = size_t(ny[k]) * size_t(w) + size_t(nx[k]);
                 if (region[n] < 0 && IsFloor(data.tiles[n])) {
                     region[n] = id;
-                    queue.push_back(n);
+                    queue.push_back(Tile{nx[k], ny[k]});
                 }
             }
         }
