@@ -135,9 +135,11 @@ TEST(PlayerMove, AnyNumberOfTicksWithoutAFrameOnTheWidestMap)
 {
     // Between two frames nothing reduces the view origin; each step left or up adds the
     // world's size less one. An hour of ticks in one go must still end in the right place.
+    // One world for all four ways: Reset makes it anew, and its 128 MB of cells are paged in
+    // once, not once a way.
     constexpr int64_t ticks = 60 * 60 * 50;
+    World world;
     for (InputCode code : {DirLeft, DirUp, DirRight, DirDown}) {
-        World world;
         world.Reset(MaxMapSide, MaxMapSide);
         PlacePlayer(world, 5000, 7000);
         for (int64_t i = 0; i < ticks; ++i)
