@@ -74,12 +74,14 @@ TEST(Outputs, ATraceThatCannotBeWrittenIsReportedAndTheRunFails)
         {"/proc/version", ""},                                 // takes no data
         {dir.File("trace.txt"), "trap '' XFSZ; ulimit -f 8;"}, // a disk that is full
     };
+    // A seed of its own: with the calendar's, about one start in sixty puts a ghost on the
+    // eater, the game ends before its first tick and the short trace fits the small disk.
     for (const auto& c : cases) {
-        const std::string command = c.before + " " + LeakSuppressions() + " " +
-                                    Quoted(GameBinary()) + " --headless --frames 600 --data " +
-                                    Quoted(dir.File("none.dat")) + " --keys " +
-                                    Quoted(dir.File("play.keys")) + " --trace " + Quoted(c.trace) +
-                                    " 2>" + Quoted(dir.File("err.txt"));
+        const std::string command =
+            c.before + " " + LeakSuppressions() + " " + Quoted(GameBinary()) +
+            " --headless --seed 1 --frames 600 --data " + Quoted(dir.File("none.dat")) +
+            " --keys " + Quoted(dir.File("play.keys")) + " --trace " + Quoted(c.trace) + " 2>" +
+            Quoted(dir.File("err.txt"));
         const int status = ExitStatusOf(std::system(("sh -c " + Quoted(command)).c_str()));
         const std::string err = ReadText(dir.File("err.txt"));
         EXPECT_EQ(status, 2) << c.trace << ": " << err;
