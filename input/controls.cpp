@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace {
 
@@ -153,17 +154,48 @@ const char* ControlName(Control control)
     return Info(control).name;
 }
 
+namespace {
+
+// The bindings of a fresh install, as a table: DefaultControls builds the map from it and
+// IsDefaultControls compares with it without building one (every frame asks).
+struct DefaultBinding
+{
+    Control control;
+    uint8_t keys[2];
+    size_t keyCount;
+    uint16_t pad;
+};
+constexpr DefaultBinding DefaultBindings[] = {
+    {Control::Left, {key::Left, key::Pad4}, 2, PadLeft},
+    {Control::Right, {key::Right, key::Pad6}, 2, PadRight},
+    {Control::Up, {key::Up, key::Pad8}, 2, PadUp},
+    {Control::Down, {key::Down, key::Pad2}, 2, PadDown},
+    {Control::Start, {key::Space, 0}, 1, static_cast<uint16_t>(PadA | PadStart)},
+    {Control::Menu, {key::F10, 0}, 1, PadBack},
+    {Control::Quit, {key::Escape, 0}, 1, 0},
+    {Control::Screenshot, {key::F12, 0}, 1, 0},
+};
+static_assert(std::size(DefaultBindings) == ControlCount, "a default for every control");
+
+// Whether `map` is the map DefaultControls builds.
+bool IsDefaultControls(const ControlMap& map)
+{
+    for (const DefaultBinding& d : DefaultBindings) {
+        const ControlBinding& b = map[d.control];
+        if (b.pad != d.pad ||
+            !std::equal(b.keys.begin(), b.keys.end(), d.keys, d.keys + d.keyCount))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 ControlMap DefaultControls()
 {
     ControlMap map;
-    map[Control::Left] = {{key::Left, key::Pad4}, PadLeft};
-    map[Control::Right] = {{key::Right, key::Pad6}, PadRight};
-    map[Control::Up] = {{key::Up, key::Pad8}, PadUp};
-    map[Control::Down] = {{key::Down, key::Pad2}, PadDown};
-    map[Control::Start] = {{key::Space}, static_cast<uint16_t>(PadA | PadStart)};
-    map[Control::Menu] = {{key::F10}, PadBack};
-    map[Control::Quit] = {{key::Escape}, 0};
-    map[Control::Screenshot] = {{key::F12}, 0};
+    for (const DefaultBinding& d : DefaultBindings)
+        map[d.control] = {std::vector<uint8_t>(d.keys, d.keys + d.keyCount), d.pad};
     return map;
 }
 
@@ -194,9 +226,9 @@ uint8_t ControlKeyFor(const ControlMap& map, uint8_t key)
 
 void ApplyControls(const ControlMap& map, bool typing, InputFrame& frame)
 {
-    const ControlMap defaults = DefaultControls();
-    if (map == defaults)
+    if (IsDefaultControls(map))
         return;
+    const ControlMap defaults = DefaultControls();
     uint8_t down[KeyCount] = {}, pressed[KeyCount] = {};
     for (int k = 0; k < KeyCount; ++k) {
         const uint8_t code = static_cast<uint8_t>(k);

@@ -112,12 +112,15 @@ void Keyboard::Feed(const InputFrame& frame)
 void Keyboard::Poll(bool padTypesSpace)
 {
     uint8_t state[KeyCount];
-    // A swallowed key counts again once it was let go. Written without a branch, so that
-    // the loop goes many keys at a time.
+    // A swallowed key counts again once it was let go. Written with masks instead of
+    // branches, so that the compiler runs the loop many keys at a time.
     for (int k = 0; k < KeyCount; ++k) {
-        const uint8_t swallowed = keysDown[k] != 0 ? swallowedKeys[k] : 0;
+        const uint8_t down = keysDown[k];
+        const uint8_t held = static_cast<uint8_t>(0 - (down != 0));
+        const uint8_t swallowed = static_cast<uint8_t>(swallowedKeys[k] & held);
         swallowedKeys[k] = swallowed;
-        state[k] = swallowed != 0 ? 0 : static_cast<uint8_t>(keysDown[k] | keysPressed[k]);
+        const uint8_t counts = static_cast<uint8_t>(0 - (swallowed == 0));
+        state[k] = static_cast<uint8_t>((down | keysPressed[k]) & counts);
     }
     for (uint8_t& p : keysPressed)
         p = 0;
