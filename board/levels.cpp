@@ -1,6 +1,7 @@
 // Shipped and generated levels.
 #include "board/levels.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "recording/recording.h"
@@ -46,9 +47,28 @@ LevelFile LevelBook::Generated(uint32_t seed)
         return found->second;
     const std::string path = dir + "/maze-" + std::to_string(seed) + ".dat";
     std::string error;
-    if (!ReplaceFile(path, GeneratedLevelBytes(seed), error))
+    if (!ReplaceFile(path, KeptBytes(seed), error))
         throw std::runtime_error("cannot write the maze " + path + ": " + error);
     LevelFile level{path, LevelFileCrc32(path)};
     made[seed] = level;
     return level;
+}
+
+std::vector<uint8_t> LevelBook::GeneratedBytes(uint32_t seed)
+{
+    std::lock_guard<std::mutex> hold(lock);
+    return KeptBytes(seed);
+}
+
+std::vector<uint8_t> LevelBook::KeptBytes(uint32_t seed)
+{
+    for (auto i = recent.begin(); i != recent.end(); ++i)
+        if (i->first == seed) {
+            std::rotate(i, i + 1, recent.end());
+            return recent.back().second;
+        }
+    if (recent.size() >= KeptMazes)
+        recent.erase(recent.begin());
+    recent.emplace_back(seed, GeneratedLevelBytes(seed));
+    return recent.back().second;
 }

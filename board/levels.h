@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct LevelFile
@@ -26,12 +27,22 @@ public:
     const std::vector<LevelFile>& All() const { return shipped; }
     // The maze made from `seed`, built once and kept.
     LevelFile Generated(uint32_t seed);
+    // GeneratedLevelBytes(seed), built once for the last few seeds asked for: every watcher
+    // of a day's run fetches the same maze, and building one costs far more than sending it.
+    std::vector<uint8_t> GeneratedBytes(uint32_t seed);
 
 private:
+    // A day's, a week's, and the ones before them.
+    static constexpr size_t KeptMazes = 4;
+    // GeneratedBytes with `lock` held.
+    std::vector<uint8_t> KeptBytes(uint32_t seed);
+
     std::vector<LevelFile> shipped;
     std::string dir;
     std::mutex lock;
     std::map<uint32_t, LevelFile> made;
+    // The newest last.
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> recent;
 };
 
 // The maze of a day or week as the game builds it: the generator's level with the

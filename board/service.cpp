@@ -739,7 +739,7 @@ struct BoardService::Impl
                 return Error(res, 404, "no such run");
             const std::vector<uint8_t> bytes = run->board == "all"
                                                    ? std::vector<uint8_t>()
-                                                   : GeneratedLevelBytes(uint32_t(run->seed));
+                                                   : levels->GeneratedBytes(uint32_t(run->seed));
             if (bytes.empty()) {
                 LevelFile level;
                 if (!levels->Shipped(run->levelCrc, level))

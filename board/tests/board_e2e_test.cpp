@@ -510,12 +510,15 @@ TEST_P(Board, TheDailyMazeRanksTheFirstGameOfTheDay)
 {
     Start(false);
     const std::string maze = dir.File("maze.dat");
+    std::string firstMaze;
     for (int game = 0; game < 2; ++game) {
         const Answer ticket = Ticket("daily");
         ASSERT_EQ(ticket.status, 200) << ticket.text;
         const uint32_t seed = ticket.body["seed"];
         const std::vector<uint8_t> bytes = GeneratedLevelBytes(seed);
         WriteAll(maze, std::string(bytes.begin(), bytes.end()));
+        if (game == 0)
+            firstMaze.assign(bytes.begin(), bytes.end());
         const std::string recording = PlayGame(dir, maze, seed, game == 0 ? "first" : "second");
         const Answer run = Post("/api/v1/runs", recording,
                                 {{"X-Vokra-Ticket", ticket.body["ticket"].get<std::string>()}});
@@ -527,6 +530,15 @@ TEST_P(Board, TheDailyMazeRanksTheFirstGameOfTheDay)
     const Answer board = Get("/api/v1/boards/daily");
     ASSERT_EQ(board.body["entries"].size(), 1u);
     EXPECT_EQ(board.body["entries"][0]["name"], "first");
+    // A watcher gets the maze the run was played on, the same bytes each time it asks.
+    const std::string level =
+        "/api/v1/runs/" + board.body["entries"][0]["run"].get<std::string>() + "/level";
+    for (int fetch = 0; fetch < 2; ++fetch) {
+        const Answer got = Get(level);
+        EXPECT_EQ(got.status, 200);
+        EXPECT_TRUE(got.text == firstMaze)
+            << "fetch " << fetch << ": " << got.text.size() << " bytes";
+    }
     // The weekly maze is another one.
     const Answer weekly = Ticket("weekly");
     EXPECT_NE(weekly.body["seed"], Ticket("daily").body["seed"]);
