@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "platform/clock.h"
 
@@ -68,13 +69,18 @@ std::string NextWord(const std::string& text, size_t& at)
     return text.substr(start, at - start);
 }
 
-std::string Trimmed(const std::string& text)
+// `text` without the spaces and tabs at either end.
+std::string_view TrimmedView(std::string_view text)
 {
     const size_t start = text.find_first_not_of(" \t");
-    if (start == std::string::npos)
-        return "";
-    const size_t end = text.find_last_not_of(" \t");
-    return text.substr(start, end - start + 1);
+    if (start == std::string_view::npos)
+        return {};
+    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
+}
+
+std::string Trimmed(const std::string& text)
+{
+    return std::string(TrimmedView(text));
 }
 
 // Text from the file as a message shows it: at most 80 characters, and every byte that is
@@ -208,17 +214,16 @@ constexpr const char* DataComment = "data crc32 ";
 constexpr const char* DateComment = "date ";
 
 // What a recording's comment says about its origin and, for one game alone, its start.
-void ReadOriginComment(const std::string& comment, KeyScript& script)
+void ReadOriginComment(std::string_view comment, KeyScript& script)
 {
-    const std::string text = Trimmed(comment.substr(1));
+    const std::string_view text = TrimmedView(comment.substr(1));
     // Most comments are notes of the player's: a first letter no tag starts with ends the
     // look at them.
-    auto take = [&](const char* prefix, std::string& out) {
+    auto take = [&](std::string_view prefix, std::string& out) {
         if (text.empty() || text[0] != prefix[0])
             return;
-        const size_t n = std::strlen(prefix);
-        if (text.compare(0, n, prefix) == 0 && out.empty())
-            out = Trimmed(text.substr(n));
+        if (text.substr(0, prefix.size()) == prefix && out.empty())
+            out = std::string(TrimmedView(text.substr(prefix.size())));
     };
     take(VersionComment, script.version);
     take(DataComment, script.dataCrc32);
@@ -227,11 +232,11 @@ void ReadOriginComment(const std::string& comment, KeyScript& script)
     take("seed ", script.seed);
     take("steering ", script.steering);
     // The name stands in quotes: it may end in a space.
-    const std::string nameTag = "name \"";
-    if (!text.empty() && text[0] == nameTag[0] && text.compare(0, nameTag.size(), nameTag) == 0 &&
+    const std::string_view nameTag = "name \"";
+    if (!text.empty() && text[0] == nameTag[0] && text.substr(0, nameTag.size()) == nameTag &&
         text.size() > nameTag.size() && text.back() == '"' && !script.game) {
         script.game = true;
-        script.name = text.substr(nameTag.size(), text.size() - nameTag.size() - 1);
+        script.name = std::string(text.substr(nameTag.size(), text.size() - nameTag.size() - 1));
     }
 }
 
@@ -285,16 +290,19 @@ KeyScriptReader::KeyScriptReader(KeyScript& into) : script(into)
 
 bool KeyScriptReader::Feed(const char* data, size_t size, std::string& error)
 {
-    for (size_t i = 0; i < size && !failed; ++i) {
-        if (data[i] != '\n') {
-            // A line longer than any the game writes is damage; only its start is kept.
-            if (partial.size() < MaxLineBytes)
-                partial += data[i];
-            else
-                overlong = true;
-            continue;
-        }
+    size_t at = 0;
+    while (at < size && !failed) {
+        const void* found = std::memchr(data + at, '\n', size - at);
+        const size_t end = found != nullptr ? size_t(static_cast<const char*>(found) - data) : size;
+        // A line longer than any the game writes is damage; only its start is kept.
+        const size_t room = MaxLineBytes - std::min(partial.size(), MaxLineBytes);
+        partial.append(data + at, std::min(end - at, room));
+        if (end - at > room)
+            overlong = true;
+        if (found == nullptr)
+            break;
         Line(error);
+        at = end + 1;
     }
     return !failed;
 }
@@ -302,27 +310,29 @@ bool KeyScriptReader::Feed(const char* data, size_t size, std::string& error)
 void KeyScriptReader::Line(std::string& error)
 {
     ++lineCount;
-    std::string raw = std::move(partial);
+    whole.swap(partial);
     partial.clear();
     const bool tooLong = overlong;
     overlong = false;
-    if (!raw.empty() && raw.back() == '\r')
-        raw.pop_back();
+    if (!whole.empty() && whole.back() == '\r')
+        whole.pop_back();
     if (done)
         return;
-    const std::string line = Trimmed(raw);
+    // Most lines of a long recording are comments: they are looked at in place.
+    const std::string_view text = TrimmedView(whole);
     const int lineNumber = lineCount;
-    if (lineNumber == 1 && line.rfind("vokra-recording", 0) == 0) {
-        if (line != RecordingHeader) {
-            error = "line 1: \"" + Shown(line) + "\" is a recording format this game does not " +
-                    "read (it reads \"" + RecordingHeader + "\")";
+    if (lineNumber == 1 && text.substr(0, 15) == "vokra-recording") {
+        if (text != RecordingHeader) {
+            error = "line 1: \"" + Shown(std::string(text)) +
+                    "\" is a recording format this game does not read (it reads \"" +
+                    RecordingHeader + "\")";
             failed = true;
             return;
         }
         script.recording = true;
         return;
     }
-    if (line.empty())
+    if (text.empty())
         return;
     // Damage is left out only on the last line that holds anything: a line after it
     // makes it an error after all.
@@ -331,11 +341,12 @@ void KeyScriptReader::Line(std::string& error)
         failed = true;
         return;
     }
-    if (line[0] == '#') {
+    if (text[0] == '#') {
         if (script.recording)
-            ReadOriginComment(line, script);
+            ReadOriginComment(text, script);
         return;
     }
+    const std::string line(text);
     const std::string where = "line " + std::to_string(lineNumber) + ": ";
     ScriptEvent e;
     e.line = lineNumber;

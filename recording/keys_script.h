@@ -113,6 +113,7 @@ private:
 
     KeyScript& script;
     std::string partial; // the line read so far
+    std::string whole;   // the line being read: swapped with `partial`, so neither reallocates
     bool overlong = false;
     int lineCount = 0;
     bool failed = false;

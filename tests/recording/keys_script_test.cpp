@@ -1,6 +1,7 @@
 // Key scripts: their lines, and how a script plays out frame by frame as an input source.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -322,12 +323,40 @@ TEST(KeyScript, UnusableLinesAreRefusedWithTheirLine)
         {"no frames", Head + "# version 1.0.0\n", "line 2: the recording ends before"},
         {"cut in the header", Head, "line 1: the recording ends before"},
         {"header cut", "vokra-recor", "line 1: expected a frame number"},
+        {"a line too long", "0 down A\n" + std::string(5000, '7') + " up A\n1 up A\n",
+         "line 2: longer than 4096 characters"},
     };
     for (const auto& c : cases) {
         KeyScript script;
         std::string error;
         EXPECT_FALSE(ParseKeyScript(c.text, script, error)) << c.name;
         EXPECT_EQ(error.substr(0, c.expected.size()), c.expected) << c.name << ": " << error;
+    }
+}
+
+// A file is read in pieces of whatever size; where they split it changes nothing.
+TEST(KeyScript, PiecesOfAnySizeReadAsTheWholeText)
+{
+    const std::string text = Head + "# version 1.0.0\r\n  # seed 5 \n0 clock 5\r\n\n" + "# " +
+                             std::string(5000, 'n') + "\n1 down A\n" + std::string(4100, '1') +
+                             " up A\n3 quit\n";
+    KeyScript whole;
+    std::string wholeError;
+    ASSERT_FALSE(ParseKeyScript(text, whole, wholeError));
+    ASSERT_NE(wholeError.find("line 8: longer than 4096"), std::string::npos) << wholeError;
+    EXPECT_EQ(whole.seed, "5");
+    for (size_t piece : {size_t(1), size_t(3), size_t(4095), size_t(4097)}) {
+        KeyScript read;
+        std::string error;
+        KeyScriptReader reader(read);
+        bool fed = true;
+        for (size_t at = 0; at < text.size() && fed; at += piece)
+            fed = reader.Feed(text.data() + at, std::min(piece, text.size() - at), error);
+        EXPECT_FALSE(fed && reader.Finish(error)) << piece;
+        EXPECT_EQ(error, wholeError) << piece;
+        EXPECT_EQ(read.version, whole.version) << piece;
+        EXPECT_EQ(read.seed, whole.seed) << piece;
+        EXPECT_EQ(read.events.size(), whole.events.size()) << piece;
     }
 }
 
