@@ -138,7 +138,10 @@ Ghost::Ghost(World* w) : world(w)
         return map.IsPassableAt(tx, ty) && map.GhostCountAt(tx * TileSize, ty * TileSize) == 0;
     };
     int32_t tx = 0, ty = 0;
-    const TileDraw found = DrawTile(world->random, map.width, map.height, free, tx, ty);
+    const auto floor = [&map](int32_t x, int32_t y, int32_t end) {
+        return map.FirstFloorInRow(y, x, end);
+    };
+    const TileDraw found = DrawTile(world->random, map.width, map.height, free, floor, tx, ty);
     if (found == TileDraw::None)
         return;
     placedByScan = found == TileDraw::Scanned;

@@ -25,9 +25,11 @@ enum class TileDraw
 // Finds a tile (tx, ty) for which fits(tx, ty) holds, 0 <= tx < width, 0 <= ty < height.
 // After RandomTileDraws fruitless draws the tiles are scanned row by row from a drawn
 // start, wrapping, which bounds the time however sparse the map is.
-template <typename Fits>
-TileDraw DrawTile(Random& random, int32_t width, int32_t height, const Fits& fits, int32_t& tx,
-                  int32_t& ty)
+// `candidate(x, y, end)` may pass over tiles that cannot fit: it gives the first x from x
+// up to end (end: none) in row y for which fits may hold.
+template <typename Fits, typename Candidate>
+TileDraw DrawTile(Random& random, int32_t width, int32_t height, const Fits& fits,
+                  const Candidate& candidate, int32_t& tx, int32_t& ty)
 {
     if (width <= 0 || height <= 0)
         return TileDraw::None;
@@ -45,7 +47,7 @@ TileDraw DrawTile(Random& random, int32_t width, int32_t height, const Fits& fit
     for (int64_t left = int64_t(width) * height; left > 0;) {
         const int32_t end = static_cast<int32_t>(std::min<int64_t>(width, x + left));
         left -= end - x;
-        for (; x < end; ++x)
+        for (x = candidate(x, y, end); x < end; x = candidate(x + 1, y, end))
             if (fits(x, y)) {
                 tx = x;
                 ty = y;
@@ -56,4 +58,12 @@ TileDraw DrawTile(Random& random, int32_t width, int32_t height, const Fits& fit
             y = 0;
     }
     return TileDraw::None;
+}
+
+template <typename Fits>
+TileDraw DrawTile(Random& random, int32_t width, int32_t height, const Fits& fits, int32_t& tx,
+                  int32_t& ty)
+{
+    const auto every = [](int32_t x, int32_t, int32_t) { return x; };
+    return DrawTile(random, width, height, fits, every, tx, ty);
 }

@@ -87,6 +87,25 @@ public:
         return IsPassable(tiles[static_cast<size_t>(index)]);
     }
 
+    // The first floor tile of row y from x up to end (end: none); whole blocks of wall are
+    // passed over at once, which is what a scan of a nearly closed map spends its time on.
+    int32_t FirstFloorInRow(int32_t y, int32_t x, int32_t end) const
+    {
+        const int32_t* row = tiles.data() + int64_t(y) * width;
+        constexpr int32_t Block = 16;
+        for (; x + Block <= end; x += Block) {
+            bool any = false;
+            for (int32_t k = 0; k < Block; ++k)
+                any |= IsPassable(row[x + k]);
+            if (any)
+                break;
+        }
+        for (; x < end; ++x)
+            if (IsPassable(row[x]))
+                return x;
+        return end;
+    }
+
     int32_t PixelWidth() const { return width * TileSize; }
     int32_t PixelHeight() const { return height * TileSize; }
     // The top-left pixel of the player's box, inside the world (the view origin may run

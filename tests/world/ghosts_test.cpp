@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "text_map.h"
 #include "world/ghosts.h"
@@ -610,6 +611,26 @@ TEST(GhostPlacement, TheWidestMapWithOneFloorTileStartsAtOnce)
     EXPECT_NE(world.messages[0].find("40 of the 40 ghosts were placed by a scan"),
               std::string::npos)
         << world.messages[0];
+}
+
+// The scan passes over walls a block at a time; it must stop at the first floor tile of a
+// row's stretch wherever that lies in a block.
+TEST(GhostPlacement, TheScanStopsAtTheFirstFloorTileOfEveryStretch)
+{
+    World world;
+    world.Reset(100, 4);
+    std::fill(world.tiles.begin(), world.tiles.end(), WallTile);
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, {15, 1}, {16, 1}, {17, 2}, {31, 2}, {99, 2}, {64, 3}})
+        world.SetTile(x, y, 600 + x);
+    for (int32_t y = 0; y < world.height; ++y)
+        for (int32_t end = 0; end <= world.width; ++end)
+            for (int32_t x = 0; x <= end; ++x) {
+                int32_t plain = x;
+                while (plain < end && !World::IsPassable(world.TileAt(plain, y)))
+                    ++plain;
+                ASSERT_EQ(world.FirstFloorInRow(y, x, end), plain) << x << " " << y << " " << end;
+            }
 }
 
 TEST(GhostPlacement, AnOrdinaryMapSaysNothingAboutScans)
