@@ -21,6 +21,16 @@ public:
         return function != nullptr;
     }
 
+    // As Find, with "SONAME has no NAME" in `error` when the library lacks it.
+    template <typename Function>
+    bool Need(Function*& function, const char* name, const char* soname, std::string& error) const
+    {
+        if (Find(function, name))
+            return true;
+        error = std::string(soname) + " has no " + name;
+        return false;
+    }
+
 private:
     struct Close
     {

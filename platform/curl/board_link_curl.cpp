@@ -60,10 +60,8 @@ std::optional<Curl> LoadCurl(const char* soname, std::string& error)
     if (!curl.library)
         return std::nullopt;
 #define VOKRA_CURL_FIND(name)                                                                      \
-    if (!curl.library->Find(curl.name, "curl_" #name)) {                                           \
-        error = std::string(soname) + " has no curl_" #name;                                       \
-        return std::nullopt;                                                                       \
-    }
+    if (!curl.library->Need(curl.name, "curl_" #name, soname, error))                              \
+        return std::nullopt;
     VOKRA_CURL_CALLS(VOKRA_CURL_FIND)
 #undef VOKRA_CURL_FIND
     return curl;

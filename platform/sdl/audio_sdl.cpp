@@ -56,10 +56,8 @@ std::optional<Mixer> LoadMixer(const char* soname, std::string& error)
     if (!mixer.library)
         return std::nullopt;
 #define VOKRA_MIXER_FIND(name)                                                                     \
-    if (!mixer.library->Find(mixer.name, "Mix_" #name)) {                                          \
-        error = std::string(soname) + " has no Mix_" #name;                                        \
-        return std::nullopt;                                                                       \
-    }
+    if (!mixer.library->Need(mixer.name, "Mix_" #name, soname, error))                             \
+        return std::nullopt;
     VOKRA_MIXER_CALLS(VOKRA_MIXER_FIND)
 #undef VOKRA_MIXER_FIND
     return mixer;
